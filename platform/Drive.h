@@ -1,0 +1,31 @@
+#pragma once
+// The virtual drive C: that the program's Windows paths live on.
+#include <QString>
+#include <optional>
+
+namespace platform {
+
+// The host directory that is drive C:. $GLIMMERBY_ROOT, else
+// $XDG_DATA_HOME/glimmerby/drive_c (~/.local/share/glimmerby/drive_c).
+QString driveRoot();
+
+// Replaces the root for the rest of the process (tests, --root of the tools).
+// Also sets GLIMMERBY_ROOT so that started programs see the same drive.
+void setDriveRoot(const QString& hostDir);
+
+// "C:\WINDOWS": the current directory of every relative path.
+inline const QString kWindowsDir = QStringLiteral("C:\\WINDOWS");
+
+// Maps a Windows path to a host path. Drive "C:" (any case) is the root;
+// "\" and "/" both separate; a leading separator starts at the root; a
+// relative path starts at C:\WINDOWS; ".." at the root stays at the root.
+// Each component is matched case-insensitively against what exists (an exact
+// match first); components that do not exist keep the name as given.
+// Returns nullopt for any other drive letter ("path not found").
+std::optional<QString> toHostPath(const QString& windowsPath);
+
+// Maps a host path under the root back to "C:\..." (for messages and tools).
+// Returns nullopt when the path is outside the root.
+std::optional<QString> toWindowsPath(const QString& hostPath);
+
+}  // namespace platform

@@ -1,0 +1,159 @@
+#pragma once
+// The window base. Every window of the program is one Form object that lives
+// for the whole process; its own state survives Unload. Load builds the
+// controls from the window's design table, marks the window loaded and runs
+// the load handler; Unload runs the unload handler and destroys the controls
+// once the current handler has returned. Touching a window that is not loaded
+// (a control, a timer, a property) loads it first, and the code says so by
+// calling touch-loading accessors.
+#include <QColor>
+#include <QPointer>
+#include <QString>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/Timer.h"
+
+class QWidget;
+class QKeyEvent;
+
+namespace platform {
+
+enum class ControlKind { Label, Button, TextBox, Panel, Picture, Timer };
+enum class Align { Left, Right, Center };
+enum class Border { None, FixedSingle, Thin };
+
+// "MS Sans Serif" maps to the installed sans-serif font; point sizes stay.
+struct FontSpec {
+  QString family = QStringLiteral("MS Sans Serif");
+  double points = 8.25;
+  bool bold = true;
+};
+
+// One row of a window's design table. Positions and sizes in twips, relative
+// to the parent (the window, or the panel named in `parent`).
+struct ControlDesign {
+  QString name;  // the objectName: "Command3", "Position(2)"
+  ControlKind kind = ControlKind::Label;
+  int left = 0, top = 0, width = 0, height = 0;
+  QString caption;  // label and button caption, text box text
+  QString parent;   // the panel that holds it; empty: the window
+  std::optional<FontSpec> font;  // none: the window's font
+  int tabIndex = -1;
+  bool visible = true;
+  bool isDefault = false;  // Enter presses it
+  bool isCancel = false;   // Esc presses it
+  int maxLength = 0;       // text box; 0: no limit
+  bool multiLine = false;  // text box, with a vertical scroll bar
+  bool password = false;   // text box shows '*'
+  Align align = Align::Left;
+  bool transparent = false;
+  bool autoSize = false;   // label sizes itself to its caption
+  QColor backColor;        // invalid: the toolkit's default
+  int interval = 0;        // timer, ms
+  bool enabled = true;     // timer Enabled
+};
+
+struct FormDesign {
+  QString caption;
+  Border border = Border::FixedSingle;
+  bool controlBox = false;
+  int width = 0, height = 0;  // twips
+  QColor backColor = QColor(192, 192, 192);
+  FontSpec font;
+  bool keyPreview = false;  // keys reach the window's key handler first
+  bool maximized = false;   // covers the whole screen
+};
+
+class Form {
+ public:
+  Form(QString name, FormDesign design, std::vector<ControlDesign> controls);
+  virtual ~Form();
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  const QString& name() const { return name_; }
+  bool loaded() const { return window_ != nullptr; }
+
+  // Load: no effect when loaded. Marks the window loaded before the load
+  // handler runs.
+  void load();
+  // Unload: no effect when not loaded. Runs the unload handler, hides the
+  // window at once and destroys the controls after the current handler.
+  void unload();
+  // End: hides and destroys without the unload handler.
+  void destroyWithoutUnload();
+
+  // Touch-loading accessors.
+  QWidget* window();
+  void show();
+  void hide();
+  Timer& timer(const QString& name);
+  template <class T>
+  T* control(const QString& name) {
+    return qobject_cast<T*>(controlWidget(name));
+  }
+  QWidget* controlWidget(const QString& name);
+
+  // Window geometry and colour, in twips (touch-loading).
+  int left();
+  int top();
+  int width();
+  int height();
+  void move(int left, int top);
+  void setWidth(int width);
+  void setHeight(int height);
+  void setBackColor(const QColor& color);
+  QColor backColor();
+
+  // Control geometry in twips (touch-loading), kept in twips so that a moving
+  // control does not drift with pixel rounding.
+  int controlLeft(const QString& name);
+  int controlTop(const QString& name);
+  int controlWidth(const QString& name);
+  int controlHeight(const QString& name);
+  void setControlLeft(const QString& name, int left);
+  void setControlTop(const QString& name, int top);
+  void setControlWidth(const QString& name, int width);
+  void setControlHeight(const QString& name, int height);
+  // Sets a label's or button's caption, a text box's text (touch-loading). An
+  // auto-sized label takes the width of its caption.
+  void setCaption(const QString& name, const QString& text);
+  QString caption(const QString& name);
+  void setControlVisible(const QString& name, bool visible);
+  void setFocusTo(const QString& name);
+
+  // Handlers of the window's own events, called by the toolkit.
+  virtual void formLoad() {}
+  virtual void formUnload() {}
+  virtual void formActivate() {}
+  virtual void keyDown(QKeyEvent* /*event*/) {}
+  virtual void mouseDown(int /*xTwips*/, int /*yTwips*/) {}
+  virtual void mouseMove(int /*xTwips*/, int /*yTwips*/) {}
+
+ protected:
+  // Connects the controls' events (clicks, timer ticks) to the handlers;
+  // runs after the controls are built, before the load handler.
+  virtual void connectControls() {}
+
+ private:
+  struct Built;
+  void build();
+  void placeControl(const QString& name);
+
+  QString name_;
+  FormDesign design_;
+  std::vector<ControlDesign> designs_;
+  QPointer<QWidget> window_;
+  std::unique_ptr<Built> built_;
+};
+
+// The registry by which main/ reaches windows without linking them.
+void registerForm(Form& form);
+Form& form(const QString& name);
+// Every registered window (End closes them all).
+std::vector<Form*> registeredForms();
+
+}  // namespace platform

@@ -1,0 +1,61 @@
+#pragma once
+// The database access layer: the operations the program uses, over SQLite.
+// Values are always bound and names always quoted. Each write is its own
+// transaction; a batch is one. WAL journal, a busy timeout so that a second
+// process waits instead of failing, and full sync.
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+namespace SQLite {
+class Database;
+}
+
+namespace store {
+
+class RecordSet;
+
+class Database {
+ public:
+  // Opens an existing database file by its Windows path (shared, read and
+  // write). Never creates a file: a missing file, another drive, or a file
+  // that is not a database throws store::Error.
+  static Database open(const QString& windowsPath);
+  // Opens by host path (tools and tests).
+  static Database openHost(const QString& hostPath);
+
+  Database(Database&&) noexcept;
+  Database& operator=(Database&&) noexcept;
+  ~Database();
+
+  // Opens a table as a table-type record set; the current row is the first
+  // row in natural (insertion) order. A missing table throws.
+  RecordSet openRecordset(const QString& table);
+
+  // Runs fn inside one transaction (renumbering and other batches).
+  template <class Fn>
+  void batch(Fn&& fn);
+  void begin();
+  void commit();
+  void rollback();
+
+  SQLite::Database& sqlite();
+
+ private:
+  explicit Database(std::unique_ptr<SQLite::Database> db);
+  std::unique_ptr<SQLite::Database> db_;
+};
+
+template <class Fn>
+void Database::batch(Fn&& fn) {
+  begin();
+  try {
+    fn();
+  } catch (...) {
+    rollback();
+    throw;
+  }
+  commit();
+}
+
+}  // namespace store

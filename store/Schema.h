@@ -1,0 +1,27 @@
+#pragma once
+// The one place that defines the database: tables, fields and the named
+// indexes. The installation and the test fixtures both create files with it.
+#include <QString>
+#include <optional>
+
+namespace SQLite {
+class Database;
+}
+
+namespace store {
+
+inline const QString kDatabaseFile = QStringLiteral("GLIMRBY.MDB");
+
+// Creates every table and index in an empty database.
+void createSchema(SQLite::Database& db);
+
+// Creates a new database file at a host path with the schema and nothing else.
+// Throws store::Error when the file exists already.
+void createDatabaseFile(const QString& hostPath);
+
+// The column that a named index of a table orders by, or nullopt when the
+// table has no index of that name. SQLite's index names are global, so the
+// engine's names are "<table>_<name>".
+std::optional<QString> indexColumn(const QString& table, const QString& indexName);
+
+}  // namespace store
