@@ -32,7 +32,7 @@ struct RunStateVars {
   qint16 PassLoaded = 0;
   qint16 ReaderLoaded = 0;
   qint16 MessagerLoaded = 0;
-  qint16 SeenMessageCount = 0;
+  int SeenMessageCount = 0;  // wider than 16 bits: a table may hold more rows
   qint16 PassMode = 0;
   QString EditTable;
   QString SaverCommand;
@@ -48,5 +48,12 @@ void resetShared();
 
 // The path of the database file: DataDir + "\GLIMRBY.MDB".
 QString databasePath();
+
+}  // namespace glim
+
+namespace glim {
+
+// Removes leading and trailing blanks (spaces only, as the classic Trim).
+QString Trim(const QString& text);
 
 }  // namespace glim

@@ -1,0 +1,47 @@
+#include "main/InputWatch.h"
+
+#include "main/Shared.h"
+#include "platform/Form.h"
+#include "platform/Services.h"
+
+namespace glim {
+
+namespace {
+
+platform::Form& Window(const char* name) { return platform::form(QString::fromLatin1(name)); }
+
+void StopRun() {
+  if (run.RunOrigin == QLatin1String("Config")) {
+    Window("Config").show();
+    Window("BlankForm").unload();
+    Window("Banner").unload();
+    return;
+  }
+  platform::services().programEnd->end();
+}
+
+}  // namespace
+
+void HandleInterrupt() {
+  if (run.InputArmed == False) return;
+  const bool guarded = settings.UsePassword != False && !settings.Password.isEmpty();
+  if (!guarded && settings.TakeMessages == False) {
+    StopRun();
+    return;
+  }
+  Window("Feature").load();
+}
+
+// Keys are ignored until the start-up sequence has armed the input, as the
+// mouse is: a key then would close the strip and stop the sequence for good,
+// and its queued Enter would come back to the blank screen without end.
+// Closing the strip sends no mouse report here, so the interrupt is handled
+// at once.
+void HandleKeyInterrupt() {
+  if (run.InputArmed == False) return;
+  Window("Banner").unload();
+  platform::services().keys->queueEnter();
+  HandleInterrupt();
+}
+
+}  // namespace glim

@@ -1,0 +1,53 @@
+#include "main/Plumbing.h"
+
+#include "main/Shared.h"
+#include "platform/Form.h"
+#include "platform/Services.h"
+#include "platform/System.h"
+#include "platform/Twips.h"
+
+namespace glim {
+
+namespace {
+
+constexpr int kShowNormal = 1;
+
+void UnloadIfLoaded(qint16& loadedFlag, const QString& windowName) {
+  if (loadedFlag == False) return;
+  platform::form(windowName).unload();
+  loadedFlag = False;
+}
+
+}  // namespace
+
+QString WindowsDir() {
+  QString buffer(255, QLatin1Char(' '));
+  const int length = platform::GetWindowsDirectory(buffer, 255);
+  return buffer.left(length);
+}
+
+int StartProgram(const QString& command, int show) { return platform::services().starter->winExec(command, show); }
+
+void RunProgram(const QString& command) { StartProgram(command, kShowNormal); }
+
+int OpenWithShell(const QString& file) {
+  const QString driveRoot = WindowsDir().left(3);
+  return platform::services().starter->shellExecute(QStringLiteral("Open"), file, QString(), driveRoot,
+                                                    kShowNormal);
+}
+
+void CenterForm(platform::Form& window) {
+  window.move((platform::screenWidthTwips() - window.width()) / 2,
+              (platform::screenHeightTwips() - window.height()) / 2);
+}
+
+void MakeTopmost(platform::Form& window) { platform::services().windows->makeTopmost(window.window()); }
+
+void ClosePopups() {
+  UnloadIfLoaded(run.FeatureLoaded, QStringLiteral("Feature"));
+  UnloadIfLoaded(run.PassLoaded, QStringLiteral("Pass"));
+  UnloadIfLoaded(run.ReaderLoaded, QStringLiteral("Reader"));
+  UnloadIfLoaded(run.MessagerLoaded, QStringLiteral("Messager"));
+}
+
+}  // namespace glim

@@ -1,0 +1,29 @@
+#include "main/Shared.h"
+
+#include "store/Schema.h"
+
+namespace glim {
+
+Settings settings;
+RunStateVars run;
+
+void resetShared() {
+  settings = Settings{};
+  run = RunStateVars{};
+}
+
+QString databasePath() { return run.DataDir + QStringLiteral("\\") + store::kDatabaseFile; }
+
+}  // namespace glim
+
+namespace glim {
+
+QString Trim(const QString& text) {
+  qsizetype first = 0;
+  qsizetype last = text.size();
+  while (first < last && text.at(first) == QLatin1Char(' ')) ++first;
+  while (last > first && text.at(last - 1) == QLatin1Char(' ')) --last;
+  return text.mid(first, last - first);
+}
+
+}  // namespace glim

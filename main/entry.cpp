@@ -1,0 +1,21 @@
+// The screen-saver module's executable: creates every window, registers it,
+// and hands the command line to Main.
+#include <QApplication>
+
+#include "main/Startup.h"
+#include "platform/Module.h"
+#include "platform/ModuleDescription.h"
+#include "platform/Services.h"
+#include "saver/Windows.h"
+
+GLIM_MODULE_DESCRIPTION("SCRNSAVE:Glimmerby");
+
+int main(int argc, char** argv) {
+  const QString commandLine = platform::moduleCommandLine(argc, argv);
+  QApplication app(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  glim::SaverWindows saverWindows;
+  glim::Main(commandLine);
+  if (platform::services().programEnd->ended()) return 0;
+  return QApplication::exec();
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The blank screen that covers the whole screen while the saver runs, and
+// passes any mouse or key activity on to the input watch.
+#include "platform/Form.h"
+
+namespace glim {
+
+class BlankForm : public platform::Form {
+ public:
+  BlankForm();
+
+  void formLoad() override;
+  void keyDown(QKeyEvent* event) override;
+  void mouseDown(int x, int y) override;
+  void mouseMove(int x, int y) override;
+};
+
+}  // namespace glim

@@ -1,0 +1,11 @@
+#include "saver/Windows.h"
+
+namespace glim {
+
+SaverWindows::SaverWindows() {
+  platform::registerForm(blankForm);
+  platform::registerForm(banner);
+  platform::registerForm(feature);
+}
+
+}  // namespace glim

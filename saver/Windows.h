@@ -1,0 +1,18 @@
+#pragma once
+#include "saver/Banner.h"
+#include "saver/BlankForm.h"
+#include "saver/Feature.h"
+
+namespace glim {
+
+// The run-time windows. Each lives as long as this object, normally the whole
+// process; creating it registers them by name.
+struct SaverWindows {
+  SaverWindows();
+
+  BlankForm blankForm;
+  Banner banner;
+  Feature feature;
+};
+
+}  // namespace glim
