@@ -10,17 +10,20 @@ namespace platform {
 QString driveRoot();
 
 // Replaces the root for the rest of the process (tests, --root of the tools).
-// Also sets GLIMMERBY_ROOT so that started programs see the same drive.
+// Also sets GLIMMERBY_ROOT so that started programs see the same drive; an
+// empty hostDir clears it, back to the default root.
 void setDriveRoot(const QString& hostDir);
 
 // "C:\WINDOWS": the current directory of every relative path.
 inline const QString kWindowsDir = QStringLiteral("C:\\WINDOWS");
 
-// Maps a Windows path to a host path. Drive "C:" (any case) is the root;
-// "\" and "/" both separate; a leading separator starts at the root; a
-// relative path starts at C:\WINDOWS; ".." at the root stays at the root.
+// Maps a Windows path to a host path. Drive "C:" (any case, with or without a
+// separator after it) is the root; "\" and "/" both separate; a leading
+// separator starts at the root; a relative path, the empty one included,
+// starts at C:\WINDOWS; "." is skipped; ".." at the root stays at the root.
 // Each component is matched case-insensitively against what exists (an exact
-// match first); components that do not exist keep the name as given.
+// match first); from the first component that does not exist on, the names
+// are kept as given.
 // Returns nullopt for any other drive letter ("path not found").
 std::optional<QString> toHostPath(const QString& windowsPath);
 

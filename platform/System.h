@@ -5,7 +5,15 @@
 
 namespace platform {
 
-// Copies "C:\WINDOWS" into the buffer (cut to size - 1) and returns its length.
+// The buffer contract of the calls that fill a caller's buffer: the text, cut
+// at its first NUL and to size - 1 characters, goes to the start of the buffer
+// (grown to size when shorter) with one NUL after it; the rest of the buffer
+// keeps what it held. Returns the number of characters copied, without the
+// NUL; a size below 1 copies nothing and returns 0.
+int copyToBuffer(const QString& text, QString& buffer, int size);
+
+// Copies "C:\WINDOWS" into the buffer as above and returns the number of
+// characters copied.
 int GetWindowsDirectory(QString& buffer, int size);
 
 // WinExec's result codes.
