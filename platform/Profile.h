@@ -16,7 +16,9 @@ int GetProfileString(const QString& section, const QString& key, const QString& 
                      QString& buffer, int size);
 
 // Writes key = value, keeping the rest of the file as it was; creates the file
-// and the section when missing. Returns false when the file cannot be written.
+// and the section when missing, but no directory. The file is replaced in one
+// step, so a crash never leaves half of it. Returns false when the file cannot
+// be written, or exists and cannot be read.
 bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
                                const QString& fileName);
 bool WriteProfileString(const QString& section, const QString& key, const QString& value);
