@@ -9,14 +9,17 @@ namespace platform {
 // arguments split at blanks. A program without a directory is looked for in
 // C:\WINDOWS, then C:\WINDOWS\SYSTEM, then the host PATH. An executable host
 // file is started detached, without a shell, with GLIMMERBY_ROOT passed on,
-// and not waited for. Returns 2 file not found, 3 path not found, 11 not
-// executable, 0 out of resources, 33 started. pid receives the started
-// process's id when given.
+// and not waited for, in its own directory. Returns 2 file not found, 3 path
+// not found (another drive, a missing directory), 11 not executable (a
+// directory, no execute permission), 0 out of resources (the start failed),
+// 33 started. pid receives the started process's id when given.
 int launchProgram(const QString& commandLine, qint64* pid = nullptr);
 
-// ShellExecute "Open": 2 for a missing file; a ".HLP" file goes to the help
-// viewer set below (31 while none is set); another file to the desktop's
-// opener (xdg-open), 31 when there is none.
+// ShellExecute "Open": 3 for another drive or a missing directory, 2 for a
+// missing file; a ".HLP" file (any case) goes to the help viewer set below
+// (31 while none is set); another file to the desktop's opener (xdg-open on
+// PATH, in the mapped directory when it exists), 31 when there is none, 0
+// when it cannot be started, else 33.
 int openWithAssociation(const QString& file, const QString& directory);
 
 // The program's own help viewer for ".HLP" files: receives the host path of
