@@ -1,0 +1,10 @@
+# The virtual drive, profile files and program start, on real files in a
+# temporary drive per test.
+add_executable(platform_core_tests
+  ${CMAKE_CURRENT_LIST_DIR}/platform_core/DriveTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/platform_core/ProfileTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/platform_core/LaunchTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/platform_core/TempDrive.cpp
+)
+target_link_libraries(platform_core_tests PRIVATE glim_platform_core GTest::gtest_main)
+gtest_discover_tests(platform_core_tests DISCOVERY_TIMEOUT 60)
