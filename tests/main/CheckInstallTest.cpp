@@ -1,0 +1,76 @@
+// The installation check against real system.ini and WIN.INI files.
+#include "main/Plumbing.h"
+#include "tests/support/WindowFixture.h"
+
+namespace {
+
+class CheckInstallTest : public fixture::WindowTest {
+ protected:
+  void Files(const QString& scrnSave, const QByteArray& winIni) {
+    drive.file(QStringLiteral("C:\\WINDOWS\\system.ini"), "[boot]\nshell=progman.exe\nScrnSave.EXE=" + scrnSave.toUtf8() + "\n");
+    drive.file(QStringLiteral("C:\\WINDOWS\\WIN.INI"), winIni);
+  }
+  bool Asked() { return !fakes.messageBoxes->shown.empty(); }
+};
+
+TEST_F(CheckInstallTest, TheOwnPathIsTheWindowsDirectoryAndTheModuleName) {
+  EXPECT_TRUE(glim::OwnModulePath().startsWith(QStringLiteral("C:\\WINDOWS\\")));
+  EXPECT_TRUE(glim::OwnModulePath().endsWith(QStringLiteral(".SCR")));
+}
+
+TEST_F(CheckInstallTest, InstalledAndActiveSaysNothing) {
+  const QString own = glim::OwnModulePath();
+  const struct {
+    QString stored;
+    QByteArray winIni;
+  } cases[] = {{own, "[windows]\nScreenSaveActive=1\n"},
+               {QStringLiteral("  ") + own + QStringLiteral(" /s extra"), "[Windows]\nscreensaveactive= 1\n"}};
+  for (const auto& c : cases) {
+    Files(c.stored, c.winIni);
+    glim::CheckInstall();
+    EXPECT_FALSE(Asked()) << c.stored.toStdString();
+  }
+}
+
+TEST_F(CheckInstallTest, AnyMismatchAsksAndNoWritesNothing) {
+  const QString own = glim::OwnModulePath();
+  const struct {
+    QString stored;
+    QByteArray winIni;
+  } cases[] = {{own.toLower(), "[windows]\nScreenSaveActive=1\n"},
+               {QStringLiteral("D:\\OTHER\\") + own.section(QLatin1Char('\\'), -1), "[windows]\nScreenSaveActive=1\n"},
+               {own, "[windows]\nScreenSaveActive=0\n"},
+               {own, ""},
+               {QString(), "[windows]\nScreenSaveActive=1\n"},
+               {own.left(own.size() - 1), "[windows]\nScreenSaveActive=1\n"}};
+  for (const auto& c : cases) {
+    auto& f = platform::installFakes();
+    f.messageBoxes->answers = {platform::IDNO};
+    Files(c.stored, c.winIni);
+    const QByteArray systemBefore = drive.read(QStringLiteral("C:\\WINDOWS\\system.ini"));
+    glim::CheckInstall();
+    ASSERT_EQ(f.messageBoxes->shown.size(), 1u) << c.stored.toStdString();
+    const auto& box = f.messageBoxes->shown.front();
+    EXPECT_EQ(box.title, QStringLiteral("Install Glimmerby now?"));
+    EXPECT_EQ(box.text, QStringLiteral("Glimmerby is not currently installed.\nDo you wish to have it installed for you now?"));
+    EXPECT_EQ(box.flags, platform::MB_YESNO + platform::MB_ICONQUESTION);
+    EXPECT_EQ(drive.read(QStringLiteral("C:\\WINDOWS\\system.ini")), systemBefore);
+    EXPECT_EQ(drive.read(QStringLiteral("C:\\WINDOWS\\WIN.INI")), c.winIni);
+  }
+}
+
+TEST_F(CheckInstallTest, YesWritesBothEntriesAndTheNextCheckIsQuiet) {
+  Files(QStringLiteral("C:\\WINDOWS\\OTHER.SCR"), "[windows]\nScreenSaveActive=0\nBeep=yes\n");
+  fakes.messageBoxes->answers = {platform::IDYES};
+  glim::CheckInstall();
+  const QByteArray system = drive.read(QStringLiteral("C:\\WINDOWS\\system.ini"));
+  EXPECT_TRUE(system.contains(glim::OwnModulePath().toUtf8()));
+  EXPECT_TRUE(system.contains("shell=progman.exe"));
+  EXPECT_TRUE(drive.read(QStringLiteral("C:\\WINDOWS\\WIN.INI")).contains("Beep=yes"));
+
+  auto& again = platform::installFakes();
+  glim::CheckInstall();
+  EXPECT_TRUE(again.messageBoxes->shown.empty());
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+// The shared window and program operations.
+#include "main/Plumbing.h"
+#include "platform/Twips.h"
+#include "tests/support/WindowFixture.h"
+
+namespace {
+
+class PlumbingTest : public fixture::WindowTest {};
+
+class Popup : public platform::Form {
+ public:
+  explicit Popup(const QString& name) : Form(name, platform::FormDesign{.width = 3000, .height = 2000}, {}) {}
+  void formUnload() override { ++unloads; }
+  int unloads = 0;
+};
+
+TEST_F(PlumbingTest, WindowsDirHasNoTrailingSeparator) { EXPECT_EQ(glim::WindowsDir(), QStringLiteral("C:\\WINDOWS")); }
+
+TEST_F(PlumbingTest, ProgramsStartThroughTheStarter) {
+  fakes.starter->codes = {2};
+  EXPECT_EQ(glim::StartProgram(QStringLiteral("C:\\GLIMMER/INCLUDE.EXE /X"), 1), 2);
+  glim::RunProgram(QStringLiteral("STARS.SCR /s"));
+  EXPECT_EQ(fakes.starter->commands, QStringList({QStringLiteral("C:\\GLIMMER/INCLUDE.EXE /X"), QStringLiteral("STARS.SCR /s")}));
+}
+
+TEST_F(PlumbingTest, OpenWithShellOpensFromTheDriveRoot) {
+  glim::OpenWithShell(QStringLiteral("C:\\GLIMMER\\GLIMRBY.HLP"));
+  ASSERT_EQ(fakes.starter->opened.size(), 1u);
+  EXPECT_EQ(fakes.starter->opened.front().file, QStringLiteral("C:\\GLIMMER\\GLIMRBY.HLP"));
+  EXPECT_EQ(fakes.starter->opened.front().directory, QStringLiteral("C:\\"));
+}
+
+TEST_F(PlumbingTest, CenterFormKeepsTheSizeAndGoesNegativeWhenLarger) {
+  Popup small(QStringLiteral("Small"));
+  glim::CenterForm(small);
+  EXPECT_EQ(small.left(), (platform::screenWidthTwips() - 3000) / 2);
+  EXPECT_EQ(small.top(), (platform::screenHeightTwips() - 2000) / 2);
+  EXPECT_EQ(small.width(), 3000);
+
+  Popup large(QStringLiteral("Large"));
+  large.setWidth(platform::screenWidthTwips() + 3000);
+  glim::CenterForm(large);
+  EXPECT_EQ(large.left(), -1500);
+}
+
+TEST_F(PlumbingTest, ClosePopupsUnloadsExactlyTheFlaggedWindows) {
+  Popup feature(QStringLiteral("Feature")), pass(QStringLiteral("Pass")), reader(QStringLiteral("Reader")),
+      messager(QStringLiteral("Messager"));
+  for (Popup* p : {&feature, &pass, &reader, &messager}) {
+    platform::registerForm(*p);
+    p->load();
+  }
+  glim::run.FeatureLoaded = glim::True;
+  glim::run.ReaderLoaded = glim::True;
+  glim::ClosePopups();
+  EXPECT_FALSE(feature.loaded());
+  EXPECT_TRUE(pass.loaded());
+  EXPECT_FALSE(reader.loaded());
+  EXPECT_TRUE(messager.loaded());
+  EXPECT_EQ(glim::run.FeatureLoaded, glim::False);
+  EXPECT_EQ(glim::run.ReaderLoaded, glim::False);
+
+  glim::ClosePopups();
+  EXPECT_EQ(feature.unloads + reader.unloads + pass.unloads + messager.unloads, 2);
+}
+
+}  // namespace

@@ -1,0 +1,18 @@
+glim_test(main_tests
+  SOURCES
+    main/CheckInstallTest.cpp
+    main/InputWatchTest.cpp
+    main/LoadSettingsTest.cpp
+    main/PlumbingTest.cpp
+    main/StartupTest.cpp
+    main/SourceRulesTest.cpp
+  LIBS glim_saver)
+target_compile_definitions(main_tests PRIVATE GLIM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+
+glim_test(saver_tests
+  SOURCES
+    saver/BannerScrollTest.cpp
+    saver/BannerSequenceTest.cpp
+    saver/BannerTextTest.cpp
+    saver/BlankFormTest.cpp
+  LIBS glim_saver)
