@@ -1,0 +1,19 @@
+#pragma once
+// Files that appear whole or not at all: written beside their final name,
+// synced, then renamed into place. An interrupted install leaves at most a
+// hidden temporary file, never a half-written one under the real name.
+#include <QFileDevice>
+#include <QString>
+
+class QIODevice;
+
+namespace install {
+
+// Copies everything readable from source into hostPath with the given
+// permissions, replacing any file of that name in one step.
+void replaceAtomically(const QString& hostPath, QIODevice& source, QFileDevice::Permissions permissions);
+
+// Renames from to to; fails instead of replacing when to exists already.
+void renameNoReplace(const QString& from, const QString& to);
+
+}  // namespace install

@@ -1,0 +1,27 @@
+#include "tools/install/DriveLayout.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "tools/install/HostPath.h"
+#include "tools/install/InstallError.h"
+
+namespace install {
+
+Outcome ensureHostDirectory(const QString& hostDir) {
+  const QFileInfo info(hostDir);
+  if (info.isDir()) return Outcome::Kept;
+  if (info.exists()) throw InstallError(hostDir + QStringLiteral(" exists but is not a directory"));
+  if (!QDir().mkpath(hostDir)) throw InstallError(QStringLiteral("cannot create the directory ") + hostDir);
+  return Outcome::Created;
+}
+
+Outcome ensureDirectory(const QString& windowsDir) {
+  try {
+    return ensureHostDirectory(hostPath(windowsDir));
+  } catch (const InstallError& e) {
+    throw InstallError(windowsDir + QStringLiteral(": ") + QString::fromStdString(e.what()));
+  }
+}
+
+}  // namespace install

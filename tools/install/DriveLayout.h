@@ -1,0 +1,11 @@
+#pragma once
+#include "tools/install/Report.h"
+
+namespace install {
+
+// Creates a host directory and its parents when missing.
+Outcome ensureHostDirectory(const QString& hostDir);
+// The same for a directory on drive C:.
+Outcome ensureDirectory(const QString& windowsDir);
+
+}  // namespace install

@@ -1,0 +1,14 @@
+#include "tools/install/HostPath.h"
+
+#include "platform/Drive.h"
+#include "tools/install/InstallError.h"
+
+namespace install {
+
+QString hostPath(const QString& windowsPath) {
+  const auto path = platform::toHostPath(windowsPath);
+  if (!path) throw InstallError(windowsPath + QStringLiteral(" is not on drive C:"));
+  return *path;
+}
+
+}  // namespace install

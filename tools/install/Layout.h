@@ -1,0 +1,17 @@
+#pragma once
+// Where the installation puts things on drive C:.
+#include <QString>
+
+namespace install {
+
+inline const QString kSystemDir = QStringLiteral("C:\\WINDOWS\\SYSTEM");
+inline const QString kDataDir = QStringLiteral("C:\\GLIMMER");
+inline const QString kDatabasePath = QStringLiteral("C:\\GLIMMER\\GLIMRBY.MDB");
+inline const QString kModuleFile = QStringLiteral("GLIMRBY.SCR");
+inline const QString kSampleSaverFile = QStringLiteral("STARS.SCR");
+
+// The executables in the build's bin directory that become those two files.
+inline const QString kModuleBinary = QStringLiteral("glimmerby");
+inline const QString kSampleSaverBinary = QStringLiteral("starfield");
+
+}  // namespace install

@@ -1,0 +1,11 @@
+#pragma once
+#include "tools/install/Report.h"
+
+namespace install {
+
+// Places an executable host file at a path on drive C:, executable, when no
+// file is there or the one there differs in content or cannot be executed. A
+// missing source is an error.
+Outcome ensureExecutableCopy(const QString& sourceHostPath, const QString& windowsPath);
+
+}  // namespace install

@@ -1,0 +1,12 @@
+#pragma once
+// One line on standard output for each thing the installation creates or keeps.
+#include <QString>
+
+namespace install {
+
+enum class Outcome { Created, Replaced, Kept };
+
+// Prints "created WHAT", "replaced WHAT" or "kept WHAT".
+void report(Outcome outcome, const QString& what);
+
+}  // namespace install

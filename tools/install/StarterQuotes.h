@@ -1,0 +1,10 @@
+#pragma once
+#include <QStringList>
+
+namespace install {
+
+// The quotes a new database starts with: traditional proverbs, each under
+// 120 characters, in the order they are numbered.
+QStringList starterQuotes();
+
+}  // namespace install
