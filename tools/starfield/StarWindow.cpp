@@ -1,0 +1,62 @@
+#include "tools/starfield/StarWindow.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRandomGenerator>
+
+namespace {
+
+constexpr int kStarCount = 300;
+constexpr int kFrameMs = 50;
+// Pointer jitter below this many pixels is not a passer-by.
+constexpr int kMoveTolerance = 4;
+
+}  // namespace
+
+StarWindow::StarWindow(const QRect& screenGeometry)
+    : field_(screenGeometry.size(), kStarCount, QRandomGenerator::global()->generate()) {
+  setWindowTitle(QStringLiteral("Starfield"));
+  setWindowFlags(Qt::FramelessWindowHint);
+  // Every paint fills its own region, so Qt need not clear it first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setCursor(Qt::BlankCursor);
+  setMouseTracking(true);
+  // Without a window manager the full-screen request is not acted on, so
+  // the window takes the screen's geometry itself.
+  setGeometry(screenGeometry);
+  timer_.setInterval(kFrameMs);
+  connect(&timer_, &QTimer::timeout, this, &StarWindow::timerTick);
+}
+
+void StarWindow::start() {
+  showFullScreen();
+  timer_.start();
+}
+
+void StarWindow::timerTick() {
+  for (const QRect& rect : field_.advance()) update(rect);
+}
+
+void StarWindow::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  painter.fillRect(event->rect(), Qt::black);
+  field_.paint(painter);
+}
+
+void StarWindow::resizeEvent(QResizeEvent*) {
+  if (size() != field_.area()) field_ = StarField(size(), kStarCount, QRandomGenerator::global()->generate());
+}
+
+void StarWindow::keyPressEvent(QKeyEvent*) { close(); }
+
+void StarWindow::mousePressEvent(QMouseEvent*) { close(); }
+
+void StarWindow::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint where = event->globalPosition().toPoint();
+  if (!pointerOrigin_) {
+    pointerOrigin_ = where;
+    return;
+  }
+  if ((where - *pointerOrigin_).manhattanLength() > kMoveTolerance) close();
+}

@@ -1,0 +1,33 @@
+// starfield: a small screen-saver module. "/c" or "/C" shows its settings
+// box; any other command line runs it.
+#include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
+
+#include "platform/ModuleDescription.h"
+#include "tools/starfield/StarWindow.h"
+
+GLIM_MODULE_DESCRIPTION("SCRNSAVE:Starfield");
+
+namespace {
+
+bool isConfigure(const QStringList& arguments) {
+  return arguments.size() > 1 && arguments.at(1).compare(QStringLiteral("/c"), Qt::CaseInsensitive) == 0;
+}
+
+int showSettings() {
+  QMessageBox box(QMessageBox::Information, QStringLiteral("Starfield"),
+                  QStringLiteral("Starfield has no settings."), QMessageBox::Ok);
+  box.exec();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (isConfigure(QApplication::arguments())) return showSettings();
+  StarWindow window(QGuiApplication::primaryScreen()->geometry());
+  window.start();
+  return QApplication::exec();
+}
