@@ -1,0 +1,247 @@
+// The real glimmerby-install, run on a fresh temporary drive per test.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include "platform/Drive.h"
+#include "platform/Profile.h"
+#include "store/Database.h"
+#include "store/RecordSet.h"
+#include "tests/tools/ExecutableRun.h"
+
+using tools_test::binary;
+using tools_test::readAll;
+using tools_test::RunResult;
+
+namespace {
+
+const QStringList kInstalledFiles = {
+    QStringLiteral("WINDOWS/bcsavers.ini"), QStringLiteral("WINDOWS/system.ini"),  QStringLiteral("WINDOWS/WIN.INI"),
+    QStringLiteral("WINDOWS/GLIMRBY.SCR"),  QStringLiteral("WINDOWS/STARS.SCR"),   QStringLiteral("GLIMMER/GLIMRBY.MDB"),
+};
+
+class InstallTest : public ::testing::Test {
+ protected:
+  QString root() const { return temp_.filePath(QStringLiteral("drive_c")); }
+  QString host(const QString& relative) const { return root() + QLatin1Char('/') + relative; }
+
+  RunResult install(const QString& program = binary(QStringLiteral("glimmerby-install"))) const {
+    return tools_test::run(program, {QStringLiteral("--root"), root()});
+  }
+
+  void writeFile(const QString& relative, const QByteArray& content) const {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(host(relative)).absolutePath()));
+    QFile file(host(relative));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(content), content.size());
+  }
+
+  QMap<QString, QByteArray> snapshot() const {
+    QMap<QString, QByteArray> files;
+    for (const QString& relative : kInstalledFiles) files[relative] = readAll(host(relative));
+    return files;
+  }
+
+  QSet<QString> entries(const QString& relativeDir) const {
+    const QStringList names = QDir(host(relativeDir)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    return QSet<QString>(names.begin(), names.end());
+  }
+
+  QString dbDirectory() const {
+    platform::setDriveRoot(root());
+    QString buffer(128, QChar(0));
+    const int length = platform::GetPrivateProfileString(QStringLiteral("Glimmerby"), QStringLiteral("DBDirectory"),
+                                                         QStringLiteral("<missing>"), buffer, 128,
+                                                         QStringLiteral("bcsavers.ini"));
+    return buffer.left(length);
+  }
+
+  store::Database database() const { return store::Database::openHost(host(QStringLiteral("GLIMMER/GLIMRBY.MDB"))); }
+
+ private:
+  QTemporaryDir temp_;
+};
+
+TEST_F(InstallTest, FirstRunLaysOutTheWholeDrive) {
+  const RunResult result = install();
+  ASSERT_TRUE(result.finished);
+  ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+  const QStringList expected = {
+      QStringLiteral("created C:\\ at ") + root(),
+      QStringLiteral("created C:\\WINDOWS"),
+      QStringLiteral("created C:\\WINDOWS\\SYSTEM"),
+      QStringLiteral("created C:\\GLIMMER"),
+      QStringLiteral("created C:\\WINDOWS\\bcsavers.ini [Glimmerby] DBDirectory"),
+      QStringLiteral("created C:\\WINDOWS\\system.ini"),
+      QStringLiteral("created C:\\WINDOWS\\WIN.INI"),
+      QStringLiteral("created C:\\GLIMMER\\GLIMRBY.MDB"),
+      QStringLiteral("created C:\\WINDOWS\\GLIMRBY.SCR"),
+      QStringLiteral("created C:\\WINDOWS\\STARS.SCR"),
+  };
+  EXPECT_EQ(result.lines, expected);
+
+  EXPECT_EQ(dbDirectory(), QStringLiteral("C:\\GLIMMER"));
+  EXPECT_EQ(QFileInfo(host(QStringLiteral("WINDOWS/system.ini"))).size(), 0);
+  EXPECT_EQ(QFileInfo(host(QStringLiteral("WINDOWS/WIN.INI"))).size(), 0);
+  // Nothing but the installed files: no temporary file is left behind.
+  EXPECT_EQ(entries(QStringLiteral("WINDOWS")),
+            (QSet<QString>{"SYSTEM", "bcsavers.ini", "system.ini", "WIN.INI", "GLIMRBY.SCR", "STARS.SCR"}));
+  EXPECT_EQ(entries(QStringLiteral("GLIMMER")), (QSet<QString>{"GLIMRBY.MDB"}));
+}
+
+TEST_F(InstallTest, ModuleAndSampleSaverArePlacedExecutable) {
+  ASSERT_EQ(install().exitCode, 0);
+  const std::pair<const char*, const char*> copies[] = {{"WINDOWS/GLIMRBY.SCR", "glimmerby"},
+                                                        {"WINDOWS/STARS.SCR", "starfield"}};
+  for (const auto& [placed, built] : copies) {
+    SCOPED_TRACE(placed);
+    EXPECT_TRUE(QFileInfo(host(QString::fromLatin1(placed))).isExecutable());
+    EXPECT_EQ(readAll(host(QString::fromLatin1(placed))), readAll(binary(QString::fromLatin1(built))));
+  }
+}
+
+TEST_F(InstallTest, NewDatabaseHoldsTheStarterRows) {
+  ASSERT_EQ(install().exitCode, 0);
+  store::Database db = database();
+
+  store::RecordSet params = db.openRecordset(QStringLiteral("Params"));
+  EXPECT_EQ(params.recordCount(), 1);
+  const std::pair<const char*, const char*> fields[] = {
+      {"ComboSelect", "(Random)"}, {"UsePassword", "0"}, {"TakeMessages", "-1"},
+      {"QuipType", "1"},           {"PersonalMsg", "0"}, {"StaticText", ""},
+      {"MessageText", ""},         {"Position", "1"},    {"Password", ""},
+  };
+  for (const auto& [name, value] : fields) {
+    SCOPED_TRACE(name);
+    const QVariant stored = params.field(QString::fromLatin1(name));
+    EXPECT_FALSE(stored.isNull());
+    EXPECT_EQ(stored.toString(), QString::fromLatin1(value));
+  }
+
+  store::RecordSet savers = db.openRecordset(QStringLiteral("Savers"));
+  EXPECT_EQ(savers.recordCount(), 1);
+  savers.setIndex(QStringLiteral("Savers"));
+  savers.seek(QStringLiteral("STARS.SCR"));
+  ASSERT_FALSE(savers.noMatch());
+  EXPECT_EQ(store::toInt16(savers.field(QStringLiteral("RecNum"))), 1);
+}
+
+TEST_F(InstallTest, StarterQuotesAreNumberedOneToN) {
+  ASSERT_EQ(install().exitCode, 0);
+  store::Database db = database();
+  store::RecordSet sayings = db.openRecordset(QStringLiteral("Sayings"));
+  QList<int> numbers;
+  QSet<QString> texts;
+  for (sayings.moveFirst(); !sayings.eof(); sayings.moveNext()) {
+    const QString text = store::toText(sayings.field(QStringLiteral("Saying")));
+    EXPECT_FALSE(text.isEmpty());
+    EXPECT_LT(text.size(), 120) << text.toStdString();
+    texts.insert(text);
+    numbers << store::toInt16(sayings.field(QStringLiteral("RecNum")));
+  }
+  const int n = numbers.size();
+  EXPECT_GE(n, 50);
+  EXPECT_EQ(texts.size(), n);
+  std::sort(numbers.begin(), numbers.end());
+  for (int i = 0; i < n; ++i) ASSERT_EQ(numbers[i], i + 1);
+  // The banner draws a quote by seeking a number from 1 to the row count.
+  sayings.setIndex(QStringLiteral("RecNum"));
+  sayings.seek(n);
+  EXPECT_FALSE(sayings.noMatch());
+  EXPECT_EQ(sayings.recordCount(), n);
+}
+
+TEST_F(InstallTest, SecondRunKeepsEverythingByteForByte) {
+  ASSERT_EQ(install().exitCode, 0);
+  const QMap<QString, QByteArray> before = snapshot();
+
+  const RunResult again = install();
+  ASSERT_EQ(again.exitCode, 0) << again.errors.toStdString();
+  EXPECT_EQ(again.lines.size(), 10);
+  for (const QString& line : again.lines) EXPECT_TRUE(line.startsWith(QStringLiteral("kept "))) << line.toStdString();
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(entries(QStringLiteral("GLIMMER")), (QSet<QString>{"GLIMRBY.MDB"}));
+}
+
+TEST_F(InstallTest, ExistingFilesAreNeverTouchedWhateverTheirLetterCase) {
+  const std::pair<const char*, QByteArray> existing[] = {
+      {"windows/BCSAVERS.INI", "[glimmerby]\r\ndbdirectory=C:\\ELSEWHERE\r\n"},
+      {"windows/System.Ini", "[boot]\r\nScrnSave.EXE=C:\\WINDOWS\\OTHER.SCR\r\n"},
+      {"windows/win.ini", "[windows]\r\nScreenSaveActive=0\r\n"},
+      {"glimmer/glimrby.mdb", "not a database, and not ours to replace"},
+  };
+  for (const auto& [path, content] : existing) writeFile(QString::fromLatin1(path), content);
+
+  const RunResult result = install();
+  ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+  for (const char* line : {"kept C:\\WINDOWS", "kept C:\\GLIMMER", "kept C:\\WINDOWS\\bcsavers.ini [Glimmerby] DBDirectory", "kept C:\\WINDOWS\\system.ini",
+                           "kept C:\\WINDOWS\\WIN.INI", "kept C:\\GLIMMER\\GLIMRBY.MDB"})
+    EXPECT_TRUE(result.lines.contains(QString::fromLatin1(line))) << line;
+  for (const auto& [path, content] : existing) EXPECT_EQ(readAll(host(QString::fromLatin1(path))), content) << path;
+  EXPECT_EQ(entries(QStringLiteral("glimmer")), (QSet<QString>{"glimrby.mdb"}));
+  EXPECT_FALSE(QFileInfo::exists(host(QStringLiteral("WINDOWS"))));
+}
+
+struct IniCase {
+  const char* name;
+  QByteArray before;
+  bool kept;
+  QString dbDirectory;
+};
+
+class BcsaversEntryTest : public InstallTest, public ::testing::WithParamInterface<IniCase> {};
+
+TEST_P(BcsaversEntryTest, IsWrittenOnlyWhenTheKeyIsMissing) {
+  writeFile(QStringLiteral("WINDOWS/bcsavers.ini"), GetParam().before);
+  const RunResult result = install();
+  ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+  const QString line = QStringLiteral("C:\\WINDOWS\\bcsavers.ini [Glimmerby] DBDirectory");
+  EXPECT_TRUE(result.lines.contains((GetParam().kept ? QStringLiteral("kept ") : QStringLiteral("created ")) + line));
+  EXPECT_EQ(dbDirectory(), GetParam().dbDirectory);
+  if (GetParam().kept) EXPECT_EQ(readAll(host(QStringLiteral("WINDOWS/bcsavers.ini"))), GetParam().before);
+  else EXPECT_TRUE(readAll(host(QStringLiteral("WINDOWS/bcsavers.ini"))).contains("OtherKey"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BcsaversEntryTest,
+    ::testing::Values(IniCase{"another_directory", "[Glimmerby]\nDBDirectory=D:\\DATA\n", true, "D:\\DATA"},
+                      IniCase{"empty_value", "[Glimmerby]\nDBDirectory=\n", true, ""},
+                      IniCase{"other_keys_only", "[Glimmerby]\nOtherKey=1\n", false, "C:\\GLIMMER"},
+                      IniCase{"other_sections_only", "[Other]\nOtherKey=1\n", false, "C:\\GLIMMER"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InstallTest, ADifferentModuleIsReplaced) {
+  writeFile(QStringLiteral("WINDOWS/STARS.SCR"), "an older saver");
+  const RunResult result = install();
+  ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+  EXPECT_TRUE(result.lines.contains(QStringLiteral("replaced C:\\WINDOWS\\STARS.SCR")));
+  EXPECT_EQ(readAll(host(QStringLiteral("WINDOWS/STARS.SCR"))), readAll(binary(QStringLiteral("starfield"))));
+  EXPECT_TRUE(QFileInfo(host(QStringLiteral("WINDOWS/STARS.SCR"))).isExecutable());
+}
+
+TEST_F(InstallTest, MissingBinariesBesideTheInstallerAreAnError) {
+  QTemporaryDir lonelyBin;
+  const QString installer = lonelyBin.filePath(QStringLiteral("glimmerby-install"));
+  ASSERT_TRUE(QFile::copy(binary(QStringLiteral("glimmerby-install")), installer));
+  const RunResult result = install(installer);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_TRUE(result.errors.contains(lonelyBin.filePath(QStringLiteral("glimmerby")))) << result.errors.toStdString();
+  EXPECT_TRUE(result.errors.contains(QStringLiteral("missing"))) << result.errors.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(host(QStringLiteral("WINDOWS/GLIMRBY.SCR"))));
+}
+
+TEST_F(InstallTest, ARootThatIsAFileIsAnError) {
+  QFile file(root());
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  const RunResult result = install();
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_TRUE(result.errors.contains(QStringLiteral("not a directory"))) << result.errors.toStdString();
+}
+
+}  // namespace
