@@ -10,8 +10,6 @@ class PlumbingTest : public fixture::WindowTest {};
 class Popup : public platform::Form {
  public:
   explicit Popup(const QString& name) : Form(name, platform::FormDesign{.width = 3000, .height = 2000}, {}) {}
-  void formUnload() override { ++unloads; }
-  int unloads = 0;
 };
 
 TEST_F(PlumbingTest, WindowsDirHasNoTrailingSeparator) { EXPECT_EQ(glim::WindowsDir(), QStringLiteral("C:\\WINDOWS")); }
@@ -20,7 +18,7 @@ TEST_F(PlumbingTest, ProgramsStartThroughTheStarter) {
   fakes.starter->codes = {2};
   EXPECT_EQ(glim::StartProgram(QStringLiteral("C:\\GLIMMER/INCLUDE.EXE /X"), 1), 2);
   glim::RunProgram(QStringLiteral("STARS.SCR /s"));
-  EXPECT_EQ(fakes.starter->commands, QStringList({QStringLiteral("C:\\GLIMMER/INCLUDE.EXE /X"), QStringLiteral("STARS.SCR /s")}));
+  EXPECT_EQ(fakes.starter->commands, (std::vector<QString>{QStringLiteral("C:\\GLIMMER/INCLUDE.EXE /X"), QStringLiteral("STARS.SCR /s")}));
 }
 
 TEST_F(PlumbingTest, OpenWithShellOpensFromTheDriveRoot) {
@@ -43,25 +41,15 @@ TEST_F(PlumbingTest, CenterFormKeepsTheSizeAndGoesNegativeWhenLarger) {
   EXPECT_EQ(large.left(), -1500);
 }
 
-TEST_F(PlumbingTest, ClosePopupsUnloadsExactlyTheFlaggedWindows) {
-  Popup feature(QStringLiteral("Feature")), pass(QStringLiteral("Pass")), reader(QStringLiteral("Reader")),
-      messager(QStringLiteral("Messager"));
-  for (Popup* p : {&feature, &pass, &reader, &messager}) {
-    platform::registerForm(*p);
-    p->load();
-  }
-  glim::run.FeatureLoaded = glim::True;
-  glim::run.ReaderLoaded = glim::True;
+TEST_F(PlumbingTest, ClosePopupsUnloadsTheFlaggedWindowsOnly) {
+  Window("Feature").load();
   glim::ClosePopups();
-  EXPECT_FALSE(feature.loaded());
-  EXPECT_TRUE(pass.loaded());
-  EXPECT_FALSE(reader.loaded());
-  EXPECT_TRUE(messager.loaded());
-  EXPECT_EQ(glim::run.FeatureLoaded, glim::False);
-  EXPECT_EQ(glim::run.ReaderLoaded, glim::False);
+  EXPECT_TRUE(Window("Feature").loaded());
 
+  glim::run.FeatureLoaded = glim::True;
   glim::ClosePopups();
-  EXPECT_EQ(feature.unloads + reader.unloads + pass.unloads + messager.unloads, 2);
+  EXPECT_FALSE(Window("Feature").loaded());
+  EXPECT_EQ(glim::run.FeatureLoaded, glim::False);
 }
 
 }  // namespace

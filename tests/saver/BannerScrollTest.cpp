@@ -49,12 +49,12 @@ TEST_F(BannerScrollTest, RaisingPutsTheTextOffTheLeftSoTheFirstTickStartsAPass) 
 TEST_F(BannerScrollTest, EachTickMovesFiftyTwipsAndStaysOnTop) {
   windows.banner.timer1Timer();
   const int start = Left();
-  const int topmostBefore = fakes.windows->topmost.size();
+  const size_t topmostBefore = fakes.windows->topmost.size();
   for (int i = 1; i <= 10; ++i) {
     windows.banner.timer1Timer();
     EXPECT_EQ(Left(), start - 50 * i);
   }
-  EXPECT_GE(fakes.windows->topmost.size(), topmostBefore + 10);
+  EXPECT_GE(fakes.windows->topmost.size(), topmostBefore + 10u);
 }
 
 TEST_F(BannerScrollTest, APassLastsUntilTheLastCharacterHasLeft) {

@@ -45,10 +45,10 @@ TEST_F(BannerSequenceTest, EachSecondDoesItsStep) {
   EXPECT_TRUE(Window("BlankForm").window()->isVisible());
   Ticks(2);  // 3 s, 4 s: waiting
   EXPECT_EQ(run.RunState, 4);
-  EXPECT_TRUE(fakes.starter->commands.isEmpty());
+  EXPECT_TRUE(fakes.starter->commands.empty());
 
   Ticks(1);  // 5 s: the other saver
-  EXPECT_EQ(fakes.starter->commands, QStringList{QStringLiteral("STARS.SCR /s")});
+  EXPECT_EQ(fakes.starter->commands, std::vector<QString>{QStringLiteral("STARS.SCR /s")});
   Ticks(2);  // 6 s, 7 s: waiting
   EXPECT_EQ(run.RunState, 6);
   EXPECT_EQ(run.InputArmed, glim::False);
@@ -62,11 +62,11 @@ TEST_F(BannerSequenceTest, EachSecondDoesItsStep) {
   EXPECT_FALSE(Timer("Timer2").enabled());
   EXPECT_EQ(run.InputArmed, glim::True);
   EXPECT_EQ(fakes.pointer->current(), PointerShape::Default);
-  EXPECT_FALSE(fakes.windows->topmost.isEmpty());
+  EXPECT_FALSE(fakes.windows->topmost.empty());
 
   Ticks(3);
   EXPECT_EQ(run.RunState, 7);
-  EXPECT_EQ(fakes.starter->commands.size(), 1);
+  EXPECT_EQ(fakes.starter->commands.size(), 1u);
 }
 
 TEST_F(BannerSequenceTest, TheStripSpansTheScreenAtItsPosition) {
@@ -90,7 +90,7 @@ TEST_F(BannerSequenceTest, PositionThreeRunsWithoutAStrip) {
   settings.Position = 3;
   Ticks(8);
   EXPECT_TRUE(Window("BlankForm").window()->isVisible());
-  EXPECT_EQ(fakes.starter->commands.size(), 1);
+  EXPECT_EQ(fakes.starter->commands.size(), 1u);
   EXPECT_EQ(run.InputArmed, glim::True);
   EXPECT_FALSE(windows.banner.window()->isVisible());
   EXPECT_FALSE(Timer("Timer1").running());
@@ -104,7 +104,7 @@ TEST_F(BannerSequenceTest, ARandomSaverIsDrawnFromTheSaversTable) {
     fakes.starter->commands.clear();
     run.RunState = 4;
     Ticks(1);
-    EXPECT_EQ(fakes.starter->commands, QStringList{QString::fromLatin1(expected)});
+    EXPECT_EQ(fakes.starter->commands, std::vector<QString>{QString::fromLatin1(expected)});
   }
 }
 
@@ -112,7 +112,7 @@ TEST_F(BannerSequenceTest, TheRandomChoiceIsCaseSensitive) {
   settings.ComboSelect = QStringLiteral("(random)");
   run.RunState = 4;
   Ticks(1);
-  EXPECT_EQ(fakes.starter->commands, QStringList{QStringLiteral("(random) /s")});
+  EXPECT_EQ(fakes.starter->commands, std::vector<QString>{QStringLiteral("(random) /s")});
 }
 
 TEST_F(BannerSequenceTest, ASaverTableWithoutUsableRowsEndsTheDraw) {
@@ -120,7 +120,7 @@ TEST_F(BannerSequenceTest, ASaverTableWithoutUsableRowsEndsTheDraw) {
   drive.db().sqlite().exec("INSERT INTO Savers (SaverFile, RecNum) VALUES ('GAP.SCR', 7)");
   run.RunState = 4;
   Ticks(1);
-  EXPECT_EQ(fakes.starter->commands, QStringList{QStringLiteral(" /s")});
+  EXPECT_EQ(fakes.starter->commands, std::vector<QString>{QStringLiteral(" /s")});
   EXPECT_TRUE(fakes.messageBoxes->shown.empty());
   EXPECT_EQ(run.RunState, 5);
 }
