@@ -1,0 +1,20 @@
+# End-to-end runs of the real executables in a private Xvfb server. Registered
+# with a plain add_test so that listing the tests never starts an X server.
+add_executable(e2e_tests
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/main.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/Desktop.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/SaverDrive.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/SaverRun.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/ScreenCheck.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/XvfbServer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/RandomSaverRunTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/StartupRunTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/StripRunTest.cpp
+)
+target_link_libraries(e2e_tests PRIVATE GTest::gtest Qt6::Gui SQLiteCpp)
+target_compile_definitions(e2e_tests PRIVATE
+  GLIM_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
+  GLIM_E2E_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}")
+add_dependencies(e2e_tests glimmerby glimmerby-install starfield)
+add_test(NAME e2e_tests COMMAND e2e_tests)
+set_tests_properties(e2e_tests PROPERTIES TIMEOUT 300)

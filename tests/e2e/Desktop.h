@@ -1,0 +1,37 @@
+#pragma once
+// The desktop as a passer-by and an onlooker see it: the pointer, the keys,
+// the windows on the screen and the processes behind them, through xdotool
+// and pgrep.
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace e2e {
+
+// Moves the pointer to (x, y) on the screen; false when xdotool failed.
+bool movePointer(int x, int y);
+
+// Moves the pointer somewhere it has not just been, away from the screen's
+// centre rows and top-left corner.
+bool nudgePointer();
+
+// The ids of the windows whose name is exactly name.
+QStringList windowsNamed(const QString& name);
+
+// The ids of the mapped windows that the process owns.
+QStringList visibleWindowsOf(qint64 pid);
+
+// Gives the window the keyboard focus and presses Return.
+bool pressReturnIn(const QString& windowId);
+
+// The processes whose command line contains text.
+QList<qint64> processesMatching(const QString& text);
+
+// Kills the process outright.
+void killProcess(qint64 pid);
+
+// A picture of the whole screen.
+QImage grabScreen();
+
+}  // namespace e2e

@@ -1,0 +1,61 @@
+#include "tests/e2e/SaverDrive.h"
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QStringList>
+#include <stdexcept>
+
+namespace e2e {
+
+namespace {
+
+constexpr int kInstallTimeoutMs = 30000;
+
+void bind(SQLite::Statement& statement, int index, const QVariant& value) {
+  if (value.typeId() == QMetaType::Int) {
+    statement.bind(index, value.toInt());
+  } else {
+    statement.bind(index, value.toString().toStdString());
+  }
+}
+
+}  // namespace
+
+QString binary(const QString& name) { return QStringLiteral(GLIM_BIN_DIR "/") + name; }
+
+SaverDrive::SaverDrive() : dir_(QDir::tempPath() + QStringLiteral("/glimmerby-e2e-XXXXXX")) {}
+
+bool SaverDrive::install() {
+  if (!dir_.isValid()) {
+    error_ = QStringLiteral("no temporary directory: ") + dir_.errorString();
+    return false;
+  }
+  QProcess process;
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  process.start(binary(QStringLiteral("glimmerby-install")), {QStringLiteral("--root"), root()});
+  if (!process.waitForFinished(kInstallTimeoutMs)) {
+    error_ = QStringLiteral("glimmerby-install: ") + process.errorString();
+    process.kill();
+    process.waitForFinished();
+    return false;
+  }
+  error_ = QString::fromUtf8(process.readAll());
+  return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+void SaverDrive::setParams(const ParamsEdit& edit) const {
+  QStringList assignments;
+  for (const auto& [column, value] : edit) assignments.append(QLatin1Char('"') + column + QStringLiteral("\" = ?"));
+  SQLite::Database db(databaseFile().toStdString(), SQLite::OPEN_READWRITE);
+  SQLite::Statement update(db, ("UPDATE Params SET " + assignments.join(QStringLiteral(", "))).toStdString());
+  int index = 0;
+  for (const auto& [column, value] : edit) bind(update, ++index, value);
+  if (update.exec() != 1) throw std::runtime_error("the Params row was not updated");
+}
+
+QString SaverDrive::databaseFile() const { return root() + QStringLiteral("/GLIMMER/GLIMRBY.MDB"); }
+
+}  // namespace e2e

@@ -1,0 +1,46 @@
+// Start-up as the system meets it: a second start beside a running saver, and
+// a drive whose data file has gone.
+#include <QDir>
+
+#include "tests/e2e/Desktop.h"
+#include "tests/e2e/Poll.h"
+#include "tests/e2e/SaverRun.h"
+
+namespace e2e {
+namespace {
+
+TEST_F(SaverRun, SecondPlainStartEndsAtOnceAndLeavesTheFirstRunning) {
+  drive.setParams({{QStringLiteral("ComboSelect"), QStringLiteral("NOSUCH.SCR")}});
+  QProcess& first = startSaver({QStringLiteral("/s")});
+  ASSERT_TRUE(pollUntil(blankScreenShown, 5000)) << "the first run shows no blank screen";
+
+  QProcess& second = startSaver({});
+  EXPECT_TRUE(endsWithCodeZero(second, 5000));
+  EXPECT_FALSE(first.waitForFinished(1000)) << "the first run ended beside the second start";
+  EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+TEST_F(SaverRun, MissingDataFileIsReportedAndTheProgramEndsWhenTheBoxCloses) {
+  ASSERT_TRUE(QFile::remove(drive.databaseFile()));
+  QProcess& saver = startSaver({QStringLiteral("/s")});
+
+  QStringList boxes;
+  ASSERT_TRUE(pollUntil([&] { return !(boxes = windowsNamed(QStringLiteral("Uh oh!"))).isEmpty(); }, 10000))
+      << "no window named \"Uh oh!\"";
+  EXPECT_EQ(saver.state(), QProcess::Running) << "the program ended before the box was closed";
+  const bool ended = pollUntil(
+      [&] {
+        for (const QString& box : windowsNamed(QStringLiteral("Uh oh!"))) pressReturnIn(box);
+        return saver.waitForFinished(kPollStepMs);
+      },
+      10000);
+  ASSERT_TRUE(ended) << "Return in the box did not end the program";
+  EXPECT_EQ(saver.exitStatus(), QProcess::NormalExit);
+
+  const QStringList dataFiles = QDir(drive.root() + QStringLiteral("/GLIMMER"))
+                                    .entryList({QStringLiteral("GLIMRBY.MDB*")}, QDir::Files | QDir::Hidden);
+  EXPECT_TRUE(dataFiles.isEmpty()) << "created: " << qPrintable(dataFiles.join(QStringLiteral(", ")));
+}
+
+}  // namespace
+}  // namespace e2e
