@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# The running saver's resource figures, measured in a private Xvfb server:
+# time to the blank screen, CPU of the saver and of the X server while the
+# strip scrolls, peak memory, and the X server's CPU for a bare Qt strip as a
+# baseline. Reports the figures beside their goals; it does not judge them,
+# so it exits 0 whatever they are.
+#
+# Usage: bench/run-saver-bench.sh [BUILD_DIR]   (default: build)
+set -uo pipefail
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:-$repo/build}" 2>/dev/null && pwd) || { echo "no build directory: ${1:-$repo/build}" >&2; exit 1; }
+bin=$build/bin
+width=1920
+height=1080
+settle_s=9        # the strip is up and scrolling 8 s after the start
+measure_s=20
+baseline_settle_s=2
+
+cmake --build "$build" --target glimmerby glimmerby-install starfield \
+  bench-first-frame bench-strip-baseline bench-set-params -j8 >/dev/null ||
+  { echo "build failed in $build" >&2; exit 1; }
+
+xvfb_pid=""
+saver_pid=""
+baseline_pid=""
+root=$(mktemp -d "${TMPDIR:-/tmp}/glimmerby-bench-XXXXXX")
+
+stop() {
+  [ -n "$1" ] && kill "$1" 2>/dev/null && wait "$1" 2>/dev/null
+  true
+}
+
+cleanup() {
+  stop "$baseline_pid"
+  [ -n "$saver_pid" ] && kill "$saver_pid" 2>/dev/null
+  stop "$xvfb_pid"
+  rm -rf "$root"
+}
+trap cleanup EXIT
+
+# A display number nobody holds; another server may take it first, so a
+# failed start moves on to the next one.
+start_xvfb() {
+  local n
+  for n in $(seq 150 180); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 "${width}x${height}x24" -dpi 96 -nolisten tcp -noreset >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      if [ -e "/tmp/.X11-unix/X$n" ]; then
+        export DISPLAY=":$n"
+        return 0
+      fi
+      sleep 0.05
+    done
+    stop "$xvfb_pid"
+    xvfb_pid=""
+  done
+  return 1
+}
+
+# utime + stime of a process, in clock ticks. The command name may hold
+# blanks, so the fields are counted after its closing parenthesis.
+cpu_ticks() {
+  sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | awk '{ print $12 + $13 }'
+}
+
+now_s() { date +%s.%N; }
+
+# Prints the share of one core that each given process used over measure_s.
+cpu_shares() {
+  local before=() after=() pid t0 t1
+  for pid in "$@"; do before+=("$(cpu_ticks "$pid")"); done
+  t0=$(now_s)
+  sleep "$measure_s"
+  for pid in "$@"; do after+=("$(cpu_ticks "$pid")"); done
+  t1=$(now_s)
+  local i hz
+  hz=$(getconf CLK_TCK)
+  for i in "${!before[@]}"; do
+    if [ -z "${before[$i]}" ] || [ -z "${after[$i]}" ]; then
+      echo "n/a"
+    else
+      awk -v a="${before[$i]}" -v b="${after[$i]}" -v t0="$t0" -v t1="$t1" -v hz="$hz" \
+        'BEGIN { printf "%.2f\n", 100 * (b - a) / hz / (t1 - t0) }'
+    fi
+  done
+}
+
+peak_rss_mb() {
+  awk '/^VmHWM:/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status" 2>/dev/null || echo "n/a"
+}
+
+field() { sed -n "s/^$1=//p" <<<"$2"; }
+
+start_xvfb || { echo "no Xvfb server could be started" >&2; exit 1; }
+export QT_QPA_PLATFORM=xcb GLIMMERBY_ROOT=$root
+
+"$bin/glimmerby-install" --root "$root" >/dev/null || { echo "glimmerby-install failed" >&2; exit 1; }
+"$bin/bench-set-params" "$root/GLIMMER/GLIMRBY.MDB" QuipType=1 PersonalMsg=0 Position=1 \
+  UsePassword=0 TakeMessages=0 ComboSelect=NOSUCH.SCR || exit 1
+
+first=$("$bin/bench-first-frame" "$bin/glimmerby" /s)
+saver_pid=$(field pid "$first")
+[ -n "$saver_pid" ] || { echo "the saver did not start" >&2; exit 1; }
+
+sleep "$settle_s"
+if kill -0 "$saver_pid" 2>/dev/null; then
+  mapfile -t shares < <(cpu_shares "$saver_pid" "$xvfb_pid")
+  saver_rss=$(peak_rss_mb "$saver_pid")
+else
+  echo "the saver ended before the measurement" >&2
+  shares=("n/a" "n/a")
+  saver_rss="n/a"
+fi
+kill "$saver_pid" 2>/dev/null
+saver_pid=""
+sleep 1
+
+"$bin/bench-strip-baseline" &
+baseline_pid=$!
+sleep "$baseline_settle_s"
+mapfile -t baseline_shares < <(cpu_shares "$baseline_pid" "$xvfb_pid")
+stop "$baseline_pid"
+baseline_pid=""
+
+row() { printf "  %-34s %12s   %s\n" "$1" "$2" "$3"; }
+echo "Glimmerby saver on Xvfb ${width}x${height}x24, 96 dpi: random quotes, centre strip, no other saver"
+row "figure" "measured" "goal"
+row "exec to first window mapped" "$(field map_ms "$first") ms" ""
+row "exec to blank screen's first frame" "$(field first_change_ms "$first") ms" "< 150 ms"
+row "  first colour seen (R,G,B)" "$(field colour "$first")" "one of the 14 blank colours"
+row "  exec to a blank-screen colour" "$(field blank_ms "$first") ms" ""
+row "saver CPU, ${measure_s} s scrolling" "${shares[0]} %" "< 1.5 % of one core"
+row "X server CPU, saver scrolling" "${shares[1]} %" "<= baseline"
+row "X server CPU, bare Qt strip" "${baseline_shares[1]} %" "(baseline)"
+row "  bare Qt strip's own CPU" "${baseline_shares[0]} %" ""
+row "saver peak RSS (VmHWM)" "$saver_rss MB" "< 45 MB"
+exit 0

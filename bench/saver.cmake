@@ -1,0 +1,11 @@
+# The saver's resource benchmark: helpers for bench/run-saver-bench.sh.
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
+
+add_executable(bench-first-frame ${CMAKE_CURRENT_LIST_DIR}/saver/FirstFrame.cpp)
+target_link_libraries(bench-first-frame PRIVATE PkgConfig::XCB)
+
+add_executable(bench-strip-baseline ${CMAKE_CURRENT_LIST_DIR}/saver/StripBaseline.cpp)
+target_link_libraries(bench-strip-baseline PRIVATE Qt6::Widgets)
+
+add_executable(bench-set-params ${CMAKE_CURRENT_LIST_DIR}/saver/SetParams.cpp)
+target_link_libraries(bench-set-params PRIVATE SQLiteCpp)
