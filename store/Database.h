@@ -19,7 +19,8 @@ class Database {
  public:
   // Opens an existing database file by its Windows path (shared, read and
   // write). Never creates a file: a missing file, another drive, or a file
-  // that is not a database throws store::Error.
+  // that is not a database throws store::Error. Closing (the destructor)
+  // leaves the connection idle for the next open of the same file.
   static Database open(const QString& windowsPath);
   // Opens by host path (tools and tests).
   static Database openHost(const QString& hostPath);
@@ -32,9 +33,12 @@ class Database {
   // row in natural (insertion) order. A missing table throws.
   RecordSet openRecordset(const QString& table);
 
-  // Runs fn inside one transaction (renumbering and other batches).
+  // Runs fn inside one transaction (renumbering and other batches); an
+  // exception from fn rolls the transaction back and passes on.
   template <class Fn>
   void batch(Fn&& fn);
+  // begin takes the write lock at once, so that a batch never fails half-way
+  // because another process wrote between its reads and its writes.
   void begin();
   void commit();
   void rollback();
@@ -42,8 +46,12 @@ class Database {
   SQLite::Database& sqlite();
 
  private:
-  explicit Database(std::unique_ptr<SQLite::Database> db);
+  Database(std::unique_ptr<SQLite::Database> db, const QString& hostPath);
+  // Ends a failed batch; the batch's own error is the one worth reporting, so
+  // a failure here is not raised.
+  void abandonTransaction() noexcept;
   std::unique_ptr<SQLite::Database> db_;
+  QString hostPath_;
 };
 
 template <class Fn>
@@ -52,7 +60,7 @@ void Database::batch(Fn&& fn) {
   try {
     fn();
   } catch (...) {
-    rollback();
+    abandonTransaction();
     throw;
   }
   commit();
