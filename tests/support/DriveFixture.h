@@ -37,7 +37,9 @@ class Drive {
   Drive();
   ~Drive();
 
-  Drive& params(const Params& row);   // replaces the Params row
+  // Each builder replaces the rows of its table; the drive starts with the
+  // default Params row and the other tables empty. Failures throw.
+  Drive& params(const Params& row);          // edits the Params row in place
   Drive& sayings(const QStringList& texts);  // RecNum 1..n
   Drive& personal(const QStringList& texts);  // RecNum 1..n
   Drive& savers(const QStringList& files);   // RecNum 1..n
@@ -45,19 +47,20 @@ class Drive {
   Drive& messageCount(int n);  // n placeholder messages
   Drive& withoutDatabase();    // deletes GLIMRBY.MDB
   Drive& withoutBcsavers();    // deletes bcsavers.ini
-  // Writes a file (text) at a Windows path, creating its directories.
+  // Writes a file (text) at a Windows path, creating its directories; a file
+  // already there is replaced by a new one.
   Drive& file(const QString& windowsPath, const QByteArray& content);
 
   QString root() const { return dir_.path(); }
   // The host path of a Windows path on this drive.
   QString host(const QString& windowsPath) const;
   store::Database db() const;
-  // Reads a text file of the drive (INI checks).
+  // Reads a text file of the drive (INI checks); a missing file reads empty.
   QByteArray read(const QString& windowsPath) const;
 
  private:
   QTemporaryDir dir_;
-  QByteArray savedRoot_;
+  QByteArray savedRoot_;  // GLIMMERBY_ROOT before the fixture, restored after it
 };
 
 }  // namespace fixture
