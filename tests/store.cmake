@@ -1,0 +1,8 @@
+glim_test(store_tests
+  SOURCES
+    store/ConversionTest.cpp
+    store/DatabaseTest.cpp
+    store/DriveFixtureTest.cpp
+    store/FindDataDirTest.cpp
+    store/RecordSetTest.cpp
+  LIBS glim_store)
