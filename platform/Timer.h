@@ -22,6 +22,9 @@ class Timer : public QObject {
   bool running() const { return timer_.isActive(); }
 
   void onTick(std::function<void()> handler) { handler_ = std::move(handler); }
+  // One tick: runs the handler through guarded(), as the toolkit does when
+  // the interval has passed.
+  void tick();
 
  private:
   void apply();

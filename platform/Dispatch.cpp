@@ -1,0 +1,35 @@
+#include "platform/Dispatch.h"
+
+#include <QString>
+#include <exception>
+
+#include "platform/Services.h"
+
+namespace platform {
+
+namespace {
+
+// Reports an error that escaped every handler. Reporting must not throw in
+// turn: there is nobody above to catch it.
+void report(const QString& what) noexcept {
+  try {
+    services().beeper->beep();
+    services().messageBoxes->show(QStringLiteral("Glimmerby met an error it could not handle:\n") + what,
+                                  MB_ICONSTOP, QStringLiteral("Glimmerby"));
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+void guarded(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    report(QString::fromUtf8(error.what()));
+  } catch (...) {
+    report(QStringLiteral("an error of unknown kind"));
+  }
+}
+
+}  // namespace platform

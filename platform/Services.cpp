@@ -1,0 +1,33 @@
+#include "platform/Services.h"
+
+#include <optional>
+#include <stdexcept>
+
+namespace platform {
+
+namespace {
+
+std::optional<Services>& inForce() {
+  static std::optional<Services> set;
+  return set;
+}
+
+bool complete(const Services& set) {
+  return set.messageBoxes && set.beeper && set.pointer && set.random && set.clock && set.instance && set.keys &&
+         set.windows && set.starter && set.programEnd;
+}
+
+}  // namespace
+
+Services& services() {
+  std::optional<Services>& set = inForce();
+  if (!set) set = realServices();
+  return *set;
+}
+
+void installServices(Services replacement) {
+  if (!complete(replacement)) throw std::invalid_argument("installServices: every service must be given");
+  inForce() = std::move(replacement);
+}
+
+}  // namespace platform
