@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QFrame>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QWidget>
 
 namespace platform {
@@ -32,6 +33,31 @@ class PictureBox : public QWidget {
   QPixmap image_;
   QColor foreColor_{Qt::black};
   QColor backColor_{Qt::black};
+};
+
+// A multi-line text box with a vertical scroll bar and a length limit: a key
+// that would go beyond the limit has no effect, pasted or dropped text is cut
+// to the room left, and text set by the program is cut to the limit. A line
+// break counts as one character. Tab moves the focus, as in a classic text box.
+class MultiLineTextBox : public QPlainTextEdit {
+  Q_OBJECT
+ public:
+  explicit MultiLineTextBox(QWidget* parent);
+  // 0: no limit.
+  void setMaxLength(int maxLength);
+  int maxLength() const { return maxLength_; }
+  // Sets the whole text, cut to the limit.
+  void setText(const QString& text);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void insertFromMimeData(const QMimeData* source) override;
+
+ private:
+  // Characters that may still be inserted in place of the selection.
+  int room() const;
+
+  int maxLength_ = 0;
 };
 
 // A bevelled 3-D panel that holds other controls.

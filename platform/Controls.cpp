@@ -1,0 +1,106 @@
+#include "platform/Controls.h"
+
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QTextCursor>
+#include <limits>
+
+namespace platform {
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  cls();
+}
+
+void PictureBox::cls() {
+  const qreal ratio = devicePixelRatioF();
+  image_ = QPixmap(size() * ratio);
+  image_.setDevicePixelRatio(ratio);
+  image_.fill(backColor_);
+  update();
+}
+
+void PictureBox::print(const QString& text) {
+  if (image_.isNull()) return;
+  QPainter painter(&image_);
+  painter.setFont(font());
+  painter.setPen(foreColor_);
+  painter.drawText(QPoint(0, painter.fontMetrics().ascent()), text);
+  update();
+}
+
+// Setting the background colour clears the picture, as in the classic box.
+void PictureBox::setBackColor(const QColor& color) {
+  backColor_ = color;
+  cls();
+}
+
+void PictureBox::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  painter.fillRect(event->rect(), backColor_);
+  painter.drawPixmap(0, 0, image_);
+}
+
+// The kept picture grows and shrinks with the box; what was drawn stays.
+void PictureBox::resizeEvent(QResizeEvent* event) {
+  const QPixmap previous = image_;
+  cls();
+  if (!image_.isNull() && !previous.isNull()) {
+    QPainter painter(&image_);
+    painter.drawPixmap(0, 0, previous);
+  }
+  QWidget::resizeEvent(event);
+}
+
+MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QPlainTextEdit(parent) {
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setTabChangesFocus(true);
+}
+
+void MultiLineTextBox::setMaxLength(int maxLength) {
+  maxLength_ = maxLength;
+  if (maxLength_ > 0 && toPlainText().size() > maxLength_) setText(toPlainText());
+}
+
+void MultiLineTextBox::setText(const QString& text) {
+  setPlainText(maxLength_ > 0 ? text.left(maxLength_) : text);
+}
+
+int MultiLineTextBox::room() const {
+  if (maxLength_ <= 0) return std::numeric_limits<int>::max();
+  const QTextCursor cursor = textCursor();
+  const int selected = cursor.selectionEnd() - cursor.selectionStart();
+  return maxLength_ - static_cast<int>(toPlainText().size()) + selected;
+}
+
+void MultiLineTextBox::keyPressEvent(QKeyEvent* event) {
+  // With Ctrl the key is a command (select all, copy, paste), not a character.
+  const bool command = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+  const bool inserts = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                       (!command && !event->text().isEmpty() && event->text().at(0).isPrint());
+  if (inserts && room() <= 0) {
+    event->accept();
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(event);
+}
+
+void MultiLineTextBox::insertFromMimeData(const QMimeData* source) {
+  if (!source->hasText()) return;
+  const int space = room();
+  if (space <= 0) return;
+  QTextCursor cursor = textCursor();
+  cursor.insertText(source->text().left(space));
+  setTextCursor(cursor);
+  ensureCursorVisible();
+}
+
+Panel3D::Panel3D(QWidget* parent) : QFrame(parent) {
+  setFrameStyle(QFrame::Panel | QFrame::Raised);
+  setLineWidth(1);
+}
+
+}  // namespace platform
