@@ -9,6 +9,8 @@
 #include <QColor>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -16,7 +18,6 @@
 
 #include "platform/Timer.h"
 
-class QWidget;
 class QKeyEvent;
 
 namespace platform {
@@ -77,11 +78,14 @@ class Form {
   const QString& name() const { return name_; }
   bool loaded() const { return window_ != nullptr; }
 
-  // Load: no effect when loaded. Marks the window loaded before the load
-  // handler runs.
+  // Load: no effect when loaded. Builds the window and its controls from the
+  // design table (hidden: windows show themselves in their load handler),
+  // marks the window loaded, then runs connectControls() and the load handler.
   void load();
-  // Unload: no effect when not loaded. Runs the unload handler, hides the
-  // window at once and destroys the controls after the current handler.
+  // Unload: no effect when not loaded or already unloading. Runs the unload
+  // handler, hides the window at once, stops its timers and destroys the
+  // controls after the current handler. The window is unloaded even when the
+  // unload handler throws; the error goes on to the caller.
   void unload();
   // End: hides and destroys without the unload handler.
   void destroyWithoutUnload();
@@ -95,6 +99,8 @@ class Form {
   T* control(const QString& name) {
     return qobject_cast<T*>(controlWidget(name));
   }
+  // A control of the design table by name, or one the window's own code
+  // created with that objectName. Throws std::logic_error for an unknown name.
   QWidget* controlWidget(const QString& name);
 
   // Window geometry and colour, in twips (touch-loading).
@@ -125,7 +131,13 @@ class Form {
   void setControlVisible(const QString& name, bool visible);
   void setFocusTo(const QString& name);
 
-  // Handlers of the window's own events, called by the toolkit.
+  // Connects a button's click to a handler, run through guarded(). For use in
+  // connectControls(): the connection goes with the controls on Unload.
+  void onClick(const QString& name, std::function<void()> handler);
+
+  // Handlers of the window's own events, called by the toolkit. keyDown sees
+  // keys sent to the window itself, and with keyPreview also the keys of the
+  // focused control first: calling event->accept() keeps the key from it.
   virtual void formLoad() {}
   virtual void formUnload() {}
   virtual void formActivate() {}
@@ -140,17 +152,32 @@ class Form {
 
  private:
   struct Built;
+  struct Rect;
   void build();
+  void buildControl(QWidget* window, const ControlDesign& design);
+  void linkLabelsAndTabOrder();
   void placeControl(const QString& name);
+  void placeWindow();
+  void fitLabel(const QString& name);
+  // Loads when needed; throws when the window unloaded itself while loading.
+  Built& built();
+  Rect& controlRect(const QString& name);
+  const ControlDesign* designOf(const QString& name) const;
+  // Hides the window, stops its timers and destroys it after the current
+  // handler; the window counts as unloaded from here on.
+  void tearDown();
 
   QString name_;
   FormDesign design_;
   std::vector<ControlDesign> designs_;
   QPointer<QWidget> window_;
   std::unique_ptr<Built> built_;
+  bool unloading_ = false;
 };
 
-// The registry by which main/ reaches windows without linking them.
+// The registry by which main/ reaches windows without linking them. A window
+// leaves it when it is destroyed. Registering a second window under a name in
+// use throws std::logic_error, as does asking for a name not registered.
 void registerForm(Form& form);
 Form& form(const QString& name);
 // Every registered window (End closes them all).

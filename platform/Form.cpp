@@ -1,0 +1,484 @@
+#include "platform/Form.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QFont>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/Controls.h"
+#include "platform/Dispatch.h"
+#include "platform/FormWidget.h"
+#include "platform/Twips.h"
+
+namespace platform {
+
+struct Form::Rect {
+  int left = 0, top = 0, width = 0, height = 0;
+};
+
+// What Load builds and Unload throws away. Geometry stays in twips here and
+// becomes pixels only when a widget is placed.
+struct Form::Built {
+  Rect window;
+  QColor backColor;
+  std::map<QString, QPointer<QWidget>> controls;
+  std::map<QString, Rect> geometry;
+  std::map<QString, QPointer<Timer>> timers;
+};
+
+namespace {
+
+std::vector<Form*>& registry() {
+  static std::vector<Form*> forms;
+  return forms;
+}
+
+std::logic_error misuse(const QString& what) { return std::logic_error(what.toStdString()); }
+
+QFont fontFor(const FontSpec& spec) {
+  QFont font;
+  if (spec.family.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0) {
+    font.setFamily(QStringLiteral("Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+  } else {
+    font.setFamily(spec.family);
+  }
+  font.setPointSizeF(spec.points);
+  font.setBold(spec.bold);
+  return font;
+}
+
+Qt::WindowFlags windowFlagsFor(const FormDesign& design) {
+  if (design.maximized || design.border != Border::FixedSingle) return Qt::Window | Qt::FramelessWindowHint;
+  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (design.controlBox) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  return flags;
+}
+
+void fillBackground(QWidget* widget, QPalette::ColorRole role, const QColor& color) {
+  if (!color.isValid()) return;
+  QPalette palette = widget->palette();
+  palette.setColor(role, color);
+  widget->setPalette(palette);
+  widget->setAutoFillBackground(role == QPalette::Window);
+}
+
+Qt::Alignment alignmentFor(Align align) {
+  switch (align) {
+    case Align::Right:
+      return Qt::AlignRight | Qt::AlignTop;
+    case Align::Center:
+      return Qt::AlignHCenter | Qt::AlignTop;
+    case Align::Left:
+      break;
+  }
+  return Qt::AlignLeft | Qt::AlignTop;
+}
+
+QLabel* makeLabel(QWidget* parent, const ControlDesign& design) {
+  auto* label = new QLabel(design.caption, parent);
+  label->setTextFormat(Qt::PlainText);
+  // A label is no target of the mouse: presses go on to the window.
+  label->setTextInteractionFlags(Qt::NoTextInteraction);
+  label->setAlignment(alignmentFor(design.align));
+  label->setWordWrap(!design.autoSize);
+  if (!design.transparent) fillBackground(label, QPalette::Window, design.backColor);
+  return label;
+}
+
+QWidget* makeTextBox(QWidget* parent, const ControlDesign& design) {
+  if (design.multiLine) {
+    auto* box = new MultiLineTextBox(parent);
+    box->setMaxLength(design.maxLength);
+    box->setText(design.caption);
+    fillBackground(box, QPalette::Base, design.backColor);
+    return box;
+  }
+  auto* box = new QLineEdit(design.caption, parent);
+  if (design.maxLength > 0) box->setMaxLength(design.maxLength);
+  if (design.password) {
+    box->setEchoMode(QLineEdit::Password);
+    box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+  }
+  fillBackground(box, QPalette::Base, design.backColor);
+  return box;
+}
+
+QWidget* makeWidget(QWidget* parent, const ControlDesign& design) {
+  switch (design.kind) {
+    case ControlKind::Label:
+      return makeLabel(parent, design);
+    case ControlKind::Button: {
+      auto* button = new QPushButton(design.caption, parent);
+      button->setDefault(design.isDefault);
+      fillBackground(button, QPalette::Button, design.backColor);
+      return button;
+    }
+    case ControlKind::TextBox:
+      return makeTextBox(parent, design);
+    case ControlKind::Panel: {
+      auto* panel = new Panel3D(parent);
+      fillBackground(panel, QPalette::Window, design.backColor);
+      return panel;
+    }
+    case ControlKind::Picture: {
+      auto* picture = new PictureBox(parent);
+      if (design.backColor.isValid()) picture->setBackColor(design.backColor);
+      return picture;
+    }
+    case ControlKind::Timer:
+      break;
+  }
+  return nullptr;
+}
+
+// Where the primary screen starts on the desktop, in pixels.
+QPoint screenOrigin() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->geometry().topLeft() : QPoint();
+}
+
+bool takesFocus(const ControlDesign& design) {
+  return design.kind == ControlKind::Button || design.kind == ControlKind::TextBox;
+}
+
+}  // namespace
+
+Form::Form(QString name, FormDesign design, std::vector<ControlDesign> controls)
+    : name_(std::move(name)), design_(std::move(design)), designs_(std::move(controls)) {}
+
+Form::~Form() {
+  auto& forms = registry();
+  forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
+  if (!window_) return;
+  static_cast<FormWidget*>(window_.data())->detach();
+  // Widgets may only be destroyed while the application exists.
+  if (QCoreApplication::instance()) delete window_.data();
+}
+
+void Form::load() {
+  if (loaded()) return;
+  build();
+  connectControls();
+  formLoad();
+}
+
+void Form::unload() {
+  if (!loaded() || unloading_) return;
+  unloading_ = true;
+  try {
+    formUnload();
+  } catch (...) {
+    unloading_ = false;
+    tearDown();
+    throw;
+  }
+  unloading_ = false;
+  tearDown();
+}
+
+void Form::destroyWithoutUnload() { tearDown(); }
+
+void Form::tearDown() {
+  if (!window_) return;
+  auto* widget = static_cast<FormWidget*>(window_.data());
+  widget->detach();
+  widget->hide();
+  for (auto& [name, timer] : built_->timers) {
+    if (timer) timer->setEnabled(false);
+  }
+  // The dying widget keeps no name that a search for the window could find.
+  widget->setObjectName(QString());
+  widget->deleteLater();
+  window_ = nullptr;
+  built_.reset();
+}
+
+void Form::build() {
+  auto widget = std::make_unique<FormWidget>(*this, design_.keyPreview, design_.border == Border::Thin);
+  widget->setObjectName(name_);
+  widget->setWindowFlags(windowFlagsFor(design_));
+  widget->setWindowTitle(design_.caption);
+  widget->setFont(fontFor(design_.font));
+  fillBackground(widget.get(), QPalette::Window, design_.backColor);
+
+  built_ = std::make_unique<Built>();
+  built_->backColor = design_.backColor;
+  if (design_.maximized) {
+    const QPoint origin = screenOrigin();
+    built_->window = {pixelsToTwipsX(origin.x()), pixelsToTwipsY(origin.y()), screenWidthTwips(), screenHeightTwips()};
+  } else {
+    built_->window = {0, 0, design_.width, design_.height};
+  }
+  for (const ControlDesign& design : designs_) buildControl(widget.get(), design);
+  window_ = widget.release();
+  linkLabelsAndTabOrder();
+  for (const ControlDesign& design : designs_) {
+    if (design.autoSize) fitLabel(design.name);
+  }
+  placeWindow();
+}
+
+void Form::buildControl(QWidget* window, const ControlDesign& design) {
+  if (design.kind == ControlKind::Timer) {
+    auto* timer = new Timer(window, design.interval, design.enabled);
+    timer->setObjectName(design.name);
+    built_->timers[design.name] = timer;
+    return;
+  }
+  QWidget* parent = window;
+  if (!design.parent.isEmpty()) {
+    auto found = built_->controls.find(design.parent);
+    if (found == built_->controls.end()) {
+      throw misuse(name_ + QStringLiteral(": the panel ") + design.parent +
+                   QStringLiteral(" must come before ") + design.name);
+    }
+    parent = found->second;
+  }
+  QWidget* widget = makeWidget(parent, design);
+  widget->setObjectName(design.name);
+  if (design.font) widget->setFont(fontFor(*design.font));
+  if (!design.visible) widget->hide();
+  built_->controls[design.name] = widget;
+  built_->geometry[design.name] = {design.left, design.top, design.width, design.height};
+  placeControl(design.name);
+
+  auto* owner = static_cast<FormWidget*>(window);
+  if (auto* button = qobject_cast<QPushButton*>(widget)) {
+    if (design.isDefault) owner->setDefaultButton(button);
+    if (design.isCancel) owner->setCancelButton(button);
+  }
+}
+
+// A label's mnemonic moves the focus to the control that follows it in the tab
+// order (or, without a tab index, in the design table). A label needs a buddy
+// to show its mnemonic at all; without a control to follow it is its own.
+void Form::linkLabelsAndTabOrder() {
+  std::vector<const ControlDesign*> focusable;
+  for (const ControlDesign& design : designs_) {
+    if (takesFocus(design) && design.tabIndex >= 0) focusable.push_back(&design);
+  }
+  std::stable_sort(focusable.begin(), focusable.end(),
+                   [](const ControlDesign* a, const ControlDesign* b) { return a->tabIndex < b->tabIndex; });
+
+  for (auto it = designs_.begin(); it != designs_.end(); ++it) {
+    if (it->kind != ControlKind::Label) continue;
+    const ControlDesign* next = nullptr;
+    if (it->tabIndex >= 0) {
+      auto after = std::find_if(focusable.begin(), focusable.end(),
+                                [&](const ControlDesign* d) { return d->tabIndex > it->tabIndex; });
+      if (after != focusable.end()) next = *after;
+    } else {
+      auto after = std::find_if(std::next(it), designs_.end(), takesFocus);
+      if (after != designs_.end()) next = &*after;
+    }
+    auto* label = static_cast<QLabel*>(built_->controls.at(it->name).data());
+    label->setBuddy(next ? built_->controls.at(next->name).data() : label);
+  }
+
+  for (std::size_t i = 1; i < focusable.size(); ++i) {
+    QWidget::setTabOrder(built_->controls.at(focusable[i - 1]->name), built_->controls.at(focusable[i]->name));
+  }
+  auto first = std::find_if(focusable.begin(), focusable.end(), [](const ControlDesign* d) { return d->visible; });
+  if (first != focusable.end()) built_->controls.at((*first)->name)->setFocus();
+}
+
+void Form::placeWindow() {
+  const Rect& r = built_->window;
+  const QSize size(twipsToPixelsX(r.width), twipsToPixelsY(r.height));
+  if (design_.border == Border::FixedSingle && !design_.maximized) {
+    window_->setFixedSize(size);
+  } else {
+    window_->resize(size);
+  }
+  window_->move(twipsToPixelsX(r.left), twipsToPixelsY(r.top));
+}
+
+void Form::placeControl(const QString& name) {
+  const Rect& r = built_->geometry.at(name);
+  built_->controls.at(name)->setGeometry(twipsToPixelsX(r.left), twipsToPixelsY(r.top), twipsToPixelsX(r.width),
+                                         twipsToPixelsY(r.height));
+}
+
+void Form::fitLabel(const QString& name) {
+  auto* label = qobject_cast<QLabel*>(built_->controls.at(name).data());
+  if (!label) return;
+  built_->geometry.at(name).width = pixelsToTwipsX(label->sizeHint().width());
+  placeControl(name);
+}
+
+Form::Built& Form::built() {
+  load();
+  if (!built_) throw misuse(name_ + QStringLiteral(" was unloaded by its own load handler"));
+  return *built_;
+}
+
+const ControlDesign* Form::designOf(const QString& name) const {
+  for (const ControlDesign& design : designs_) {
+    if (design.name == name) return &design;
+  }
+  return nullptr;
+}
+
+QWidget* Form::window() {
+  load();
+  return window_;
+}
+
+void Form::show() {
+  load();
+  if (window_) window_->show();
+}
+
+void Form::hide() {
+  load();
+  if (window_) window_->hide();
+}
+
+Timer& Form::timer(const QString& name) {
+  Built& b = built();
+  auto found = b.timers.find(name);
+  if (found == b.timers.end() || !found->second) throw misuse(name_ + QStringLiteral(" has no timer ") + name);
+  return *found->second;
+}
+
+QWidget* Form::controlWidget(const QString& name) {
+  Built& b = built();
+  auto found = b.controls.find(name);
+  if (found != b.controls.end() && found->second) return found->second;
+  if (auto* made = window_->findChild<QWidget*>(name)) return made;
+  throw misuse(name_ + QStringLiteral(" has no control ") + name);
+}
+
+// A control the window's own code created is measured where it stands the
+// first time its geometry is used.
+Form::Rect& Form::controlRect(const QString& name) {
+  Built& b = built();
+  auto found = b.geometry.find(name);
+  if (found != b.geometry.end()) return found->second;
+  QWidget* widget = controlWidget(name);
+  b.controls[name] = widget;
+  const QRect px = widget->geometry();
+  return b.geometry[name] = {pixelsToTwipsX(px.x()), pixelsToTwipsY(px.y()), pixelsToTwipsX(px.width()),
+                             pixelsToTwipsY(px.height())};
+}
+
+int Form::left() { return built().window.left; }
+int Form::top() { return built().window.top; }
+int Form::width() { return built().window.width; }
+int Form::height() { return built().window.height; }
+
+void Form::move(int left, int top) {
+  Built& b = built();
+  b.window.left = left;
+  b.window.top = top;
+  placeWindow();
+}
+
+void Form::setWidth(int width) {
+  built().window.width = width;
+  placeWindow();
+}
+
+void Form::setHeight(int height) {
+  built().window.height = height;
+  placeWindow();
+}
+
+void Form::setBackColor(const QColor& color) {
+  built().backColor = color;
+  fillBackground(window_, QPalette::Window, color);
+}
+
+QColor Form::backColor() { return built().backColor; }
+
+int Form::controlLeft(const QString& name) { return controlRect(name).left; }
+int Form::controlTop(const QString& name) { return controlRect(name).top; }
+int Form::controlWidth(const QString& name) { return controlRect(name).width; }
+int Form::controlHeight(const QString& name) { return controlRect(name).height; }
+
+void Form::setControlLeft(const QString& name, int left) {
+  controlRect(name).left = left;
+  placeControl(name);
+}
+
+void Form::setControlTop(const QString& name, int top) {
+  controlRect(name).top = top;
+  placeControl(name);
+}
+
+void Form::setControlWidth(const QString& name, int width) {
+  controlRect(name).width = width;
+  placeControl(name);
+}
+
+void Form::setControlHeight(const QString& name, int height) {
+  controlRect(name).height = height;
+  placeControl(name);
+}
+
+void Form::setCaption(const QString& name, const QString& text) {
+  QWidget* widget = controlWidget(name);
+  if (auto* label = qobject_cast<QLabel*>(widget)) {
+    label->setText(text);
+    const ControlDesign* design = designOf(name);
+    if (design && design->autoSize) fitLabel(name);
+  } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+    button->setText(text);
+  } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+    line->setText(text);
+  } else if (auto* box = qobject_cast<MultiLineTextBox*>(widget)) {
+    box->setText(text);
+  } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
+    plain->setPlainText(text);
+  } else {
+    throw misuse(name_ + QStringLiteral(": ") + name + QStringLiteral(" has no caption"));
+  }
+}
+
+QString Form::caption(const QString& name) {
+  QWidget* widget = controlWidget(name);
+  if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
+  if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text();
+  if (auto* line = qobject_cast<QLineEdit*>(widget)) return line->text();
+  if (auto* box = qobject_cast<QPlainTextEdit*>(widget)) return box->toPlainText();
+  throw misuse(name_ + QStringLiteral(": ") + name + QStringLiteral(" has no caption"));
+}
+
+void Form::setControlVisible(const QString& name, bool visible) { controlWidget(name)->setVisible(visible); }
+
+void Form::setFocusTo(const QString& name) { controlWidget(name)->setFocus(); }
+
+void Form::onClick(const QString& name, std::function<void()> handler) {
+  auto* button = qobject_cast<QAbstractButton*>(controlWidget(name));
+  if (!button) throw misuse(name_ + QStringLiteral(": ") + name + QStringLiteral(" is not a button"));
+  QObject::connect(button, &QAbstractButton::clicked, button, [handler = std::move(handler)] { guarded(handler); });
+}
+
+void registerForm(Form& form) {
+  auto& forms = registry();
+  for (Form* known : forms) {
+    if (known == &form) return;
+    if (known->name() == form.name()) {
+      throw misuse(QStringLiteral("a window named ") + form.name() + QStringLiteral(" is registered already"));
+    }
+  }
+  forms.push_back(&form);
+}
+
+Form& form(const QString& name) {
+  for (Form* known : registry()) {
+    if (known->name() == name) return *known;
+  }
+  throw misuse(QStringLiteral("no window named ") + name + QStringLiteral(" is registered"));
+}
+
+std::vector<Form*> registeredForms() { return registry(); }
+
+}  // namespace platform

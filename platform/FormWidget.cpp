@@ -1,0 +1,117 @@
+#include "platform/FormWidget.h"
+
+#include <QChildEvent>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+
+#include "platform/Dispatch.h"
+#include "platform/Form.h"
+#include "platform/Twips.h"
+
+namespace platform {
+
+FormWidget::FormWidget(Form& form, bool keyPreview, bool thinBorder)
+    : form_(&form), keyPreview_(keyPreview), thinBorder_(thinBorder) {
+  setMouseTracking(true);
+}
+
+bool FormWidget::event(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::ChildAdded:
+      watch(static_cast<QChildEvent*>(event)->child());
+      break;
+    case QEvent::KeyPress:
+      if (handleKey(this, static_cast<QKeyEvent*>(event))) return true;
+      break;
+    case QEvent::WindowActivate:
+      forward([](Form& form) { form.formActivate(); });
+      break;
+    default:
+      break;
+  }
+  return QWidget::event(event);
+}
+
+bool FormWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ChildAdded) watch(static_cast<QChildEvent*>(event)->child());
+  if (event->type() == QEvent::KeyPress) return handleKey(watched, static_cast<QKeyEvent*>(event));
+  return false;
+}
+
+void FormWidget::watch(QObject* child) {
+  if (!child->isWidgetType()) return;
+  child->installEventFilter(this);
+  for (QWidget* inner : child->findChildren<QWidget*>()) inner->installEventFilter(this);
+}
+
+// A key the focused control ignores travels on to its parents; it is handled
+// only once, where it starts.
+bool FormWidget::handleKey(QObject* receiver, QKeyEvent* event) {
+  QWidget* target = focusWidget() ? focusWidget() : this;
+  if (receiver != target || !form_) return false;
+  if (keyPreview_ || receiver == this) {
+    event->ignore();
+    forward([event](Form& form) { form.keyDown(event); });
+    const bool taken = event->isAccepted();
+    event->accept();
+    if (taken || !form_) return true;
+  }
+  return routeEnterOrEscape(event);
+}
+
+bool FormWidget::routeEnterOrEscape(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+      QWidget* focus = focusWidget();
+      if (auto* button = qobject_cast<QPushButton*>(focus)) return press(button);
+      if (qobject_cast<QPlainTextEdit*>(focus)) return false;
+      return press(defaultButton_);
+    }
+    case Qt::Key_Escape:
+      return press(cancelButton_);
+    default:
+      return false;
+  }
+}
+
+bool FormWidget::press(QPushButton* button) {
+  if (!button || !button->isEnabled() || !button->isVisibleTo(this)) return false;
+  button->click();
+  return true;
+}
+
+void FormWidget::mousePressEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  forward([at](Form& form) { form.mouseDown(pixelsToTwipsX(at.x()), pixelsToTwipsY(at.y())); });
+}
+
+void FormWidget::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint at = event->position().toPoint();
+  forward([at](Form& form) { form.mouseMove(pixelsToTwipsX(at.x()), pixelsToTwipsY(at.y())); });
+}
+
+// Closing the window from its control box unloads the form.
+void FormWidget::closeEvent(QCloseEvent* event) {
+  forward([](Form& form) { form.unload(); });
+  event->accept();
+}
+
+void FormWidget::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  if (!thinBorder_) return;
+  QPainter painter(this);
+  painter.setPen(Qt::black);
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void FormWidget::forward(const std::function<void(Form&)>& call) {
+  Form* form = form_;
+  if (!form) return;
+  guarded([&] { call(*form); });
+}
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+// The top-level widget of a Form. It passes the window's own events to the
+// Form's handlers (through guarded()), gives the window key preview, and
+// routes Enter and Esc to the default and cancel buttons as a classic form
+// does. Presses on labels, panels and picture boxes reach mouseDown, since
+// those controls leave mouse presses to the window.
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+#include <functional>
+
+class QKeyEvent;
+
+namespace platform {
+
+class Form;
+
+class FormWidget : public QWidget {
+ public:
+  FormWidget(Form& form, bool keyPreview, bool thinBorder);
+
+  // A window being destroyed after Unload passes nothing on any more.
+  void detach() { form_ = nullptr; }
+  void setDefaultButton(QPushButton* button) { defaultButton_ = button; }
+  void setCancelButton(QPushButton* button) { cancelButton_ = button; }
+
+ protected:
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  // Installs the key filter on a new child and everything inside it.
+  void watch(QObject* child);
+  // Handles a key press on its way to the focused control (or the window);
+  // true when the key is used up here.
+  bool handleKey(QObject* receiver, QKeyEvent* event);
+  bool routeEnterOrEscape(QKeyEvent* event);
+  bool press(QPushButton* button);
+  void forward(const std::function<void(Form&)>& call);
+
+  Form* form_;
+  bool keyPreview_;
+  bool thinBorder_;
+  QPointer<QPushButton> defaultButton_;
+  QPointer<QPushButton> cancelButton_;
+};
+
+}  // namespace platform
