@@ -1,0 +1,12 @@
+# The window base, timers, twips and the desktop services, on Qt's offscreen
+# platform.
+glim_test(platform_ui_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/platform_ui/DispatchTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/platform_ui/FormGeometryTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/platform_ui/FormInputTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/platform_ui/FormLifecycleTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/platform_ui/RealServicesTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/platform_ui/TextBoxTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/platform_ui/TimerTest.cpp
+  LIBS glim_platform_fakes)

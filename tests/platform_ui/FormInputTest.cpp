@@ -1,0 +1,216 @@
+// Keys and the mouse as the window base routes them: Enter and Esc to the
+// default and cancel buttons, key preview, label mnemonics, presses on passive
+// controls reaching the window, and errors in handlers reported.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <map>
+#include <stdexcept>
+
+#include "platform/FakeServices.h"
+#include "platform/Twips.h"
+#include "tests/platform_ui/TestForm.h"
+
+namespace {
+
+using platform::ControlKind;
+using uitest::control;
+using uitest::TestForm;
+
+// A message window's controls: a name box, a multi-line box, a default, a
+// cancel and a plain button, and a mnemonic label before the name box.
+std::vector<platform::ControlDesign> dialogControls() {
+  auto label = control("Label2", ControlKind::Label, 120, 240, 855, 255, "&From:");
+  auto name = control("Text1", ControlKind::TextBox, 1080, 120, 3375, 285);
+  name.tabIndex = 0;
+  auto message = control("MsgText", ControlKind::TextBox, 240, 960, 5415, 2895);
+  message.multiLine = true;
+  message.tabIndex = 1;
+  auto ok = control("Command1", ControlKind::Button, 4800, 4320, 975, 495, "&OK");
+  ok.isDefault = true;
+  ok.tabIndex = 2;
+  auto cancel = control("Command2", ControlKind::Button, 3480, 4320, 975, 495, "&Cancel");
+  cancel.isCancel = true;
+  cancel.tabIndex = 3;
+  auto other = control("Command3", ControlKind::Button, 120, 4320, 975, 495, "&Other");
+  other.tabIndex = 4;
+  return {label, name, message, ok, cancel, other};
+}
+
+platform::FormDesign dialogDesign(bool keyPreview) {
+  platform::FormDesign design = uitest::sized(6060, 5280);
+  design.keyPreview = keyPreview;
+  return design;
+}
+
+class FormInputTest : public ::testing::Test {
+ protected:
+  // Shows the window active, counting the clicks of the dialog's buttons.
+  void open(TestForm& form) {
+    form.onConnect = [this, &form] {
+      for (const char* name : {"Command1", "Command2", "Command3"}) {
+        form.onClick(QString::fromLatin1(name), [this, name] { ++clicks[name]; });
+      }
+    };
+    activate(form);
+  }
+  void activate(TestForm& form) {
+    form.show();
+    form.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.window()));
+  }
+  void press(TestForm& form, const char* focus, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    form.setFocusTo(QString::fromLatin1(focus));
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+  }
+
+  platform::Fakes& fakes = platform::installFakes();
+  std::map<std::string, int> clicks;
+};
+
+TEST_F(FormInputTest, EnterAndEscReachTheButtonsAClassicFormWould) {
+  const struct {
+    const char* focus;
+    Qt::Key key;
+    const char* clicked;  // nullptr: no button
+  } cases[] = {
+      {"Text1", Qt::Key_Return, "Command1"},   {"Text1", Qt::Key_Enter, "Command1"},
+      {"Command3", Qt::Key_Return, "Command3"}, {"Command2", Qt::Key_Return, "Command2"},
+      {"MsgText", Qt::Key_Return, nullptr},     {"Text1", Qt::Key_Escape, "Command2"},
+      {"MsgText", Qt::Key_Escape, "Command2"},  {"Command1", Qt::Key_Escape, "Command2"},
+  };
+  for (const auto& c : cases) {
+    TestForm form(dialogControls(), dialogDesign(false));
+    clicks.clear();
+    open(form);
+    press(form, c.focus, c.key);
+    const int total = clicks["Command1"] + clicks["Command2"] + clicks["Command3"];
+    if (c.clicked) {
+      EXPECT_EQ(clicks[c.clicked], 1) << c.focus << " " << c.key;
+      EXPECT_EQ(total, 1) << c.focus << " " << c.key;
+    } else {
+      EXPECT_EQ(total, 0) << c.focus << " " << c.key;
+    }
+  }
+}
+
+TEST_F(FormInputTest, EnterInTheMultiLineBoxStartsANewLine) {
+  TestForm form(dialogControls(), dialogDesign(false));
+  open(form);
+  form.setFocusTo(QStringLiteral("MsgText"));
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("one"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("two"));
+  EXPECT_EQ(form.caption(QStringLiteral("MsgText")), QStringLiteral("one\ntwo"));
+}
+
+TEST_F(FormInputTest, WithoutADefaultOrCancelButtonEnterAndEscDoNothing) {
+  auto controls = dialogControls();
+  for (auto& c : controls) c.isDefault = c.isCancel = false;
+  TestForm form(controls, dialogDesign(false));
+  open(form);
+  press(form, "Text1", Qt::Key_Return);
+  press(form, "Text1", Qt::Key_Escape);
+  EXPECT_EQ(clicks["Command1"] + clicks["Command2"] + clicks["Command3"], 0);
+}
+
+TEST_F(FormInputTest, KeyPreviewShowsKeysToTheWindowFirstAndAcceptedOnesStopThere) {
+  for (bool preview : {true, false}) {
+    TestForm form(dialogControls(), dialogDesign(preview));
+    form.onKey = [](QKeyEvent* event) {
+      if (event->key() == Qt::Key_A) event->accept();
+    };
+    open(form);
+    form.setFocusTo(QStringLiteral("Text1"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ab"));
+    if (preview) {
+      EXPECT_EQ(form.keys, (std::vector<int>{Qt::Key_A, Qt::Key_B}));
+      EXPECT_EQ(form.caption(QStringLiteral("Text1")), QStringLiteral("b"));
+    } else {
+      EXPECT_TRUE(form.keys.empty());
+      EXPECT_EQ(form.caption(QStringLiteral("Text1")), QStringLiteral("ab"));
+    }
+  }
+}
+
+TEST_F(FormInputTest, AWindowWithoutFocusableControlsGetsEveryKey) {
+  TestForm form({control("Picture1", ControlKind::Picture, 0, 0, 300, 300)});
+  activate(form);
+  QTest::keyClick(form.window(), Qt::Key_X);
+  QTest::keyClick(form.window(), Qt::Key_Return);
+  EXPECT_EQ(form.keys, (std::vector<int>{Qt::Key_X, Qt::Key_Return}));
+}
+
+TEST_F(FormInputTest, ALabelsMnemonicShowsUnderlinedAndMovesTheFocusToTheNextControl) {
+  TestForm form(dialogControls(), dialogDesign(false));
+  open(form);
+  auto* label = form.control<QLabel>(QStringLiteral("Label2"));
+  EXPECT_EQ(label->buddy(), form.controlWidget(QStringLiteral("Text1")));
+  form.setFocusTo(QStringLiteral("Command3"));
+  QTest::keyClick(form.window(), Qt::Key_F, Qt::AltModifier);
+  EXPECT_EQ(QApplication::focusWidget(), form.controlWidget(QStringLiteral("Text1")));
+}
+
+TEST_F(FormInputTest, TheFirstControlInTabOrderHasTheFocusAndTabFollowsTheOrder) {
+  auto controls = dialogControls();
+  std::swap(controls[1], controls[5]);  // the design table's order does not matter
+  TestForm form(controls, dialogDesign(false));
+  open(form);
+  EXPECT_EQ(QApplication::focusWidget(), form.controlWidget(QStringLiteral("Text1")));
+  for (const char* next : {"MsgText", "Command1", "Command2", "Command3"}) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(next));
+  }
+}
+
+TEST_F(FormInputTest, PressesOnPassiveControlsReachTheWindowInItsTwips) {
+  auto panel = control("Panel3D1", ControlKind::Panel, 600, 300, 3000, 1500);
+  auto label = control("Label1", ControlKind::Label, 150, 150, 1200, 300, "Inside");
+  label.parent = QStringLiteral("Panel3D1");
+  TestForm form({panel, label, control("Picture1", ControlKind::Picture, 3900, 300, 600, 600)},
+                dialogDesign(false));
+  activate(form);
+  for (const char* name : {"Label1", "Panel3D1", "Picture1"}) {
+    form.downs.clear();
+    QWidget* target = form.controlWidget(QString::fromLatin1(name));
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, QPoint(3, 4));
+    const QPoint inWindow = target->mapTo(form.window(), QPoint(3, 4));
+    ASSERT_EQ(form.downs.size(), 1u) << name;
+    EXPECT_EQ(form.downs[0], QPoint(platform::pixelsToTwipsX(inWindow.x()), platform::pixelsToTwipsY(inWindow.y())))
+        << name;
+  }
+}
+
+TEST_F(FormInputTest, MouseMovesReachTheWindowInTwips) {
+  TestForm form;
+  form.show();
+  QMouseEvent move(QEvent::MouseMove, QPointF(10, 20), form.window()->mapToGlobal(QPointF(10, 20)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(form.window(), &move);
+  ASSERT_EQ(form.moves.size(), 1u);
+  EXPECT_EQ(form.moves[0], QPoint(platform::pixelsToTwipsX(10), platform::pixelsToTwipsY(20)));
+}
+
+TEST_F(FormInputTest, AnErrorInAKeyOrClickHandlerIsReportedAndTheWindowGoesOn) {
+  TestForm form(dialogControls(), dialogDesign(true));
+  form.onKey = [](QKeyEvent*) { throw std::runtime_error("no such table: Messages"); };
+  open(form);
+  form.onConnect = nullptr;
+  form.onClick(QStringLiteral("Command3"), [] { throw std::runtime_error("disk full"); });
+  press(form, "Text1", Qt::Key_Z);
+  form.control<QPushButton>(QStringLiteral("Command3"))->click();
+  ASSERT_EQ(fakes.messageBoxes->shown.size(), 2u);
+  EXPECT_EQ(fakes.messageBoxes->shown[0].text,
+            QStringLiteral("Glimmerby met an error it could not handle:\nno such table: Messages"));
+  EXPECT_EQ(fakes.messageBoxes->shown[1].text, QStringLiteral("Glimmerby met an error it could not handle:\ndisk full"));
+  EXPECT_EQ(form.caption(QStringLiteral("Text1")), QStringLiteral("z")) << "an ignored key goes on to the box";
+  EXPECT_TRUE(form.loaded());
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+// The desktop services themselves: message boxes, the pointer's single state,
+// the random source, the instance lock, the queued Enter, the window
+// operations, the control under the pointer, and End.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <set>
+
+#include "platform/Drive.h"
+#include "platform/FakeServices.h"
+#include "platform/Services.h"
+#include "tests/platform_ui/TestForm.h"
+
+namespace {
+
+using platform::ControlKind;
+using uitest::control;
+using uitest::TestForm;
+
+class RealServicesTest : public ::testing::Test {
+ protected:
+  RealServicesTest() { platform::installFakes(); }
+  ~RealServicesTest() override { platform::installFakes(); }
+
+  platform::Services real = platform::realServices();
+};
+
+std::vector<platform::ControlDesign> defaultButton() {
+  auto ok = control("Command1", ControlKind::Button, 120, 120, 975, 495, "&OK");
+  ok.isDefault = true;
+  return {ok};
+}
+
+// Shows the window, counting its default button's clicks, and makes it the
+// active window at once.
+void openActive(TestForm& form, int& clicks) {
+  form.onConnect = [&form, &clicks] { form.onClick(QStringLiteral("Command1"), [&clicks] { ++clicks; }); };
+  form.show();
+  QApplication::setActiveWindow(form.window());
+}
+
+TEST_F(RealServicesTest, MessageBoxesShowTheMappedIconAndButtonsAndReturnTheAnswer) {
+  const struct {
+    int flags;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButton press;
+    int answer;
+  } cases[] = {
+      {platform::MB_OK + platform::MB_ICONSTOP, QMessageBox::Critical, QMessageBox::Ok, platform::IDOK},
+      {platform::MB_OK + platform::MB_ICONEXCLAMATION, QMessageBox::Warning, QMessageBox::Ok, platform::IDOK},
+      {platform::MB_OK + platform::MB_ICONINFORMATION, QMessageBox::Information, QMessageBox::Ok, platform::IDOK},
+      {platform::MB_OK, QMessageBox::NoIcon, QMessageBox::Ok, platform::IDOK},
+      {platform::MB_YESNO + platform::MB_ICONQUESTION, QMessageBox::Question, QMessageBox::Yes, platform::IDYES},
+      {platform::MB_YESNO + platform::MB_ICONQUESTION, QMessageBox::Question, QMessageBox::No, platform::IDNO},
+  };
+  for (const auto& c : cases) {
+    QString title, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      title = box->windowTitle();
+      text = box->text();
+      icon = box->icon();
+      format = box->textFormat();
+      box->button(c.press)->click();
+    });
+    const int answer = real.messageBoxes->show(QStringLiteral("<b>Are</b> you sure?"), c.flags,
+                                               QStringLiteral("Are you sure?"));
+    EXPECT_EQ(answer, c.answer) << c.flags;
+    EXPECT_EQ(icon, c.icon) << c.flags;
+    EXPECT_EQ(title, QStringLiteral("Are you sure?"));
+    EXPECT_EQ(text, QStringLiteral("<b>Are</b> you sure?"));
+    EXPECT_EQ(format, Qt::PlainText) << "stored texts are never read as markup";
+  }
+}
+
+TEST_F(RealServicesTest, ThePointerIsOneStateNotAStack) {
+  platform::ScreenPointer& pointer = *real.pointer;
+  pointer.set(platform::PointerShape::Hourglass);
+  pointer.set(platform::PointerShape::Hourglass);
+  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  EXPECT_EQ(pointer.current(), platform::PointerShape::Hourglass);
+  pointer.set(platform::PointerShape::Default);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(pointer.current(), platform::PointerShape::Default);
+  pointer.set(platform::PointerShape::Default);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(RealServicesTest, RandomNumbersLieInZeroToOneAndReseedingChangesThem) {
+  platform::RandomSource& random = *real.random;
+  std::set<double> firsts;
+  for (int run = 0; run < 20; ++run) {
+    random.randomize();
+    firsts.insert(random.rnd());
+    for (int draw = 0; draw < 500; ++draw) {
+      const double r = random.rnd();
+      ASSERT_GE(r, 0.0);
+      ASSERT_LT(r, 1.0);
+    }
+  }
+  EXPECT_EQ(firsts.size(), 20u) << "reseeding in quick succession still gives new draws";
+}
+
+TEST_F(RealServicesTest, TheInstanceLockIsSeenByASecondGuardOnTheSameDriveOnly) {
+  QTemporaryDir driveA, driveB;
+  platform::setDriveRoot(driveA.path());
+  auto first = platform::realServices();
+  EXPECT_FALSE(first.instance->previousInstance());
+  EXPECT_FALSE(first.instance->previousInstance()) << "its own claim does not count";
+  {
+    auto second = platform::realServices();
+    EXPECT_TRUE(second.instance->previousInstance());
+  }
+  platform::setDriveRoot(driveB.path());
+  EXPECT_FALSE(platform::realServices().instance->previousInstance()) << "another drive, another instance";
+
+  platform::setDriveRoot(driveA.path());
+  first.instance.reset();
+  EXPECT_FALSE(platform::realServices().instance->previousInstance()) << "the lock goes with its holder";
+}
+
+TEST_F(RealServicesTest, TheQueuedEnterReachesTheWindowActiveWhenItIsHandled) {
+  int firstClicks = 0, secondClicks = 0;
+  TestForm first(defaultButton(), {}, QStringLiteral("A"));
+  openActive(first, firstClicks);
+  real.keys->queueEnter();
+  EXPECT_EQ(firstClicks, 0) << "queued, not sent";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(firstClicks, 1);
+
+  TestForm second(defaultButton(), {}, QStringLiteral("B"));
+  real.keys->queueEnter();
+  openActive(second, secondClicks);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(firstClicks, 1);
+  EXPECT_EQ(secondClicks, 1);
+}
+
+TEST_F(RealServicesTest, TopmostAndSystemModalKeepTheWindowWhereItIs) {
+  platform::FormDesign design;
+  design.border = platform::Border::None;
+  design.width = 3000;
+  design.height = 600;
+  TestForm form({}, design);
+  form.move(1500, 3000);
+  form.show();
+  const QRect before = form.window()->geometry();
+
+  real.windows->makeTopmost(form.window());
+  real.windows->makeTopmost(form.window());
+  EXPECT_TRUE(form.window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(form.window()->isVisible());
+  EXPECT_EQ(form.window()->geometry(), before);
+
+  real.windows->setSysModal(form.window());
+  EXPECT_EQ(form.window()->windowModality(), Qt::ApplicationModal);
+  EXPECT_TRUE(form.window()->isVisible());
+  EXPECT_EQ(form.window()->geometry(), before);
+  EXPECT_EQ(QApplication::activeModalWidget(), form.window());
+
+  real.windows->makeTopmost(nullptr);
+  real.windows->setSysModal(nullptr);
+}
+
+TEST_F(RealServicesTest, TheControlUnderThePointerCountsLabelsAsTheirPanelAndPartsAsTheirControl) {
+  auto panel = control("Panel3D5", ControlKind::Panel, 120, 120, 3000, 1500);
+  auto label = control("Label3", ControlKind::Label, 120, 120, 1500, 300, "Quote to display");
+  label.parent = QStringLiteral("Panel3D5");
+  auto text = control("Text2", ControlKind::TextBox, 120, 1800, 3000, 1200);
+  text.multiLine = true;
+  TestForm form({panel, label, text, control("BtnOK", ControlKind::Button, 3300, 120, 1200, 495, "OK")});
+  form.onLoad = [&] {
+    auto* combo = new QComboBox(form.window());
+    combo->setObjectName(QStringLiteral("Combo1"));
+    combo->setEditable(true);
+    combo->setGeometry(300, 0, 150, 25);
+    auto* line = new QFrame(form.controlWidget(QStringLiteral("Panel3D5")));
+    line->setFrameShape(QFrame::HLine);
+    line->setGeometry(10, 60, 100, 4);
+  };
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.window()));
+
+  auto at = [&](QWidget* widget, QPoint inside) { return real.windows->controlAt(widget->mapToGlobal(inside)); };
+  QWidget* panelWidget = form.controlWidget(QStringLiteral("Panel3D5"));
+  QWidget* labelWidget = form.controlWidget(QStringLiteral("Label3"));
+  auto* textWidget = form.control<QPlainTextEdit>(QStringLiteral("Text2"));
+  auto* combo = form.control<QComboBox>(QStringLiteral("Combo1"));
+
+  EXPECT_EQ(at(labelWidget, QPoint(5, 5)), panelWidget);
+  EXPECT_EQ(at(panelWidget, QPoint(50, 62)), panelWidget) << "a line counts as its panel";
+  EXPECT_EQ(at(textWidget->viewport(), QPoint(5, 5)), textWidget);
+  EXPECT_EQ(at(textWidget->verticalScrollBar(), QPoint(3, 10)), textWidget);
+  EXPECT_EQ(at(combo->lineEdit(), QPoint(5, 5)), combo);
+  EXPECT_EQ(at(form.controlWidget(QStringLiteral("BtnOK")), QPoint(5, 5)), form.controlWidget(QStringLiteral("BtnOK")));
+  EXPECT_EQ(at(form.window(), QPoint(form.window()->width() - 2, form.window()->height() - 2)), form.window());
+}
+
+TEST_F(RealServicesTest, EndDestroysEveryLoadedWindowWithoutUnloadHandlers) {
+  TestForm loaded({}, {}, QStringLiteral("Banner"));
+  TestForm notLoaded({}, {}, QStringLiteral("Reader"));
+  platform::registerForm(loaded);
+  platform::registerForm(notLoaded);
+  loaded.show();
+
+  EXPECT_FALSE(real.programEnd->ended());
+  real.programEnd->end();
+  EXPECT_TRUE(real.programEnd->ended());
+  EXPECT_FALSE(loaded.loaded());
+  EXPECT_EQ(loaded.unloads, 0);
+  EXPECT_FALSE(notLoaded.loaded());
+  QCoreApplication::processEvents();  // the queued quit does nothing without a running loop
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+// Text boxes: the length limit of both kinds against typing, pasting and the
+// program's own texts, and the password box's mask.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QTest>
+
+#include "platform/FakeServices.h"
+#include "tests/platform_ui/TestForm.h"
+
+namespace {
+
+using platform::ControlKind;
+using uitest::control;
+using uitest::TestForm;
+
+platform::ControlDesign box(const char* name, bool multiLine, int maxLength) {
+  auto design = control(name, ControlKind::TextBox, 120, 120, 3000, 1200);
+  design.multiLine = multiLine;
+  design.maxLength = maxLength;
+  return design;
+}
+
+class TextBoxTest : public ::testing::Test {
+ protected:
+  TextBoxTest() {
+    form.show();
+    form.window()->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(form.window()));
+  }
+  QWidget* focus(const char* name) {
+    form.setFocusTo(QString::fromLatin1(name));
+    return form.controlWidget(QString::fromLatin1(name));
+  }
+  QString text(const char* name) { return form.caption(QString::fromLatin1(name)); }
+
+  platform::Fakes& fakes = platform::installFakes();
+  TestForm form{{box("MsgText", true, 5), box("FromText", false, 5), box("Free", true, 0)}};
+};
+
+TEST_F(TextBoxTest, TypingBeyondTheLimitHasNoEffectInEitherKind) {
+  for (const char* name : {"MsgText", "FromText"}) {
+    QWidget* edit = focus(name);
+    QTest::keyClicks(edit, QStringLiteral("abcdefg"));
+    EXPECT_EQ(text(name), QStringLiteral("abcde")) << name;
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, QStringLiteral("xy"));
+    EXPECT_EQ(text(name), QStringLiteral("abcdx")) << name;
+  }
+}
+
+TEST_F(TextBoxTest, AFullMultiLineBoxTakesNoNewLineButStillEdits) {
+  QWidget* edit = focus("MsgText");
+  QTest::keyClicks(edit, QStringLiteral("ab"));
+  QTest::keyClick(edit, Qt::Key_Return);
+  QTest::keyClicks(edit, QStringLiteral("cd"));
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(text("MsgText"), QStringLiteral("ab\ncd")) << "a line break counts as one character";
+  QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(edit, QStringLiteral("z"));
+  EXPECT_EQ(text("MsgText"), QStringLiteral("z")) << "typing over a selection replaces it";
+}
+
+TEST_F(TextBoxTest, PastedTextIsCutToTheRoomLeft) {
+  QApplication::clipboard()->setText(QStringLiteral("123456789"));
+  auto* edit = static_cast<QPlainTextEdit*>(focus("MsgText"));
+  QTest::keyClicks(edit, QStringLiteral("ab"));
+  edit->paste();
+  EXPECT_EQ(text("MsgText"), QStringLiteral("ab123"));
+  edit->paste();
+  EXPECT_EQ(text("MsgText"), QStringLiteral("ab123"));
+
+  auto* free = static_cast<QPlainTextEdit*>(focus("Free"));
+  free->paste();
+  EXPECT_EQ(text("Free"), QStringLiteral("123456789")) << "no limit without a maximum length";
+}
+
+TEST_F(TextBoxTest, TheProgramsOwnTextIsCutToTheLimitAndReadBack) {
+  form.setCaption(QStringLiteral("MsgText"), QStringLiteral("line1\nline2"));
+  EXPECT_EQ(text("MsgText"), QStringLiteral("line1"));
+  form.setCaption(QStringLiteral("FromText"), QStringLiteral("Somebody"));
+  EXPECT_EQ(text("FromText"), QStringLiteral("Someb"));
+  form.setCaption(QStringLiteral("Free"), QString());
+  EXPECT_EQ(text("Free"), QString());
+}
+
+TEST_F(TextBoxTest, APasswordBoxShowsStarsAndKeepsTheText) {
+  auto design = box("Text1", false, 0);
+  design.password = true;
+  TestForm pass({design});
+  pass.show();
+  auto* edit = pass.control<QLineEdit>(QStringLiteral("Text1"));
+  QTest::keyClicks(edit, QStringLiteral("secret"));
+  EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(edit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, edit), '*');
+  EXPECT_EQ(pass.caption(QStringLiteral("Text1")), QStringLiteral("secret"));
+}
+
+}  // namespace
