@@ -1,0 +1,2 @@
+add_executable(quote_draw_bench quote_draw_bench.cpp)
+target_link_libraries(quote_draw_bench PRIVATE glim_store benchmark::benchmark)
