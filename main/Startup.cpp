@@ -5,6 +5,7 @@
 #include "platform/Form.h"
 #include "platform/Services.h"
 #include "store/Database.h"
+#include "store/Error.h"
 #include "store/FindDataDir.h"
 #include "store/RecordSet.h"
 

@@ -3,6 +3,7 @@
 #include "main/Palette.h"
 #include "main/Shared.h"
 #include "store/Database.h"
+#include "store/Error.h"
 #include "store/RecordSet.h"
 
 namespace glim {

@@ -91,7 +91,7 @@ TEST_F(LoadSettingsTest, StoredMessagesCountAsSeen) {
 }
 
 TEST_F(LoadSettingsTest, AnUnconvertibleIntegerIsADataFileError) {
-  drive.params({.Position = 40000, .StaticText = QStringLiteral("q"), .QuipType = 0});
+  drive.params({.QuipType = 0, .StaticText = QStringLiteral("q"), .Position = 40000});
   UseDrive();
   EXPECT_THROW(glim::LoadSettings(), store::Error);
 }

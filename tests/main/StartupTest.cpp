@@ -1,5 +1,6 @@
 // The command-line modes and what a run prepares before the banner takes over.
 #include <QFile>
+#include <SQLiteCpp/Database.h>
 
 #include "main/Startup.h"
 #include "tests/support/WindowFixture.h"

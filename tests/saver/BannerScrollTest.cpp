@@ -1,5 +1,7 @@
 // The scrolling step: Picture1 moves 50 twips a tick; a pass starts when the
 // text has left the screen on the left.
+#include <SQLiteCpp/Database.h>
+
 #include "platform/Controls.h"
 #include "platform/Twips.h"
 #include "tests/support/WindowFixture.h"

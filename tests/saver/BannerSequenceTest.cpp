@@ -1,4 +1,6 @@
 // The banner's start-up sequence, one Timer2 tick at a time.
+#include <SQLiteCpp/Database.h>
+
 #include "platform/Twips.h"
 #include "tests/support/WindowFixture.h"
 
