@@ -224,7 +224,14 @@ TEST_F(RealServicesTest, EndDestroysEveryLoadedWindowWithoutUnloadHandlers) {
   EXPECT_FALSE(loaded.loaded());
   EXPECT_EQ(loaded.unloads, 0);
   EXPECT_FALSE(notLoaded.loaded());
-  QCoreApplication::processEvents();  // the queued quit does nothing without a running loop
+
+  // Ended before the event loop runs, the loop still stops as soon as it
+  // starts. The guard timer only fires when it does not.
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+  guard.start(10000);
+  EXPECT_EQ(QCoreApplication::exec(), 0);
 }
 
 }  // namespace
