@@ -39,23 +39,23 @@ std::unique_ptr<SQLite::Database> openExisting(const QString& hostPath) {
 
 }  // namespace
 
-Database::Database(std::unique_ptr<SQLite::Database> db, const QString& hostPath)
-    : db_(std::move(db)), hostPath_(hostPath) {}
+Database::Database(std::unique_ptr<SQLite::Database> db, const QString& hostPath, bool keepIdle)
+    : db_(std::move(db)), hostPath_(hostPath), keepIdle_(keepIdle) {}
 Database::Database(Database&&) noexcept = default;
 Database& Database::operator=(Database&&) noexcept = default;
-Database::~Database() { idle::keep(hostPath_, std::move(db_)); }
+Database::~Database() {
+  if (keepIdle_) idle::keep(hostPath_, std::move(db_));
+}
 
 Database Database::open(const QString& windowsPath) {
   const std::optional<QString> hostPath = platform::toHostPath(windowsPath);
   if (!hostPath) throw Error("path not found: " + windowsPath.toStdString());
-  return openHost(*hostPath);
+  std::unique_ptr<SQLite::Database> db = idle::take(*hostPath);
+  if (!db) db = openExisting(*hostPath);
+  return Database(std::move(db), *hostPath, true);
 }
 
-Database Database::openHost(const QString& hostPath) {
-  std::unique_ptr<SQLite::Database> db = idle::take(hostPath);
-  if (!db) db = openExisting(hostPath);
-  return Database(std::move(db), hostPath);
-}
+Database Database::openHost(const QString& hostPath) { return Database(openExisting(hostPath), hostPath, false); }
 
 RecordSet Database::openRecordset(const QString& table) { return RecordSet(*this, table); }
 

@@ -19,10 +19,12 @@ class Database {
  public:
   // Opens an existing database file by its Windows path (shared, read and
   // write). Never creates a file: a missing file, another drive, or a file
-  // that is not a database throws store::Error. Closing (the destructor)
-  // leaves the connection idle for the next open of the same file.
+  // that is not a database throws store::Error. The program opens the file
+  // around every operation, so closing (the destructor) leaves the
+  // connection idle for the next open of the same file (IdleConnection.h).
   static Database open(const QString& windowsPath);
-  // Opens by host path (tools and tests).
+  // Opens by host path (tools and tests). Closing closes the file for good:
+  // the journal is written back and removed, so the file can be moved.
   static Database openHost(const QString& hostPath);
 
   Database(Database&&) noexcept;
@@ -46,12 +48,13 @@ class Database {
   SQLite::Database& sqlite();
 
  private:
-  Database(std::unique_ptr<SQLite::Database> db, const QString& hostPath);
+  Database(std::unique_ptr<SQLite::Database> db, const QString& hostPath, bool keepIdle);
   // Ends a failed batch; the batch's own error is the one worth reporting, so
   // a failure here is not raised.
   void abandonTransaction() noexcept;
   std::unique_ptr<SQLite::Database> db_;
   QString hostPath_;
+  bool keepIdle_ = false;
 };
 
 template <class Fn>

@@ -81,6 +81,19 @@ TEST(DatabaseOpen, AReopenSeesWhatHappenedToTheFileMeanwhile) {
       << "a new file at the same path";
 }
 
+TEST(DatabaseOpen, ClosingAHostPathDatabaseLeavesNoJournalBeside) {
+  fixture::Drive drive;
+  const QString path = drive.host(kDatabase);
+  {
+    store::Database db = store::Database::openHost(path);
+    store::RecordSet rows = db.openRecordset(QStringLiteral("Sayings"));
+    rows.addNew();
+    rows.update();
+    EXPECT_TRUE(QFile::exists(path + QStringLiteral("-wal")));
+  }
+  EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal"))) << "the file could not be moved on its own";
+}
+
 TEST(CreateDatabaseFile, RefusesAnExistingFile) {
   fixture::Drive drive;
   const QByteArray before = drive.read(kDatabase);
