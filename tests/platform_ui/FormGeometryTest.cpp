@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QScreen>
 
@@ -135,6 +136,17 @@ TEST_F(FormGeometryTest, BordersGiveTheWindowItsFrame) {
       EXPECT_EQ(form.height(), platform::screenHeightTwips());
     }
   }
+}
+
+TEST_F(FormGeometryTest, AThinBorderIsADarkLineAroundTheWindow) {
+  platform::FormDesign design = uitest::sized(1500, 1500);
+  design.border = platform::Border::Thin;
+  TestForm form({}, design);
+  form.show();
+  const QImage image = form.window()->grab().toImage();
+  EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::black));
+  EXPECT_EQ(image.pixelColor(image.width() - 1, image.height() / 2), QColor(Qt::black));
+  EXPECT_EQ(image.pixelColor(5, 5), QColor(192, 192, 192));
 }
 
 TEST_F(FormGeometryTest, TheClassicSansSerifBecomesTheInstalledOneAtItsPointSize) {

@@ -197,6 +197,12 @@ TEST_F(FormInputTest, MouseMovesReachTheWindowInTwips) {
   EXPECT_EQ(form.moves[0], QPoint(platform::pixelsToTwipsX(10), platform::pixelsToTwipsY(20)));
 }
 
+TEST_F(FormInputTest, ActivatingTheWindowRunsItsActivateHandler) {
+  TestForm form;
+  activate(form);
+  EXPECT_EQ(form.activations, 1);
+}
+
 TEST_F(FormInputTest, AnErrorInAKeyOrClickHandlerIsReportedAndTheWindowGoesOn) {
   TestForm form(dialogControls(), dialogDesign(true));
   form.onKey = [](QKeyEvent*) { throw std::runtime_error("no such table: Messages"); };

@@ -32,6 +32,7 @@ class TestForm : public platform::Form {
     ++unloads;
     if (onUnload) onUnload();
   }
+  void formActivate() override { ++activations; }
   void keyDown(QKeyEvent* event) override {
     keys.push_back(event->key());
     if (onKey) onKey(event);
@@ -41,7 +42,7 @@ class TestForm : public platform::Form {
 
   std::function<void()> onLoad, onUnload, onConnect;
   std::function<void(QKeyEvent*)> onKey;
-  int loads = 0, unloads = 0;
+  int loads = 0, unloads = 0, activations = 0;
   bool loadedDuringLoad = false;
   std::vector<int> keys;
   std::vector<QPoint> downs, moves;
