@@ -11,6 +11,7 @@
 #include <QCryptographicHash>
 #include <QCursor>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
