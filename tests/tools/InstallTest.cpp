@@ -194,6 +194,8 @@ struct IniCase {
   QString dbDirectory;
 };
 
+void PrintTo(const IniCase& iniCase, std::ostream* out) { *out << iniCase.name; }
+
 class BcsaversEntryTest : public InstallTest, public ::testing::WithParamInterface<IniCase> {};
 
 TEST_P(BcsaversEntryTest, IsWrittenOnlyWhenTheKeyIsMissing) {
