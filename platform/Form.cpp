@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
@@ -143,6 +144,25 @@ QPoint screenOrigin() {
   QScreen* screen = QGuiApplication::primaryScreen();
   return screen ? screen->geometry().topLeft() : QPoint();
 }
+
+// A label's click: a left press and release on it.
+class LabelClick : public QObject {
+ public:
+  LabelClick(QLabel* label, std::function<void()> handler) : QObject(label), handler_(std::move(handler)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease) return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton) return false;
+    const bool inside = static_cast<QWidget*>(watched)->rect().contains(mouse->position().toPoint());
+    if (event->type() == QEvent::MouseButtonRelease && inside) guarded(handler_);
+    return true;
+  }
+
+ private:
+  std::function<void()> handler_;
+};
 
 bool takesFocus(const ControlDesign& design) {
   return design.kind == ControlKind::Button || design.kind == ControlKind::TextBox;
@@ -456,9 +476,14 @@ void Form::setControlVisible(const QString& name, bool visible) { controlWidget(
 void Form::setFocusTo(const QString& name) { controlWidget(name)->setFocus(); }
 
 void Form::onClick(const QString& name, std::function<void()> handler) {
-  auto* button = qobject_cast<QAbstractButton*>(controlWidget(name));
-  if (!button) throw misuse(name_ + QStringLiteral(": ") + name + QStringLiteral(" is not a button"));
-  QObject::connect(button, &QAbstractButton::clicked, button, [handler = std::move(handler)] { guarded(handler); });
+  QWidget* widget = controlWidget(name);
+  if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+    QObject::connect(button, &QAbstractButton::clicked, button, [handler = std::move(handler)] { guarded(handler); });
+  } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+    label->installEventFilter(new LabelClick(label, std::move(handler)));
+  } else {
+    throw misuse(name_ + QStringLiteral(": ") + name + QStringLiteral(" cannot be clicked"));
+  }
 }
 
 void registerForm(Form& form) {

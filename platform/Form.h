@@ -131,8 +131,10 @@ class Form {
   void setControlVisible(const QString& name, bool visible);
   void setFocusTo(const QString& name);
 
-  // Connects a button's click to a handler, run through guarded(). For use in
-  // connectControls(): the connection goes with the controls on Unload.
+  // Connects a button's or a label's click to a handler, run through
+  // guarded(). For use in connectControls(): the connection goes with the
+  // controls on Unload. A label with a click handler takes its presses itself
+  // instead of passing them to the window's mouseDown.
   void onClick(const QString& name, std::function<void()> handler);
 
   // Handlers of the window's own events, called by the toolkit. keyDown sees

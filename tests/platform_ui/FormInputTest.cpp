@@ -187,6 +187,18 @@ TEST_F(FormInputTest, PressesOnPassiveControlsReachTheWindowInItsTwips) {
   }
 }
 
+TEST_F(FormInputTest, ALabelWithAClickHandlerTakesItsClicks) {
+  TestForm form(dialogControls(), dialogDesign(false));
+  form.onConnect = [&form] {
+    form.onClick(QStringLiteral("Label2"), [&form] { form.setFocusTo(QStringLiteral("MsgText")); });
+  };
+  activate(form);
+  QTest::mouseClick(form.controlWidget(QStringLiteral("Label2")), Qt::LeftButton);
+  EXPECT_EQ(QApplication::focusWidget(), form.controlWidget(QStringLiteral("MsgText")));
+  EXPECT_TRUE(form.downs.empty());
+  EXPECT_THROW(form.onClick(QStringLiteral("Text1"), [] {}), std::logic_error);
+}
+
 TEST_F(FormInputTest, MouseMovesReachTheWindowInTwips) {
   TestForm form;
   form.show();
