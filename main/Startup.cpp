@@ -64,7 +64,9 @@ void LoadTexts(store::RecordSet& params) {
   if (settings.QuipType == 2) settings.StaticText.clear();
   settings.MessageText = Trim(store::toText(params.field(QStringLiteral("MessageText"))));
   if (settings.PersonalMsg == False) settings.MessageText.clear();
-  const bool nothingToShow = settings.MessageText.isEmpty() && settings.StaticText.isEmpty();
+  // Random quotes need no fixed text: they alone keep the banner on.
+  const bool nothingToShow =
+      settings.MessageText.isEmpty() && settings.StaticText.isEmpty() && settings.QuipType != 1;
   settings.Position = nothingToShow ? qint16(3) : store::toInt16(params.field(QStringLiteral("Position")));
   settings.Password = Trim(store::toText(params.field(QStringLiteral("Password"))));
 }

@@ -63,6 +63,11 @@ TEST_F(LoadSettingsTest, NothingToShowMeansNoBanner) {
   EXPECT_EQ(settings.Position, 3);
 }
 
+TEST_F(LoadSettingsTest, RandomQuotesKeepTheBannerWithoutAFixedQuote) {
+  Load({.QuipType = 1, .PersonalMsg = 0, .StaticText = QString(), .MessageText = QString(), .Position = 2});
+  EXPECT_EQ(settings.Position, 2);
+}
+
 TEST_F(LoadSettingsTest, NullIntegersReadAsZeroAndNullTextsAsEmpty) {
   Load({.UsePassword = QVariant(), .TakeMessages = QVariant(), .QuipType = QVariant(), .PersonalMsg = QVariant(),
         .StaticText = QStringLiteral("q"), .MessageText = QVariant(), .Position = QVariant(), .Password = QVariant()});
