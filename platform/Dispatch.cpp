@@ -20,9 +20,19 @@ void report(const QString& what) noexcept {
   }
 }
 
+int runningHandlers = 0;
+
+struct RunningHandler {
+  RunningHandler() { ++runningHandlers; }
+  ~RunningHandler() { --runningHandlers; }
+};
+
 }  // namespace
 
+bool handlerRunning() { return runningHandlers > 0; }
+
 void guarded(const std::function<void()>& handler) {
+  RunningHandler running;
   try {
     handler();
   } catch (const std::exception& error) {

@@ -8,4 +8,9 @@ namespace platform {
 
 void guarded(const std::function<void()>& handler);
 
+// True while a guarded handler runs. A handler that shows a modal box runs a
+// nested event loop; timers use this to skip ticks meanwhile, so that
+// handlers never overlap.
+bool handlerRunning();
+
 }  // namespace platform

@@ -24,10 +24,11 @@ void Timer::setInterval(int milliseconds) {
   apply();
 }
 
-// The handler runs from a copy: it may unload its window, which replaces or
+// A tick that comes while another handler runs (inside its modal box) is
+// dropped. The handler runs from a copy: it may unload its window, which replaces or
 // destroys this timer's state while the handler still runs.
 void Timer::tick() {
-  if (!handler_) return;
+  if (!handler_ || handlerRunning()) return;
   const std::function<void()> handler = handler_;
   guarded(handler);
 }

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "platform/Dispatch.h"
 #include "platform/FakeServices.h"
 #include "platform/Timer.h"
 
@@ -53,6 +54,19 @@ TEST(TimerTest, ATickCallsTheHandlerAndReportsItsErrors) {
   EXPECT_EQ(ticks, 3);
   ASSERT_EQ(fakes.messageBoxes->shown.size(), 1u);
   EXPECT_TRUE(timer.running()) << "an error does not stop the timer";
+}
+
+// A handler showing a modal box runs a nested event loop; the ticks that
+// come meanwhile are dropped instead of running a second handler inside it.
+TEST(TimerTest, TicksDuringAnotherHandlerAreDropped) {
+  platform::installFakes();
+  platform::Timer timer(nullptr, 50, true);
+  int ticks = 0;
+  timer.onTick([&] { ++ticks; });
+  platform::guarded([&] { timer.tick(); });
+  EXPECT_EQ(ticks, 0);
+  timer.tick();
+  EXPECT_EQ(ticks, 1);
 }
 
 }  // namespace
