@@ -4,6 +4,7 @@ glim_test(main_tests
     main/InputWatchTest.cpp
     main/LoadSettingsTest.cpp
     main/PlumbingTest.cpp
+    main/ResumeTest.cpp
     main/StartupTest.cpp
     main/SourceRulesTest.cpp
   LIBS glim_saver)
