@@ -49,7 +49,8 @@ start_xvfb() {
     xvfb_pid=$!
     for _ in $(seq 100); do
       kill -0 "$xvfb_pid" 2>/dev/null || break
-      if [ -e "/tmp/.X11-unix/X$n" ]; then
+      # The lock holds the pid of the server that won the number.
+      if [ -e "/tmp/.X11-unix/X$n" ] && [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$xvfb_pid" ]; then
         export DISPLAY=":$n"
         return 0
       fi
@@ -99,8 +100,10 @@ start_xvfb || { echo "no Xvfb server could be started" >&2; exit 1; }
 export QT_QPA_PLATFORM=xcb GLIMMERBY_ROOT=$root
 
 "$bin/glimmerby-install" --root "$root" >/dev/null || { echo "glimmerby-install failed" >&2; exit 1; }
-"$bin/bench-set-params" "$root/GLIMMER/GLIMRBY.MDB" QuipType=1 PersonalMsg=0 Position=1 \
-  UsePassword=0 TakeMessages=0 ComboSelect=NOSUCH.SCR || exit 1
+# With random quotes the stored quote is the one drawn last; were it empty as
+# well as the personal message, the run would have no strip at all.
+"$bin/bench-set-params" "$root/GLIMMER/GLIMRBY.MDB" QuipType=1 "StaticText=A quote drawn earlier" \
+  PersonalMsg=0 Position=1 UsePassword=0 TakeMessages=0 ComboSelect=NOSUCH.SCR || exit 1
 
 first=$("$bin/bench-first-frame" "$bin/glimmerby" /s)
 saver_pid=$(field pid "$first")

@@ -14,6 +14,9 @@ TEST_F(SaverRun, RandomSaverStartsUnderTheStripAndTheMouseEndsItThenTheRun) {
   drive.setParams({{QStringLiteral("ComboSelect"), QStringLiteral("(Random)")},
                    {QStringLiteral("UsePassword"), 0},
                    {QStringLiteral("TakeMessages"), 0},
+                   {QStringLiteral("QuipType"), 1},
+                   // Random quotes with no text at all would leave the run without a strip.
+                   {QStringLiteral("StaticText"), QStringLiteral("A quote drawn earlier")},
                    {QStringLiteral("Position"), 1}});
   QProcess& saver = startSaver({QStringLiteral("/s")});
 

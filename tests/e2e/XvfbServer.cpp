@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QThread>
@@ -28,6 +29,13 @@ QString socketPath(int number) { return QStringLiteral("/tmp/.X11-unix/X%1").arg
 QString lockPath(int number) { return QStringLiteral("/tmp/.X%1-lock").arg(number); }
 
 bool displayTaken(int number) { return QFileInfo::exists(socketPath(number)) || QFileInfo::exists(lockPath(number)); }
+
+// Xvfb writes its pid into the lock before it opens the socket; a socket
+// without our pid in the lock belongs to a server that won the same number.
+bool lockedBy(int number, pid_t pid) {
+  QFile lock(lockPath(number));
+  return lock.open(QIODevice::ReadOnly) && lock.readAll().trimmed().toLongLong() == pid;
+}
 
 bool exited(pid_t pid) {
   int status = 0;
@@ -70,7 +78,8 @@ bool XvfbServer::start(int width, int height) {
 QString XvfbServer::display() const { return QStringLiteral(":%1").arg(number_); }
 
 // Another server may claim the same number between the check and the start;
-// then this one exits and the caller moves on to the next number.
+// then this one exits without owning the lock, and the caller moves on to
+// the next number.
 bool XvfbServer::tryDisplay(int number, int width, int height) {
   const pid_t pid = spawnXvfb(number, width, height);
   if (pid < 0) {
@@ -83,7 +92,7 @@ bool XvfbServer::tryDisplay(int number, int width, int height) {
       error_ = QStringLiteral("Xvfb on :%1 exited at start").arg(number);
       return false;
     }
-    if (QFileInfo::exists(socketPath(number))) {
+    if (QFileInfo::exists(socketPath(number)) && lockedBy(number, pid)) {
       pid_ = pid;
       number_ = number;
       return true;

@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "e2e_tests: no X server: %s\n", qPrintable(server.error()));
     return 1;
   }
+  std::fprintf(stderr, "e2e_tests: Xvfb on %s\n", qPrintable(server.display()));
   qputenv("DISPLAY", server.display().toUtf8());
   qputenv("QT_QPA_PLATFORM", "xcb");
   QGuiApplication app(argc, argv);
