@@ -110,6 +110,9 @@ saver_pid=$(field pid "$first")
 [ -n "$saver_pid" ] || { echo "the saver did not start" >&2; exit 1; }
 
 sleep "$settle_s"
+# Without its strip on the screen the run would measure an idle saver.
+strip_up=no
+xwininfo -root -tree | grep -q " ${width}x40+0+" && strip_up=yes
 if kill -0 "$saver_pid" 2>/dev/null; then
   mapfile -t shares < <(cpu_shares "$saver_pid" "$xvfb_pid")
   saver_rss=$(peak_rss_mb "$saver_pid")
@@ -136,6 +139,7 @@ row "exec to first window mapped" "$(field map_ms "$first") ms" ""
 row "exec to blank screen's first frame" "$(field first_change_ms "$first") ms" "< 150 ms"
 row "  first colour seen (R,G,B)" "$(field colour "$first")" "one of the 14 blank colours"
 row "  exec to a blank-screen colour" "$(field blank_ms "$first") ms" ""
+row "strip on the screen while measured" "$strip_up" "yes"
 row "saver CPU, ${measure_s} s scrolling" "${shares[0]} %" "< 1.5 % of one core"
 row "X server CPU, saver scrolling" "${shares[1]} %" "<= baseline"
 row "X server CPU, bare Qt strip" "${baseline_shares[1]} %" "(baseline)"

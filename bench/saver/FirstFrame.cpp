@@ -123,8 +123,16 @@ int main(int argc, char** argv) {
 
   const Clock::time_point start = Clock::now();
   pid_t pid = -1;
-  if (posix_spawn(&pid, argv[1], nullptr, nullptr, argv + 1, environ) != 0) return fail("cannot start the program");
+  // The program's output goes to standard error, so that whoever reads these
+  // lines sees their end when this helper ends, not when the program does.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, STDERR_FILENO, STDOUT_FILENO);
+  const int spawned = posix_spawn(&pid, argv[1], &actions, nullptr, argv + 1, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return fail("cannot start the program");
   std::printf("pid=%d\n", pid);
+  std::fflush(stdout);
   const Clock::time_point deadline = start + kTimeout;
   if (!waitForMap(display, deadline)) return fail("no window was mapped");
   std::printf("map_ms=%.1f\n", millisecondsSince(start));
