@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "platform/Controls.h"
+#include "platform/DataControl.h"
 #include "platform/Dispatch.h"
 #include "platform/FormWidget.h"
 #include "platform/Twips.h"
@@ -133,6 +134,12 @@ QWidget* makeWidget(QWidget* parent, const ControlDesign& design) {
       if (design.backColor.isValid()) picture->setBackColor(design.backColor);
       return picture;
     }
+    case ControlKind::Data: {
+      auto* data = new DataControl(parent);
+      data->setCaption(design.caption);
+      data->setRecordSource(design.recordSource);
+      return data;
+    }
     case ControlKind::Timer:
       break;
   }
@@ -187,6 +194,7 @@ void Form::load() {
   build();
   connectControls();
   formLoad();
+  openDataControls();
 }
 
 void Form::unload() {
@@ -239,6 +247,7 @@ void Form::build() {
   for (const ControlDesign& design : designs_) buildControl(widget.get(), design);
   window_ = widget.release();
   linkLabelsAndTabOrder();
+  bindDataControls();
   for (const ControlDesign& design : designs_) {
     if (design.autoSize) fitLabel(design.name);
   }
@@ -307,6 +316,27 @@ void Form::linkLabelsAndTabOrder() {
   }
   auto first = std::find_if(focusable.begin(), focusable.end(), [](const ControlDesign* d) { return d->visible; });
   if (first != focusable.end()) built_->controls.at((*first)->name)->setFocus();
+}
+
+void Form::bindDataControls() {
+  for (const ControlDesign& design : designs_) {
+    if (design.dataSource.isEmpty()) continue;
+    auto found = built_->controls.find(design.dataSource);
+    auto* data = found == built_->controls.end() ? nullptr : qobject_cast<DataControl*>(found->second.data());
+    if (!data) throw misuse(name_ + QStringLiteral(": ") + design.name + QStringLiteral(" is bound to ") +
+                            design.dataSource + QStringLiteral(", which is no data control"));
+    data->bind(built_->controls.at(design.name), design.dataField);
+  }
+}
+
+// As the classic toolkit does, a data control opens its record set once the
+// window's load handler has set it up.
+void Form::openDataControls() {
+  if (!built_) return;
+  for (auto& [name, widget] : built_->controls) {
+    auto* data = qobject_cast<DataControl*>(widget.data());
+    if (data && !data->isOpen()) data->refresh();
+  }
 }
 
 void Form::placeWindow() {
@@ -457,6 +487,8 @@ void Form::setCaption(const QString& name, const QString& text) {
     box->setText(text);
   } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
     plain->setPlainText(text);
+  } else if (auto* data = qobject_cast<DataControl*>(widget)) {
+    data->setCaption(text);
   } else {
     throw misuse(name_ + QStringLiteral(": ") + name + QStringLiteral(" has no caption"));
   }
@@ -468,6 +500,7 @@ QString Form::caption(const QString& name) {
   if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text();
   if (auto* line = qobject_cast<QLineEdit*>(widget)) return line->text();
   if (auto* box = qobject_cast<QPlainTextEdit*>(widget)) return box->toPlainText();
+  if (auto* data = qobject_cast<DataControl*>(widget)) return data->caption();
   throw misuse(name_ + QStringLiteral(": ") + name + QStringLiteral(" has no caption"));
 }
 

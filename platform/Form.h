@@ -22,7 +22,7 @@ class QKeyEvent;
 
 namespace platform {
 
-enum class ControlKind { Label, Button, TextBox, Panel, Picture, Timer };
+enum class ControlKind { Label, Button, TextBox, Panel, Picture, Timer, Data };
 enum class Align { Left, Right, Center };
 enum class Border { None, FixedSingle, Thin };
 
@@ -55,6 +55,9 @@ struct ControlDesign {
   QColor backColor;        // invalid: the toolkit's default
   int interval = 0;        // timer, ms
   bool enabled = true;     // timer Enabled
+  QString recordSource;    // data control: the table it pages through
+  QString dataSource;      // text box: the data control it is bound to
+  QString dataField;       // text box: the field of the bound row it shows
 };
 
 struct FormDesign {
@@ -81,6 +84,7 @@ class Form {
   // Load: no effect when loaded. Builds the window and its controls from the
   // design table (hidden: windows show themselves in their load handler),
   // marks the window loaded, then runs connectControls() and the load handler.
+  // The data controls that the load handler did not refresh open after it.
   void load();
   // Unload: no effect when not loaded or already unloading. Runs the unload
   // handler, hides the window at once, stops its timers and destroys the
@@ -158,6 +162,8 @@ class Form {
   void build();
   void buildControl(QWidget* window, const ControlDesign& design);
   void linkLabelsAndTabOrder();
+  void bindDataControls();
+  void openDataControls();
   void placeControl(const QString& name);
   void placeWindow();
   void fitLabel(const QString& name);
