@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "main/Startup.h"
+#include "messages/Windows.h"
 #include "platform/Module.h"
 #include "platform/ModuleDescription.h"
 #include "platform/Services.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   glim::SaverWindows saverWindows;
+  glim::MessageWindows messageWindows;
   glim::Main(commandLine);
   if (platform::services().programEnd->ended()) return 0;
   return QApplication::exec();

@@ -1,9 +1,10 @@
 #pragma once
 // A test with a fresh drive, the scripted services, the shared state at its
-// start values and the run-time windows registered.
+// start values and the run-time and message windows registered.
 #include <gtest/gtest.h>
 
 #include "main/Shared.h"
+#include "messages/Windows.h"
 #include "platform/FakeServices.h"
 #include "saver/Windows.h"
 #include "tests/support/DriveFixture.h"
@@ -22,6 +23,7 @@ class WindowTest : public ::testing::Test {
   Drive drive;
   platform::Fakes& fakes;
   glim::SaverWindows windows;
+  glim::MessageWindows messageWindows;
 };
 
 }  // namespace fixture

@@ -1,0 +1,14 @@
+#include "messages/Popups.h"
+
+#include "main/Shared.h"
+#include "platform/Form.h"
+
+namespace glim {
+
+void UnloadReplaced(qint16& loadedFlag, const QString& windowName) {
+  if (loadedFlag == False) return;
+  platform::form(windowName).unload();
+  loadedFlag = False;
+}
+
+}  // namespace glim

@@ -1,0 +1,10 @@
+#include "messages/Windows.h"
+
+namespace glim {
+
+MessageWindows::MessageWindows() {
+  platform::registerForm(messager);
+  platform::registerForm(reader);
+}
+
+}  // namespace glim
