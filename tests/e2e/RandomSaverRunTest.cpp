@@ -31,13 +31,20 @@ TEST_F(SaverRun, RandomSaverStartsUnderTheStripAndTheMouseEndsItThenTheRun) {
 
   ASSERT_TRUE(pollUntil([&] { return visibleWindowsOf(saver.processId()).size() >= kWindowsOfArmedRun; }, 10000))
       << "the strip never came up";
+  bool runEndedFirst = false;
   ASSERT_TRUE(pollUntil(
       [&] {
+        // Read before the sample saver is looked for, so that an end seen
+        // here came before the sample saver's.
+        const bool runEnded = saver.state() == QProcess::NotRunning;
+        if (programsFromDrive().isEmpty()) return true;
+        runEndedFirst = runEndedFirst || runEnded;
         nudgePointer();
-        return programsFromDrive().isEmpty();
+        return false;
       },
       10000))
       << "the mouse did not end the sample saver";
+  EXPECT_FALSE(runEndedFirst) << "the run ended while the sample saver above it was still up";
   ASSERT_TRUE(pollUntil(
       [&] {
         if (saver.state() == QProcess::NotRunning) return true;
