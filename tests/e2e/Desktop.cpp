@@ -34,10 +34,10 @@ ToolResult runTool(const QString& program, const QStringList& arguments) {
 
 // pgrep and xdotool both take extended regular expressions.
 QString literalPattern(const QString& text) {
-  static const QString special = QStringLiteral(".[]{}()\\*+?^$|");
+  static const QString metaCharacters = QStringLiteral(".[]{}()\\*+?^$|");
   QString pattern;
   for (const QChar c : text) {
-    if (special.contains(c)) pattern += QLatin1Char('\\');
+    if (metaCharacters.contains(c)) pattern += QLatin1Char('\\');
     pattern += c;
   }
   return pattern;
