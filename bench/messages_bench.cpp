@@ -1,0 +1,109 @@
+// The message reader over 100,000 messages: opening it (the window built, its
+// record set opened on the first message, and opened again by the activation
+// that follows), and moving to the last message with the bar.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <stdexcept>
+
+#include "main/Shared.h"
+#include "messages/Windows.h"
+#include "platform/Drive.h"
+#include "platform/FakeServices.h"
+#include "store/Database.h"
+#include "store/RecordSet.h"
+#include "store/Schema.h"
+
+namespace {
+
+constexpr int kMessages = 100000;
+const QString kDatabasePath = QStringLiteral("C:\\GLIMMER\\GLIMRBY.MDB");
+
+// A drive with GLIMMER\GLIMRBY.MDB holding kMessages messages; the last one
+// is as long as a message can be.
+class MessageDrive {
+ public:
+  MessageDrive() {
+    if (!dir_.isValid() || !QDir(dir_.path()).mkpath(QStringLiteral("GLIMMER")))
+      throw std::runtime_error("cannot create the benchmark's drive");
+    platform::setDriveRoot(dir_.path());
+    store::createDatabaseFile(dir_.filePath(QStringLiteral("GLIMMER/GLIMRBY.MDB")));
+    store::Database db = store::Database::open(kDatabasePath);
+    db.batch([&] {
+      store::RecordSet rows = db.openRecordset(QStringLiteral("Messages"));
+      for (int i = 1; i <= kMessages; ++i) {
+        rows.addNew();
+        rows.setField(QStringLiteral("From"), QStringLiteral("Visitor %1").arg(i));
+        rows.setField(QStringLiteral("When"), QStringLiteral("2024-07-01 09:05:07"));
+        rows.setField(QStringLiteral("Message"), i == kMessages ? QString(3000, QLatin1Char('m'))
+                                                                : QStringLiteral("Message %1, back at five.").arg(i));
+        rows.update();
+      }
+    });
+    glim::run.DataDir = QStringLiteral("C:\\GLIMMER");
+  }
+
+ private:
+  QTemporaryDir dir_;
+};
+
+struct ReaderBench {
+  ReaderBench() { platform::installFakes(); }
+  MessageDrive drive;
+  glim::MessageWindows windows;
+};
+
+ReaderBench& Bench() {
+  static ReaderBench bench;
+  return bench;
+}
+
+void Close(glim::Reader& reader) {
+  reader.destroyWithoutUnload();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void BM_OpenReader(benchmark::State& state) {
+  glim::Reader& reader = Bench().windows.reader;
+  for (auto _ : state) {
+    reader.load();
+    reader.formActivate();
+    if (reader.caption(QStringLiteral("FromText")) != QStringLiteral("Visitor 1"))
+      throw std::runtime_error("the reader did not open on the first message");
+    state.PauseTiming();
+    Close(reader);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_OpenReader)->Unit(benchmark::kMillisecond);
+
+void BM_MoveToLastMessage(benchmark::State& state) {
+  glim::Reader& reader = Bench().windows.reader;
+  reader.load();
+  auto* last = reader.Data1().findChild<QToolButton*>(QStringLiteral("Last"));
+  for (auto _ : state) {
+    last->click();
+    if (reader.caption(QStringLiteral("FromText")) != QStringLiteral("Visitor %1").arg(kMessages))
+      throw std::runtime_error("the bar did not move to the last message");
+    state.PauseTiming();
+    reader.Data1().moveFirst();
+    state.ResumeTiming();
+  }
+  Close(reader);
+}
+BENCHMARK(BM_MoveToLastMessage)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
