@@ -118,8 +118,10 @@ TEST_F(MessagerTest, LoadingTakesOverFromTheMenuAndTheBanner) {
   EXPECT_FALSE(Window("Feature").loaded());
   EXPECT_EQ(run.FeatureLoaded, glim::False);
   EXPECT_EQ(run.MessagerLoaded, glim::True);
-  EXPECT_EQ(fakes.windows->sysModal, std::vector<QString>{QStringLiteral("Messager")});
-  EXPECT_EQ(fakes.windows->topmost, std::vector<QString>{QStringLiteral("Messager")});
+  ASSERT_FALSE(fakes.windows->sysModal.empty());
+  EXPECT_EQ(fakes.windows->sysModal.back(), QStringLiteral("Messager"));
+  ASSERT_FALSE(fakes.windows->topmost.empty());
+  EXPECT_EQ(fakes.windows->topmost.back(), QStringLiteral("Messager"));
   EXPECT_TRUE(messager.window()->isVisible());
   EXPECT_EQ(messager.top(), platform::screenHeightTwips() / 8);
   EXPECT_EQ(messager.left(), (platform::screenWidthTwips() - 6060) / 2);

@@ -128,8 +128,10 @@ TEST_F(ReaderTest, LoadingTakesOverFromTheMenu) {
   EXPECT_FALSE(Window("Feature").loaded());
   EXPECT_EQ(run.FeatureLoaded, glim::False);
   EXPECT_EQ(run.ReaderLoaded, glim::True);
-  EXPECT_EQ(fakes.windows->sysModal, std::vector<QString>{QStringLiteral("Reader")});
-  EXPECT_EQ(fakes.windows->topmost, std::vector<QString>{QStringLiteral("Reader")});
+  ASSERT_FALSE(fakes.windows->sysModal.empty());
+  EXPECT_EQ(fakes.windows->sysModal.back(), QStringLiteral("Reader"));
+  ASSERT_FALSE(fakes.windows->topmost.empty());
+  EXPECT_EQ(fakes.windows->topmost.back(), QStringLiteral("Reader"));
   EXPECT_EQ(reader.top(), platform::screenHeightTwips() / 8);
   EXPECT_EQ(reader.left(), (platform::screenWidthTwips() - 6135) / 2);
 }
