@@ -3,3 +3,6 @@ target_link_libraries(quote_draw_bench PRIVATE glim_store benchmark::benchmark)
 
 add_executable(messages_bench messages_bench.cpp)
 target_link_libraries(messages_bench PRIVATE glim_messages glim_platform_fakes benchmark::benchmark)
+
+add_executable(password_bench password_bench.cpp)
+target_link_libraries(password_bench PRIVATE glim_main benchmark::benchmark)

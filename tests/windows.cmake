@@ -3,6 +3,7 @@ glim_test(main_tests
     main/CheckInstallTest.cpp
     main/InputWatchTest.cpp
     main/LoadSettingsTest.cpp
+    main/PasswordTest.cpp
     main/PlumbingTest.cpp
     main/ResumeTest.cpp
     main/StartupTest.cpp
