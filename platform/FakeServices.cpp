@@ -50,6 +50,34 @@ int FakeProgramStarter::shellExecute(const QString& operation, const QString& fi
   return takeOr(codes, static_cast<int>(kStarted));
 }
 
+void FakeProgramEnd::end() {
+  ++calls;
+  services().inputLock->unlock();
+}
+
+void FakeInputLock::lock(QWidget* target, std::function<void(bool locked)> onChange) {
+  ++lockCalls;
+  wanted = true;
+  window = nameOf(target);
+  onChange_ = std::move(onChange);
+  locked_ = available;
+  if (onChange_) onChange_(locked_);
+}
+
+void FakeInputLock::unlock() {
+  ++unlockCalls;
+  wanted = false;
+  locked_ = false;
+  onChange_ = nullptr;
+}
+
+void FakeInputLock::makeAvailable(bool free) {
+  available = free;
+  if (!wanted || locked_ == available) return;
+  locked_ = available;
+  if (onChange_) onChange_(locked_);
+}
+
 Fakes& installFakes() {
   static Fakes fakes;
   Services set;
@@ -63,8 +91,10 @@ Fakes& installFakes() {
   auto windows = std::make_unique<FakeWindowSystem>();
   auto starter = std::make_unique<FakeProgramStarter>();
   auto programEnd = std::make_unique<FakeProgramEnd>();
-  fakes = {messageBoxes.get(), beeper.get(), pointer.get(),  random.get(),  clock.get(),
-           instance.get(),     keys.get(),   windows.get(), starter.get(), programEnd.get()};
+  auto inputLock = std::make_unique<FakeInputLock>();
+  fakes = {messageBoxes.get(), beeper.get(), pointer.get(),  random.get(),     clock.get(),
+           instance.get(),     keys.get(),   windows.get(), starter.get(),    programEnd.get(),
+           inputLock.get()};
   set.messageBoxes = std::move(messageBoxes);
   set.beeper = std::move(beeper);
   set.pointer = std::move(pointer);
@@ -75,6 +105,7 @@ Fakes& installFakes() {
   set.windows = std::move(windows);
   set.starter = std::move(starter);
   set.programEnd = std::move(programEnd);
+  set.inputLock = std::move(inputLock);
   installServices(std::move(set));
   return fakes;
 }

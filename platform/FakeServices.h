@@ -102,17 +102,45 @@ class FakeProgramStarter : public ProgramStarter {
   int shellExecute(const QString& operation, const QString& file, const QString& parameters,
                    const QString& directory, int show) override;
 
+  void endStarted() override { ++endStartedCalls; }
+
   std::vector<QString> commands;     // winExec command lines
   std::vector<StartedShell> opened;  // shellExecute calls
   std::deque<int> codes;             // taken one per call; 33 once empty
+  int endStartedCalls = 0;
 };
 
+// Follows the contract of End as far as it concerns other services: the
+// input lock in force is released.
 class FakeProgramEnd : public ProgramEnd {
  public:
-  void end() override { ++calls; }
+  void end() override;
   bool ended() const override { return calls > 0; }
 
   int calls = 0;
+};
+
+// A lock that is had when available; makeAvailable() plays the retry that
+// finds it free later, or another program taking it.
+class FakeInputLock : public InputLock {
+ public:
+  void lock(QWidget* window, std::function<void(bool locked)> onChange) override;
+  void unlock() override;
+  bool locked() const override { return locked_; }
+
+  // Sets availability; while the lock is wanted, the state follows and the
+  // change is reported as the real retry would report it.
+  void makeAvailable(bool free);
+
+  bool available = true;
+  bool wanted = false;
+  QString window;  // objectName of the last window locked on
+  int lockCalls = 0;
+  int unlockCalls = 0;
+
+ private:
+  bool locked_ = false;
+  std::function<void(bool)> onChange_;
 };
 
 // The fakes in force, owned by services().
@@ -127,6 +155,7 @@ struct Fakes {
   FakeWindowSystem* windows = nullptr;
   FakeProgramStarter* starter = nullptr;
   FakeProgramEnd* programEnd = nullptr;
+  FakeInputLock* inputLock = nullptr;
 };
 
 // Installs a fresh set of fakes and returns them. The same Fakes object is

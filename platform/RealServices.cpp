@@ -1,7 +1,10 @@
 // The desktop's services: Qt for windows, dialogs and the pointer, a file lock
 // for the instance test, Launch.h for starting programs.
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QAbstractScrollArea>
@@ -21,12 +24,14 @@
 #include <cerrno>
 #include <chrono>
 #include <random>
+#include <vector>
 
 #include "platform/Drive.h"
 #include "platform/Form.h"
 #include "platform/Launch.h"
 #include "platform/Services.h"
 #include "platform/System.h"
+#include "platform/X11InputLock.h"
 
 namespace platform {
 
@@ -162,13 +167,16 @@ class LockFileGuard : public InstanceGuard {
 };
 
 // The Enter goes to whoever has the focus when the queued call runs, after
-// the current handler has returned.
+// the current handler has returned. A system-modal window is the active one
+// at once, as it was on the classic system, even while the window system has
+// yet to activate it: the Enter then goes to its focused control.
 class PostedKeyQueue : public KeyQueue {
  public:
   void queueEnter() override {
     if (!QCoreApplication::instance()) return;
     QTimer::singleShot(0, QCoreApplication::instance(), [] {
-      QPointer<QWidget> target = QApplication::focusWidget();
+      QPointer<QWidget> target = modalTarget();
+      if (!target) target = QApplication::focusWidget();
       if (!target) target = QApplication::activeWindow();
       if (!target) return;
       QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
@@ -177,6 +185,13 @@ class PostedKeyQueue : public KeyQueue {
       QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
       QCoreApplication::sendEvent(target, &release);
     });
+  }
+
+ private:
+  static QWidget* modalTarget() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return nullptr;
+    return modal->focusWidget() ? modal->focusWidget() : modal;
   }
 };
 
@@ -251,10 +266,31 @@ class DesktopWindowSystem : public WindowSystem {
   }
 };
 
+// Each program started is remembered by a pid file descriptor, which stays
+// with its process: a signal sent through it can never reach a later process
+// that was given the same number.
 class HostProgramStarter : public ProgramStarter {
  public:
+  ~HostProgramStarter() override {
+    for (int fd : started_) ::close(fd);
+  }
+
   // The host has no show modes: a started program opens its windows itself.
-  int winExec(const QString& commandLine, int /*show*/) override { return launchProgram(commandLine); }
+  int winExec(const QString& commandLine, int /*show*/) override {
+    forgetEnded();
+    qint64 pid = 0;
+    const int code = launchProgram(commandLine, &pid);
+    if (code >= 32 && pid > 0) remember(static_cast<pid_t>(pid));
+    return code;
+  }
+
+  void endStarted() override {
+    for (int fd : started_) {
+      ::syscall(SYS_pidfd_send_signal, fd, SIGTERM, nullptr, 0);
+      ::close(fd);
+    }
+    started_.clear();
+  }
 
   int shellExecute(const QString& operation, const QString& file, const QString& /*parameters*/,
                    const QString& directory, int /*show*/) override {
@@ -263,6 +299,26 @@ class HostProgramStarter : public ProgramStarter {
     }
     return openWithAssociation(file, directory);
   }
+
+ private:
+  // A program that ended at once leaves nothing to remember. The system
+  // calls go direct: the C library's wrappers are not declared for C++ here.
+  void remember(pid_t pid) {
+    const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (fd >= 0) started_.push_back(fd);
+  }
+
+  // A pid file descriptor becomes readable when its process has ended.
+  void forgetEnded() {
+    std::erase_if(started_, [](int fd) {
+      pollfd ended{fd, POLLIN, 0};
+      if (::poll(&ended, 1, 0) <= 0) return false;
+      ::close(fd);
+      return true;
+    });
+  }
+
+  std::vector<int> started_;
 };
 
 // Closes every window without its unload handler and leaves the event loop,
@@ -271,6 +327,7 @@ class EventLoopEnd : public ProgramEnd {
  public:
   void end() override {
     ended_ = true;
+    services().inputLock->unlock();
     for (Form* window : registeredForms()) window->destroyWithoutUnload();
     QCoreApplication::exit(0);
     if (QCoreApplication::instance()) {
@@ -297,6 +354,7 @@ Services realServices() {
   set.windows = std::make_unique<DesktopWindowSystem>();
   set.starter = std::make_unique<HostProgramStarter>();
   set.programEnd = std::make_unique<EventLoopEnd>();
+  set.inputLock = makeX11InputLock();
   return set;
 }
 

@@ -14,7 +14,7 @@ std::optional<Services>& inForce() {
 
 bool complete(const Services& set) {
   return set.messageBoxes && set.beeper && set.pointer && set.random && set.clock && set.instance && set.keys &&
-         set.windows && set.starter && set.programEnd;
+         set.windows && set.starter && set.programEnd && set.inputLock;
 }
 
 }  // namespace

@@ -110,13 +110,35 @@ class ProgramStarter {
   // code: 2 for a missing file, 31 when nothing can open it.
   virtual int shellExecute(const QString& operation, const QString& file, const QString& parameters,
                            const QString& directory, int show) = 0;
+  // Ends (SIGTERM) every program that winExec started and that still runs;
+  // programs opened by shellExecute are left alone. The started programs are
+  // forgotten afterwards.
+  virtual void endStarted() = 0;
+};
+
+// Holds the keyboard and the pointer for this program: while locked, no other
+// program's window receives a key or a click and window-manager keys do
+// nothing, while this program's own windows take input as usual; input meant
+// for another program goes to the locking window.
+class InputLock {
+ public:
+  virtual ~InputLock() = default;
+  // Locks on the top-level window and keeps trying once a second until the
+  // lock is had, and keeps it while wanted. onChange(locked) runs whenever
+  // the state changes, and once at once with the first try's result. A
+  // platform that cannot lock reports false and does not retry.
+  virtual void lock(QWidget* window, std::function<void(bool locked)> onChange) = 0;
+  // Releases the lock and stops trying; no effect when not wanted.
+  virtual void unlock() = 0;
+  virtual bool locked() const = 0;
 };
 
 class ProgramEnd {
  public:
   virtual ~ProgramEnd() = default;
-  // End: closes every window at once, without unload handlers, and ends the
-  // process when the current handler returns. Under test it is recorded.
+  // End: releases the input lock, closes every window at once, without unload
+  // handlers, and ends the process when the current handler returns. Under
+  // test it is recorded.
   virtual void end() = 0;
   virtual bool ended() const = 0;
 };
@@ -132,6 +154,7 @@ struct Services {
   std::unique_ptr<WindowSystem> windows;
   std::unique_ptr<ProgramStarter> starter;
   std::unique_ptr<ProgramEnd> programEnd;
+  std::unique_ptr<InputLock> inputLock;
 };
 
 // The services in force. Before installServices() they are the real ones.
