@@ -6,6 +6,7 @@ SaverWindows::SaverWindows() {
   platform::registerForm(blankForm);
   platform::registerForm(banner);
   platform::registerForm(feature);
+  platform::registerForm(pass);
 }
 
 }  // namespace glim

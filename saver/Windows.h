@@ -2,6 +2,7 @@
 #include "saver/Banner.h"
 #include "saver/BlankForm.h"
 #include "saver/Feature.h"
+#include "saver/Pass.h"
 
 namespace glim {
 
@@ -13,6 +14,7 @@ struct SaverWindows {
   BlankForm blankForm;
   Banner banner;
   Feature feature;
+  Pass pass;
 };
 
 }  // namespace glim

@@ -17,4 +17,6 @@ glim_test(saver_tests
     saver/BannerSequenceTest.cpp
     saver/BannerTextTest.cpp
     saver/BlankFormTest.cpp
+    saver/FeatureTest.cpp
+    saver/PassTest.cpp
   LIBS glim_saver)

@@ -43,6 +43,7 @@ TEST_F(PlumbingTest, CenterFormKeepsTheSizeAndGoesNegativeWhenLarger) {
 
 TEST_F(PlumbingTest, ClosePopupsUnloadsTheFlaggedWindowsOnly) {
   Window("Feature").load();
+  glim::run.FeatureLoaded = glim::False;  // the menu sets its own flag as it loads
   glim::ClosePopups();
   EXPECT_TRUE(Window("Feature").loaded());
 

@@ -1,0 +1,242 @@
+#include "saver/Pass.h"
+
+#include "main/Password.h"
+#include "main/Plumbing.h"
+#include "main/Resume.h"
+#include "main/Shared.h"
+#include "platform/Services.h"
+#include "platform/Twips.h"
+#include "store/Database.h"
+#include "store/Error.h"
+#include "store/RecordSet.h"
+
+namespace glim {
+
+namespace {
+
+const QString kOops = QStringLiteral("Oops!");
+const QString kInvalid = QStringLiteral("Invalid Password");
+
+platform::FormDesign Design() {
+  platform::FormDesign design;
+  design.caption = QStringLiteral("Password");
+  design.width = 3840;
+  design.height = 1710;
+  return design;
+}
+
+std::vector<platform::ControlDesign> Controls() {
+  using platform::ControlKind;
+  return {
+      {.name = QStringLiteral("Label1"), .kind = ControlKind::Label, .left = 480, .top = 120, .width = 3135,
+       .height = 495, .tabIndex = 3, .transparent = true},
+      {.name = QStringLiteral("Panel3D1"), .kind = ControlKind::Panel, .left = 360, .top = 600, .width = 3135,
+       .height = 495, .tabIndex = 0},
+      {.name = QStringLiteral("Text1"), .kind = ControlKind::TextBox, .left = 120, .top = 120, .width = 2895,
+       .height = 285, .parent = QStringLiteral("Panel3D1"), .tabIndex = 1, .password = true},
+      {.name = QStringLiteral("Command2"), .kind = ControlKind::Button, .left = 1680, .top = 1200, .width = 735,
+       .height = 375, .caption = QStringLiteral("&Cancel"), .tabIndex = 2, .isCancel = true},
+      {.name = QStringLiteral("Command1"), .kind = ControlKind::Button, .left = 2640, .top = 1200, .width = 735,
+       .height = 375, .caption = QStringLiteral("&OK"), .tabIndex = 4, .isDefault = true},
+  };
+}
+
+platform::Form& Window(const char* name) { return platform::form(QString::fromLatin1(name)); }
+
+platform::Services& sys() { return platform::services(); }
+
+// Wrong entries and errors sound the beep first; rule violations do not.
+void Warn(const QString& text) {
+  sys().beeper->beep();
+  sys().messageBoxes->show(text, platform::MB_OK + platform::MB_ICONEXCLAMATION, kOops);
+}
+
+void Inform(const QString& text) {
+  sys().messageBoxes->show(text, platform::MB_OK + platform::MB_ICONINFORMATION, kInvalid);
+}
+
+void ReportDataFileError(const QString& text) {
+  sys().beeper->beep();
+  sys().messageBoxes->show(text, platform::MB_OK + platform::MB_ICONSTOP, QStringLiteral("Uh oh!"));
+}
+
+void ReportUnreadable() {
+  ReportDataFileError(QStringLiteral(
+      "The Glimmerby data file can not be read,\nso the password can not be checked.\nPlease try again."));
+}
+
+bool Unlocking() { return run.PassMode == 4 || run.PassMode == 5; }
+
+}  // namespace
+
+Pass::Pass() : Form(QStringLiteral("Pass"), Design(), Controls()) {}
+
+void Pass::connectControls() {
+  onClick(QStringLiteral("Command1"), [this] { command1Click(); });
+  onClick(QStringLiteral("Command2"), [this] { command2Click(); });
+}
+
+void Pass::formLoad() {
+  if (run.FeatureLoaded != False) {
+    Window("Feature").unload();
+    run.FeatureLoaded = False;
+  }
+  sys().windows->setSysModal(window());
+  run.PassLoaded = True;
+  const bool read = ReadStoredPassword();
+  move(platform::screenWidthTwips() / 2 - width() / 2, platform::screenHeightTwips() / 2 - height() / 2);
+  const bool verifyFirst = run.PassMode == 1 && !settings.Password.isEmpty();
+  setCaption(QStringLiteral("Label1"), verifyFirst ? QStringLiteral("\nPlease enter your current password:")
+                                                   : QStringLiteral("\nPlease enter your password:"));
+  setCaption(QStringLiteral("Text1"), QString());
+  MakeTopmost(*this);
+  show();
+  setFocusTo(QStringLiteral("Text1"));
+  if (!read) ReportUnreadable();
+}
+
+// A change in progress goes with the dialog.
+void Pass::formUnload() {
+  run.PassLoaded = False;
+  PasswordRead = false;
+  NewPassword.clear();
+}
+
+void Pass::formActivate() {
+  if (Unlocking()) sys().windows->setSysModal(window());
+}
+
+void Pass::command1Click() {
+  const QString entry = caption(QStringLiteral("Text1"));
+  if (!PasswordRead && !ReadStoredPassword()) {
+    ReportUnreadable();
+    RetryEntry();
+    return;
+  }
+  if (settings.Password.isEmpty() && run.PassMode == 1) run.PassMode = 2;
+  switch (run.PassMode) {
+    case 1: VerifyCurrent(entry); break;
+    case 2: TakeNewPassword(entry); break;
+    case 3: ConfirmNewPassword(entry); break;
+    case 4: UnlockReader(entry); break;
+    case 5: UnlockQuit(entry); break;
+    default: break;
+  }
+}
+
+void Pass::command2Click() {
+  if (Unlocking()) {
+    ResumeSaver(BannerRestart::LoadOnly);
+    return;
+  }
+  unload();
+}
+
+void Pass::VerifyCurrent(const QString& entry) {
+  if (!PasswordMatches(entry, settings.Password)) {
+    Warn(QStringLiteral("Sorry, that is not your current password.\nPlease try again."));
+    RetryEntry();
+    return;
+  }
+  setCaption(QStringLiteral("Label1"), QStringLiteral("\nPlease enter new password:"));
+  RetryEntry();
+  run.PassMode = 2;
+}
+
+void Pass::TakeNewPassword(const QString& entry) {
+  const QString trimmed = Trim(entry);
+  if (trimmed.isEmpty()) {
+    Inform(QStringLiteral("Sorry, but a password must have\nat least one non-space character.\n"));
+    RetryEntry();
+    return;
+  }
+  if (trimmed.size() < entry.size()) {
+    Inform(QStringLiteral("Sorry, but passwords must both begin and end\nwith non-space characters."));
+    RetryEntry();
+    return;
+  }
+  NewPassword = trimmed;
+  setCaption(QStringLiteral("Text1"), QString());
+  setCaption(QStringLiteral("Label1"), QStringLiteral("Please re-enter your\nnew password for confirmation."));
+  run.PassMode = 3;
+}
+
+// A password that could not be stored is not reported as changed: the dialog
+// stays, ready for the confirmation again.
+void Pass::ConfirmNewPassword(const QString& entry) {
+  if (entry != NewPassword) {
+    Warn(QStringLiteral("Oops!  You must have made a typing error.\nPlease try again."));
+    setCaption(QStringLiteral("Label1"), QStringLiteral("Please enter your current password."));
+    run.PassMode = 1;
+    RetryEntry();
+    return;
+  }
+  if (!StoreNewPassword()) {
+    ReportDataFileError(
+        QStringLiteral("The new password could not be stored in the Glimmerby data file.\nThe password is unchanged."));
+    RetryEntry();
+    return;
+  }
+  unload();
+}
+
+void Pass::UnlockReader(const QString& entry) {
+  if (!PasswordMatches(entry, settings.Password)) {
+    Warn(QStringLiteral("Oops! Wrong password.\nPlease try again."));
+    setCaption(QStringLiteral("Text1"), QString());
+    return;
+  }
+  run.PassMode = 0;
+  Window("Reader").show();
+}
+
+void Pass::UnlockQuit(const QString& entry) {
+  if (!PasswordMatches(entry, settings.Password)) {
+    Warn(QStringLiteral("Oops! Wrong password.\nPlease try again."));
+    setCaption(QStringLiteral("Text1"), QString());
+    return;
+  }
+  if (run.RunOrigin == QLatin1String("Config")) {
+    Window("Banner").unload();
+    Window("BlankForm").unload();
+    unload();
+    return;
+  }
+  sys().programEnd->end();
+}
+
+void Pass::RetryEntry() {
+  setCaption(QStringLiteral("Text1"), QString());
+  setFocusTo(QStringLiteral("Text1"));
+}
+
+bool Pass::ReadStoredPassword() {
+  try {
+    store::Database db = store::Database::open(databasePath());
+    store::RecordSet params = db.openRecordset(QStringLiteral("Params"));
+    settings.Password = Trim(store::toText(params.field(QStringLiteral("Password"))));
+    PasswordRead = true;
+  } catch (const store::Error&) {
+    PasswordRead = false;
+  }
+  return PasswordRead;
+}
+
+bool Pass::StoreNewPassword() {
+  try {
+    const QString hashed = HashPassword(NewPassword);
+    store::Database db = store::Database::open(databasePath());
+    store::RecordSet params = db.openRecordset(QStringLiteral("Params"));
+    params.edit();
+    params.setField(QStringLiteral("Password"), hashed);
+    params.update();
+    settings.Password = hashed;
+    return true;
+  } catch (const store::Error&) {
+    return false;
+  } catch (const PasswordError&) {
+    return false;
+  }
+}
+
+}  // namespace glim
