@@ -25,6 +25,10 @@ void StopRun() {
 void HandleInterrupt() {
   if (run.InputArmed == False) return;
   const bool guarded = settings.UsePassword != False && !settings.Password.isEmpty();
+  // A guarded run holds the input lock, so the saver started underneath
+  // never sees the input that would end it: it is ended here. A resume starts
+  // a fresh one.
+  if (guarded) platform::services().starter->endStarted();
   if (!guarded && settings.TakeMessages == False) {
     StopRun();
     return;

@@ -18,5 +18,6 @@ glim_test(saver_tests
     saver/BannerTextTest.cpp
     saver/BlankFormTest.cpp
     saver/FeatureTest.cpp
+    saver/LockTest.cpp
     saver/PassTest.cpp
   LIBS glim_saver)
