@@ -7,11 +7,12 @@ add_executable(e2e_tests
   ${CMAKE_CURRENT_LIST_DIR}/e2e/SaverRun.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/ScreenCheck.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/XvfbServer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/PasswordRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/RandomSaverRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/StartupRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/StripRunTest.cpp
 )
-target_link_libraries(e2e_tests PRIVATE GTest::gtest Qt6::Gui SQLiteCpp)
+target_link_libraries(e2e_tests PRIVATE GTest::gtest Qt6::Gui SQLiteCpp glim_main)
 target_compile_definitions(e2e_tests PRIVATE
   GLIM_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
   GLIM_E2E_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}")
