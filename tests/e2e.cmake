@@ -7,6 +7,7 @@ add_executable(e2e_tests
   ${CMAKE_CURRENT_LIST_DIR}/e2e/SaverRun.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/ScreenCheck.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/XvfbServer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/MessageRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/PasswordRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/RandomSaverRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/StartupRunTest.cpp

@@ -1,0 +1,144 @@
+// A passer-by leaves a message in a running saver: the mouse opens the menu,
+// "&Leave a Message" opens the message window, a name and a message typed
+// there are stored with the time by OK, and the saver runs again.
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <QDateTime>
+#include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
+
+#include "tests/e2e/Desktop.h"
+#include "tests/e2e/Poll.h"
+#include "tests/e2e/SaverRun.h"
+
+namespace e2e {
+namespace {
+
+constexpr int kToolTimeoutMs = 10000;
+constexpr int kTwipsPerPixel = 15;
+constexpr int kMenuWidthPx = 2790 / kTwipsPerPixel;
+// The blank screen and the strip.
+constexpr int kWindowsOfArmedRun = 2;
+// The middle of the menu's "&Leave a Message" (120, 1200, 2535, 375 in twips).
+const QPoint kLeaveMessagePx((120 + 2535 / 2) / kTwipsPerPixel, (1200 + 375 / 2) / kTwipsPerPixel);
+const QString kMessagerTitle = QStringLiteral("Leave a Message");
+const QString kStoredTime = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+struct StoredMessage {
+  QString from, when, message;
+};
+
+bool xdotool(const QStringList& arguments, QString* output = nullptr) {
+  QProcess tool;
+  tool.start(QStringLiteral("xdotool"), arguments);
+  if (!tool.waitForFinished(kToolTimeoutMs)) {
+    tool.kill();
+    tool.waitForFinished();
+    return false;
+  }
+  if (output) *output = QString::fromUtf8(tool.readAllStandardOutput());
+  return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+// Real keys (XTEST) to whichever window has the focus, as a passer-by types.
+bool typeText(const QString& text) {
+  return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
+}
+
+bool pressKey(const QString& key) { return xdotool({QStringLiteral("key"), key}); }
+
+bool clickAt(QPoint at) {
+  return movePointer(at.x(), at.y()) && xdotool({QStringLiteral("click"), QStringLiteral("1")});
+}
+
+std::optional<QRect> geometryOf(const QString& windowId) {
+  QString shell;
+  if (!xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), windowId}, &shell)) return {};
+  const auto value = [&](const char* key) {
+    const auto match = QRegularExpression(QStringLiteral("^%1=(-?\\d+)$").arg(QLatin1String(key)),
+                                          QRegularExpression::MultilineOption)
+                           .match(shell);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+  };
+  return QRect(value("X"), value("Y"), value("WIDTH"), value("HEIGHT"));
+}
+
+// The interrupt menu: the saver's one visible window of the menu's width.
+std::optional<QRect> menuOf(qint64 pid, int timeoutMs) {
+  std::optional<QRect> menu;
+  pollUntil(
+      [&] {
+        for (const QString& id : visibleWindowsOf(pid)) {
+          const std::optional<QRect> place = geometryOf(id);
+          if (place && place->width() == kMenuWidthPx) menu = place;
+        }
+        return menu.has_value();
+      },
+      timeoutMs);
+  return menu;
+}
+
+QList<StoredMessage> storedMessages(const QString& databaseFile) {
+  SQLite::Database db(databaseFile.toStdString(), SQLite::OPEN_READONLY);
+  SQLite::Statement rows(db, R"(SELECT "From", "When", "Message" FROM Messages ORDER BY rowid)");
+  QList<StoredMessage> found;
+  while (rows.executeStep()) {
+    found.append({QString::fromStdString(rows.getColumn(0).getString()),
+                  QString::fromStdString(rows.getColumn(1).getString()),
+                  QString::fromStdString(rows.getColumn(2).getString())});
+  }
+  return found;
+}
+
+TEST_F(SaverRun, APasserByLeavesAMessageThatIsStoredAndTheSaverRunsAgain) {
+  drive.setParams({{QStringLiteral("TakeMessages"), -1},
+                   {QStringLiteral("UsePassword"), 0},
+                   {QStringLiteral("QuipType"), 0},
+                   {QStringLiteral("StaticText"), QStringLiteral("Leave me a note")},
+                   {QStringLiteral("PersonalMsg"), 0},
+                   {QStringLiteral("Position"), 1},
+                   {QStringLiteral("ComboSelect"), QStringLiteral("NOSUCH.SCR")}});
+  QProcess& saver = startSaver({QStringLiteral("/s")});
+  const auto armed = [&] { return visibleWindowsOf(saver.processId()).size() >= kWindowsOfArmedRun; };
+  ASSERT_TRUE(pollUntil(armed, 15000)) << "the strip never came up";
+
+  ASSERT_TRUE(nudgePointer());
+  const std::optional<QRect> menu = menuOf(saver.processId(), 10000);
+  ASSERT_TRUE(menu) << "the mouse did not open the menu";
+  ASSERT_TRUE(clickAt(menu->topLeft() + kLeaveMessagePx));
+  QStringList messager;
+  ASSERT_TRUE(pollUntil([&] { return !(messager = windowsNamed(kMessagerTitle)).isEmpty(); }, 10000))
+      << "\"&Leave a Message\" did not open the message window";
+
+  // The focus is in the name box; Tab leads on to the message, Cancel and OK.
+  ASSERT_TRUE(xdotool({QStringLiteral("windowfocus"), messager.first()}));
+  ASSERT_TRUE(typeText(QStringLiteral("Passer-by")));
+  ASSERT_TRUE(pressKey(QStringLiteral("Tab")));
+  ASSERT_TRUE(typeText(QStringLiteral("Back at five")));
+  ASSERT_TRUE(pressKey(QStringLiteral("Return")));
+  ASSERT_TRUE(typeText(QStringLiteral("Thanks")));
+  ASSERT_TRUE(pressKey(QStringLiteral("Tab")));
+  ASSERT_TRUE(pressKey(QStringLiteral("Tab")));
+  grabScreen().save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/e2e-message.png"));
+  const QString before = QDateTime::currentDateTime().toString(kStoredTime);
+  ASSERT_TRUE(pressKey(QStringLiteral("Return")));
+
+  QList<StoredMessage> stored;
+  ASSERT_TRUE(pollUntil([&] { return !(stored = storedMessages(drive.databaseFile())).isEmpty(); }, 5000))
+      << "no message in the data file";
+  const QString after = QDateTime::currentDateTime().toString(kStoredTime);
+  ASSERT_EQ(stored.size(), 1);
+  EXPECT_EQ(stored[0].from, QStringLiteral("Passer-by"));
+  EXPECT_EQ(stored[0].message, QStringLiteral("Back at five\nThanks"));
+  EXPECT_TRUE(before <= stored[0].when && stored[0].when <= after)
+      << qPrintable(stored[0].when) << " is not between " << qPrintable(before) << " and " << qPrintable(after);
+
+  EXPECT_TRUE(pollUntil([] { return windowsNamed(kMessagerTitle).isEmpty(); }, 5000)) << "the window stayed";
+  EXPECT_TRUE(pollUntil(armed, 15000)) << "the strip did not come up again";
+  EXPECT_EQ(saver.state(), QProcess::Running);
+}
+
+}  // namespace
+}  // namespace e2e
