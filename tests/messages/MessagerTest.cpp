@@ -90,7 +90,9 @@ TEST_F(MessagerTest, TheWindowIsLaidOutAsDesigned) {
     EXPECT_EQ(messager.controlTop(name), c.top) << c.name;
     EXPECT_EQ(messager.controlWidth(name), c.width) << c.name;
     EXPECT_EQ(messager.controlHeight(name), c.height) << c.name;
-    if (c.caption) EXPECT_EQ(messager.caption(name), QString::fromLatin1(c.caption)) << c.name;
+    if (c.caption) {
+      EXPECT_EQ(messager.caption(name), QString::fromLatin1(c.caption)) << c.name;
+    }
   }
   EXPECT_EQ(Box("FromText")->parentWidget(), Box("Panel3D2"));
   EXPECT_EQ(Box("MsgText")->parentWidget(), Box("Panel3D3"));

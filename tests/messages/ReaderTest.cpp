@@ -108,7 +108,9 @@ TEST_F(ReaderTest, TheWindowIsLaidOutAsDesigned) {
     EXPECT_EQ(reader.controlTop(name), c.top) << c.name;
     EXPECT_EQ(reader.controlWidth(name), c.width) << c.name;
     EXPECT_EQ(reader.controlHeight(name), c.height) << c.name;
-    if (c.caption) EXPECT_EQ(reader.caption(name), QString::fromLatin1(c.caption)) << c.name;
+    if (c.caption) {
+      EXPECT_EQ(reader.caption(name), QString::fromLatin1(c.caption)) << c.name;
+    }
   }
   EXPECT_EQ(reader.controlWidget(QStringLiteral("Label1"))->font().pointSizeF(), 9.75);
   EXPECT_EQ(reader.Data1().recordSource(), QStringLiteral("Messages"));
