@@ -109,6 +109,9 @@ void Reader::btnCancelClick() { ResumeSaver(BannerRestart::LoadOnly); }
 void Reader::formUnload() {
   WritePendingEdit();
   CountSeenMessages();
+  // Closed by its close box the reader gives the screen back as OK does: the
+  // mouse stays unarmed until the banner's sequence arms it again.
+  run.InputArmed = False;
   platform::Form& banner = platform::form(QStringLiteral("Banner"));
   banner.load();
   MakeTopmost(banner);

@@ -238,8 +238,10 @@ TEST_F(ReaderTest, OkEnterEscAndTheCloseBoxAllCloseItAndResumeTheSaver) {
   };
   for (const auto& [way, close] : ways) {
     Open();
+    run.InputArmed = glim::True;
     reader.setFocusTo(QStringLiteral("FromText"));
     close();
+    EXPECT_EQ(run.InputArmed, glim::False) << way;
     EXPECT_FALSE(reader.loaded()) << way;
     EXPECT_EQ(run.ReaderLoaded, glim::False) << way;
     EXPECT_TRUE(windows.banner.loaded()) << way;
