@@ -43,16 +43,16 @@ std::vector<Form*>& registry() {
 
 std::logic_error misuse(const QString& what) { return std::logic_error(what.toStdString()); }
 
-QFont fontFor(const FontSpec& spec) {
+QFont fontFor(const FontSpec& design) {
   QFont font;
-  if (spec.family.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0) {
+  if (design.family.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0) {
     font.setFamily(QStringLiteral("Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
   } else {
-    font.setFamily(spec.family);
+    font.setFamily(design.family);
   }
-  font.setPointSizeF(spec.points);
-  font.setBold(spec.bold);
+  font.setPointSizeF(design.points);
+  font.setBold(design.bold);
   return font;
 }
 
