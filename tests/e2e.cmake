@@ -5,6 +5,7 @@ add_executable(e2e_tests
   ${CMAKE_CURRENT_LIST_DIR}/e2e/Desktop.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/SaverDrive.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/SaverRun.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/SaverWindows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/ScreenCheck.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/XvfbServer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/MessageRunTest.cpp

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 
 namespace e2e {
@@ -15,7 +16,7 @@ constexpr int kToolTimeoutMs = 10000;
 
 struct ToolResult {
   bool ok = false;  // ran to its end with exit code 0
-  QStringList lines;
+  QString output;
 };
 
 ToolResult runTool(const QString& program, const QStringList& arguments) {
@@ -28,9 +29,11 @@ ToolResult runTool(const QString& program, const QStringList& arguments) {
     return result;
   }
   result.ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-  result.lines = QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  result.output = QString::fromUtf8(process.readAllStandardOutput());
   return result;
 }
+
+QStringList linesOf(const QString& output) { return output.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
 
 // pgrep and xdotool both take extended regular expressions.
 QString literalPattern(const QString& text) {
@@ -45,15 +48,25 @@ QString literalPattern(const QString& text) {
 
 // xdotool search exits 1 when nothing matches; that is an empty answer here.
 QStringList searchWindows(const QStringList& arguments) {
-  return runTool(QStringLiteral("xdotool"), QStringList{QStringLiteral("search")} + arguments).lines;
+  QString output;
+  xdotool(QStringList{QStringLiteral("search")} + arguments, &output);
+  return linesOf(output);
 }
 
 }  // namespace
 
+bool xdotool(const QStringList& arguments, QString* output) {
+  const ToolResult result = runTool(QStringLiteral("xdotool"), arguments);
+  if (output) *output = result.output;
+  return result.ok;
+}
+
 bool movePointer(int x, int y) {
-  return runTool(QStringLiteral("xdotool"),
-                 {QStringLiteral("mousemove"), QString::number(x), QString::number(y)})
-      .ok;
+  return xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y)});
+}
+
+bool clickAt(QPoint at) {
+  return movePointer(at.x(), at.y()) && xdotool({QStringLiteral("click"), QStringLiteral("1")});
 }
 
 bool nudgePointer() {
@@ -70,15 +83,26 @@ QStringList visibleWindowsOf(qint64 pid) {
   return searchWindows({QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid)});
 }
 
+std::optional<QRect> geometryOf(const QString& windowId) {
+  QString shell;
+  if (!xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), windowId}, &shell)) return {};
+  const auto value = [&](const char* key) {
+    const auto match = QRegularExpression(QStringLiteral("^%1=(-?\\d+)$").arg(QLatin1String(key)),
+                                          QRegularExpression::MultilineOption)
+                           .match(shell);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+  };
+  return QRect(value("X"), value("Y"), value("WIDTH"), value("HEIGHT"));
+}
+
 bool pressReturnIn(const QString& windowId) {
-  return runTool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), windowId}).ok &&
-         runTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")}).ok;
+  return xdotool({QStringLiteral("windowfocus"), windowId}) && xdotool({QStringLiteral("key"), QStringLiteral("Return")});
 }
 
 QList<qint64> processesMatching(const QString& text) {
   QList<qint64> pids;
   for (const QString& line :
-       runTool(QStringLiteral("pgrep"), {QStringLiteral("-f"), literalPattern(text)}).lines)
+       linesOf(runTool(QStringLiteral("pgrep"), {QStringLiteral("-f"), literalPattern(text)}).output))
     pids.append(line.trimmed().toLongLong());
   return pids;
 }

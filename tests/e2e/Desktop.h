@@ -4,13 +4,23 @@
 // and pgrep.
 #include <QImage>
 #include <QList>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace e2e {
 
+// Runs xdotool with these arguments; true when it ended in time with exit
+// code 0. Its standard output goes to output when one is given.
+bool xdotool(const QStringList& arguments, QString* output = nullptr);
+
 // Moves the pointer to (x, y) on the screen; false when xdotool failed.
 bool movePointer(int x, int y);
+
+// Moves the pointer to at and clicks the left button there.
+bool clickAt(QPoint at);
 
 // Moves the pointer somewhere it has not just been, away from the screen's
 // centre rows and top-left corner.
@@ -21,6 +31,9 @@ QStringList windowsNamed(const QString& name);
 
 // The ids of the mapped windows that the process owns.
 QStringList visibleWindowsOf(qint64 pid);
+
+// The window's place on the screen; empty when xdotool could not tell.
+std::optional<QRect> geometryOf(const QString& windowId);
 
 // Gives the window the keyboard focus and presses Return.
 bool pressReturnIn(const QString& windowId);

@@ -7,18 +7,15 @@
 #include <QDateTime>
 #include <QProcess>
 #include <QRect>
-#include <QRegularExpression>
 
 #include "tests/e2e/Desktop.h"
 #include "tests/e2e/Poll.h"
 #include "tests/e2e/SaverRun.h"
+#include "tests/e2e/SaverWindows.h"
 
 namespace e2e {
 namespace {
 
-constexpr int kToolTimeoutMs = 10000;
-constexpr int kTwipsPerPixel = 15;
-constexpr int kMenuWidthPx = 2790 / kTwipsPerPixel;
 // The blank screen and the strip.
 constexpr int kWindowsOfArmedRun = 2;
 // The middle of the menu's "&Leave a Message" (120, 1200, 2535, 375 in twips).
@@ -30,55 +27,12 @@ struct StoredMessage {
   QString from, when, message;
 };
 
-bool xdotool(const QStringList& arguments, QString* output = nullptr) {
-  QProcess tool;
-  tool.start(QStringLiteral("xdotool"), arguments);
-  if (!tool.waitForFinished(kToolTimeoutMs)) {
-    tool.kill();
-    tool.waitForFinished();
-    return false;
-  }
-  if (output) *output = QString::fromUtf8(tool.readAllStandardOutput());
-  return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-}
-
 // Real keys (XTEST) to whichever window has the focus, as a passer-by types.
 bool typeText(const QString& text) {
   return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
 }
 
 bool pressKey(const QString& key) { return xdotool({QStringLiteral("key"), key}); }
-
-bool clickAt(QPoint at) {
-  return movePointer(at.x(), at.y()) && xdotool({QStringLiteral("click"), QStringLiteral("1")});
-}
-
-std::optional<QRect> geometryOf(const QString& windowId) {
-  QString shell;
-  if (!xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), windowId}, &shell)) return {};
-  const auto value = [&](const char* key) {
-    const auto match = QRegularExpression(QStringLiteral("^%1=(-?\\d+)$").arg(QLatin1String(key)),
-                                          QRegularExpression::MultilineOption)
-                           .match(shell);
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
-  };
-  return QRect(value("X"), value("Y"), value("WIDTH"), value("HEIGHT"));
-}
-
-// The interrupt menu: the saver's one visible window of the menu's width.
-std::optional<QRect> menuOf(qint64 pid, int timeoutMs) {
-  std::optional<QRect> menu;
-  pollUntil(
-      [&] {
-        for (const QString& id : visibleWindowsOf(pid)) {
-          const std::optional<QRect> place = geometryOf(id);
-          if (place && place->width() == kMenuWidthPx) menu = place;
-        }
-        return menu.has_value();
-      },
-      timeoutMs);
-  return menu;
-}
 
 QList<StoredMessage> storedMessages(const QString& databaseFile) {
   SQLite::Database db(databaseFile.toStdString(), SQLite::OPEN_READONLY);

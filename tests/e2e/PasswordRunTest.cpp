@@ -13,43 +13,17 @@
 #include "tests/e2e/Desktop.h"
 #include "tests/e2e/Poll.h"
 #include "tests/e2e/SaverRun.h"
+#include "tests/e2e/SaverWindows.h"
 
 namespace e2e {
 namespace {
 
-constexpr int kToolTimeoutMs = 10000;
 // The blank screen and the strip.
 constexpr int kWindowsOfArmedRun = 2;
-constexpr int kTwipsPerPixel = 15;
-constexpr int kMenuWidthPx = 2790 / kTwipsPerPixel;
 // The middle of the menu's "&Quit Glimmerby" (120, 120, 2535, 375 in twips).
 const QPoint kQuitButtonPx((120 + 2535 / 2) / kTwipsPerPixel, (120 + 375 / 2) / kTwipsPerPixel);
 const QString kWitnessName = QStringLiteral("glimmerby-e2e-witness");
 const QRect kWitnessPlace(700, 520, 240, 160);
-
-bool xdotool(const QStringList& arguments, QString* output = nullptr) {
-  QProcess tool;
-  tool.start(QStringLiteral("xdotool"), arguments);
-  if (!tool.waitForFinished(kToolTimeoutMs)) {
-    tool.kill();
-    tool.waitForFinished();
-    return false;
-  }
-  if (output) *output = QString::fromUtf8(tool.readAllStandardOutput());
-  return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-}
-
-std::optional<QRect> geometryOf(const QString& windowId) {
-  QString shell;
-  if (!xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), windowId}, &shell)) return {};
-  const auto value = [&](const char* key) {
-    const auto match = QRegularExpression(QStringLiteral("^%1=(-?\\d+)$").arg(QLatin1String(key)),
-                                          QRegularExpression::MultilineOption)
-                           .match(shell);
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
-  };
-  return QRect(value("X"), value("Y"), value("WIDTH"), value("HEIGHT"));
-}
 
 // Real input, as a passer-by gives it: XTEST events to whichever window has
 // the focus or the pointer. (xdotool's --window sends synthetic events, which
@@ -63,29 +37,10 @@ bool focusAndPress(const QString& windowId, const QString& key) {
   return xdotool({QStringLiteral("windowfocus"), windowId}) && xdotool({QStringLiteral("key"), key});
 }
 
-bool clickAt(QPoint at) {
-  return movePointer(at.x(), at.y()) && xdotool({QStringLiteral("click"), QStringLiteral("1")});
-}
-
 std::optional<QString> onlyWindowNamed(const QString& name, int timeoutMs) {
   QStringList found;
   if (!pollUntil([&] { return !(found = windowsNamed(name)).isEmpty(); }, timeoutMs)) return {};
   return found.first();
-}
-
-// The interrupt menu: the saver's one visible window of the menu's width.
-std::optional<QRect> menuOf(qint64 pid, int timeoutMs) {
-  std::optional<QRect> menu;
-  pollUntil(
-      [&] {
-        for (const QString& id : visibleWindowsOf(pid)) {
-          const std::optional<QRect> place = geometryOf(id);
-          if (place && place->width() == kMenuWidthPx) menu = place;
-        }
-        return menu.has_value();
-      },
-      timeoutMs);
-  return menu;
 }
 
 // An ordinary X client that prints every event it receives.

@@ -8,12 +8,12 @@
 #include "tests/e2e/Desktop.h"
 #include "tests/e2e/Poll.h"
 #include "tests/e2e/SaverRun.h"
+#include "tests/e2e/SaverWindows.h"
 #include "tests/e2e/ScreenCheck.h"
 
 namespace e2e {
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 constexpr int kStripHeightPx = 600 / kTwipsPerPixel;
 constexpr int kFramesToWatch = 10;
 
