@@ -1,7 +1,7 @@
-add_executable(quote_draw_bench quote_draw_bench.cpp)
+add_executable(quote_draw_bench quote_draw_bench.cpp BenchDrive.cpp)
 target_link_libraries(quote_draw_bench PRIVATE glim_store benchmark::benchmark)
 
-add_executable(messages_bench messages_bench.cpp)
+add_executable(messages_bench messages_bench.cpp BenchDrive.cpp)
 target_link_libraries(messages_bench PRIVATE glim_messages glim_platform_fakes benchmark::benchmark)
 
 add_executable(password_bench password_bench.cpp)

@@ -4,50 +4,35 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <stdexcept>
 
+#include "bench/BenchDrive.h"
 #include "main/Shared.h"
 #include "messages/Windows.h"
-#include "platform/Drive.h"
 #include "platform/FakeServices.h"
-#include "store/Database.h"
 #include "store/RecordSet.h"
-#include "store/Schema.h"
 
 namespace {
 
 constexpr int kMessages = 100000;
-const QString kDatabasePath = QStringLiteral("C:\\GLIMMER\\GLIMRBY.MDB");
 
-// A drive with GLIMMER\GLIMRBY.MDB holding kMessages messages; the last one
-// is as long as a message can be.
+// A drive whose GLIMMER\GLIMRBY.MDB holds kMessages messages; the last one is
+// as long as a message can be.
 class MessageDrive {
  public:
   MessageDrive() {
-    if (!dir_.isValid() || !QDir(dir_.path()).mkpath(QStringLiteral("GLIMMER")))
-      throw std::runtime_error("cannot create the benchmark's drive");
-    platform::setDriveRoot(dir_.path());
-    store::createDatabaseFile(dir_.filePath(QStringLiteral("GLIMMER/GLIMRBY.MDB")));
-    store::Database db = store::Database::open(kDatabasePath);
-    db.batch([&] {
-      store::RecordSet rows = db.openRecordset(QStringLiteral("Messages"));
-      for (int i = 1; i <= kMessages; ++i) {
-        rows.addNew();
-        rows.setField(QStringLiteral("From"), QStringLiteral("Visitor %1").arg(i));
-        rows.setField(QStringLiteral("When"), QStringLiteral("2024-07-01 09:05:07"));
-        rows.setField(QStringLiteral("Message"), i == kMessages ? QString(3000, QLatin1Char('m'))
-                                                                : QStringLiteral("Message %1, back at five.").arg(i));
-        rows.update();
-      }
+    drive_.fill(QStringLiteral("Messages"), kMessages, [](store::RecordSet& rows, int i) {
+      rows.setField(QStringLiteral("From"), QStringLiteral("Visitor %1").arg(i));
+      rows.setField(QStringLiteral("When"), QStringLiteral("2024-07-01 09:05:07"));
+      rows.setField(QStringLiteral("Message"), i == kMessages ? QString(3000, QLatin1Char('m'))
+                                                              : QStringLiteral("Message %1, back at five.").arg(i));
     });
     glim::run.DataDir = QStringLiteral("C:\\GLIMMER");
   }
 
  private:
-  QTemporaryDir dir_;
+  bench::BenchDrive drive_;
 };
 
 struct ReaderBench {

@@ -3,47 +3,33 @@
 // close. Each draw opens everything afresh, as the banner does on every pass.
 #include <benchmark/benchmark.h>
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <random>
 #include <stdexcept>
 
-#include "platform/Drive.h"
+#include "bench/BenchDrive.h"
 #include "store/Database.h"
 #include "store/RecordSet.h"
-#include "store/Schema.h"
 
 namespace {
 
 constexpr int kQuotes = 100000;
-const QString kDatabasePath = QStringLiteral("C:\\GLIMMER\\GLIMRBY.MDB");
 
-// A drive with GLIMMER\GLIMRBY.MDB holding kQuotes sayings, RecNum 1..n.
+// A drive whose GLIMMER\GLIMRBY.MDB holds kQuotes sayings, RecNum 1..n.
 class QuoteDrive {
  public:
   QuoteDrive() {
-    if (!dir_.isValid() || !QDir(dir_.path()).mkpath(QStringLiteral("GLIMMER")))
-      throw std::runtime_error("cannot create the benchmark's drive");
-    platform::setDriveRoot(dir_.path());
-    store::createDatabaseFile(dir_.filePath(QStringLiteral("GLIMMER/GLIMRBY.MDB")));
-    store::Database db = store::Database::open(kDatabasePath);
-    db.batch([&] {
-      store::RecordSet rows = db.openRecordset(QStringLiteral("Sayings"));
-      for (int i = 1; i <= kQuotes; ++i) {
-        rows.addNew();
-        rows.setField(QStringLiteral("Saying"), QStringLiteral("Quote number %1, worth remembering.").arg(i));
-        rows.setField(QStringLiteral("RecNum"), i);
-        rows.update();
-      }
+    drive_.fill(QStringLiteral("Sayings"), kQuotes, [](store::RecordSet& rows, int i) {
+      rows.setField(QStringLiteral("Saying"), QStringLiteral("Quote number %1, worth remembering.").arg(i));
+      rows.setField(QStringLiteral("RecNum"), i);
     });
   }
 
  private:
-  QTemporaryDir dir_;
+  bench::BenchDrive drive_;
 };
 
 QString drawQuote(int k) {
-  store::Database db = store::Database::open(kDatabasePath);
+  store::Database db = store::Database::open(bench::kDatabasePath);
   store::RecordSet rows = db.openRecordset(QStringLiteral("Sayings"));
   rows.setIndex(QStringLiteral("RecNum"));
   if (rows.recordCount() != kQuotes) throw std::runtime_error("the quote table lost rows");
