@@ -118,7 +118,9 @@ TEST_P(DataFileTest, UnusableDataFileSaysUhOhAndEnds) {
     EXPECT_TRUE(f.programEnd->ended());
     EXPECT_FALSE(RunStarted());
   }
-  if (damage == QLatin1String("missing")) EXPECT_FALSE(QFile::exists(dbPath));
+  if (damage == QLatin1String("missing")) {
+    EXPECT_FALSE(QFile::exists(dbPath));
+  }
   else EXPECT_EQ(drive.read(QStringLiteral("C:\\GLIMMER\\GLIMRBY.MDB")), before);
 }
 

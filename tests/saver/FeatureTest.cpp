@@ -222,7 +222,9 @@ TEST_F(FeatureTest, CheckMessagesGoesThroughThePasswordWhenTheOptionIsOn) {
       EXPECT_EQ(windows.pass.loaded(), c.asks) << c.usePassword << c.password << testRun;
       EXPECT_EQ(run.PassMode, c.asks ? 4 : 0);
       EXPECT_EQ(Window("Reader").loaded(), !c.asks);
-      if (!c.asks) EXPECT_TRUE(Window("Reader").window()->isVisible());
+      if (!c.asks) {
+        EXPECT_TRUE(Window("Reader").window()->isVisible());
+      }
       windows.pass.unload();
       Window("Reader").unload();
       windows.feature.unload();

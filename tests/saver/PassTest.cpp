@@ -195,7 +195,9 @@ TEST_F(PassTest, UnlocksOpenTheReaderOrEndTheRunOnlyForTheRightPassword) {
         EXPECT_TRUE(shown.empty()) << which;
         EXPECT_EQ(Window("Reader").loaded(), mode == 4) << which;
         EXPECT_EQ(f.programEnd->ended(), mode == 5) << which;
-        if (mode == 4) EXPECT_EQ(run.PassMode, 0) << which;
+        if (mode == 4) {
+          EXPECT_EQ(run.PassMode, 0) << which;
+        }
       } else {
         ASSERT_EQ(shown.size(), 1u) << which;
         EXPECT_EQ(shown[0].text, kM5);
@@ -242,7 +244,9 @@ TEST_F(PassTest, EscResumesTheSaverWhenUnlockingAndOnlyClosesTheDialogWhenChangi
     EXPECT_EQ(Window("Banner").loaded(), resumed) << mode;
     EXPECT_EQ(run.RunState, resumed ? 1 : 7) << mode;
     EXPECT_EQ(run.InputArmed, resumed ? glim::False : glim::True) << mode;
-    if (resumed) EXPECT_TRUE(Window("Banner").timer(QStringLiteral("Timer2")).running()) << mode;
+    if (resumed) {
+      EXPECT_TRUE(Window("Banner").timer(QStringLiteral("Timer2")).running()) << mode;
+    }
     EXPECT_EQ(StoredField(), QStringLiteral("secret"));
     Window("Banner").unload();
   }
