@@ -120,8 +120,9 @@ TEST_P(DataFileTest, UnusableDataFileSaysUhOhAndEnds) {
   }
   if (damage == QLatin1String("missing")) {
     EXPECT_FALSE(QFile::exists(dbPath));
+  } else {
+    EXPECT_EQ(drive.read(QStringLiteral("C:\\GLIMMER\\GLIMRBY.MDB")), before);
   }
-  else EXPECT_EQ(drive.read(QStringLiteral("C:\\GLIMMER\\GLIMRBY.MDB")), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Damage, DataFileTest,
