@@ -123,27 +123,14 @@ store::RecordSet& DataControl::recordset() {
   return *rows_;
 }
 
-void DataControl::moveFirst() {
-  updateRecord();
-  recordset().moveFirst();
-  display();
-}
+void DataControl::moveFirst() { moveBy(&store::RecordSet::moveFirst); }
+void DataControl::movePrevious() { moveBy(&store::RecordSet::movePrevious); }
+void DataControl::moveNext() { moveBy(&store::RecordSet::moveNext); }
+void DataControl::moveLast() { moveBy(&store::RecordSet::moveLast); }
 
-void DataControl::movePrevious() {
+void DataControl::moveBy(void (store::RecordSet::*move)()) {
   updateRecord();
-  recordset().movePrevious();
-  display();
-}
-
-void DataControl::moveNext() {
-  updateRecord();
-  recordset().moveNext();
-  display();
-}
-
-void DataControl::moveLast() {
-  updateRecord();
-  recordset().moveLast();
+  (recordset().*move)();
   display();
 }
 

@@ -84,6 +84,8 @@ class DataControl : public QWidget {
   void reportOpenFailure(const QString& reason);
   // Shows the current row in the bound boxes.
   void display();
+  // Writes a pending edit, makes the move, shows the row it reached.
+  void moveBy(void (store::RecordSet::*move)());
   // The bar's buttons: they stay on the first or last row instead of moving
   // past the end, and do nothing while the record set is closed or empty.
   void firstClicked();
