@@ -1,5 +1,7 @@
 #include "main/Shared.h"
 
+#include "store/Database.h"
+#include "store/RecordSet.h"
 #include "store/Schema.h"
 
 namespace glim {
@@ -13,6 +15,11 @@ void resetShared() {
 }
 
 QString databasePath() { return run.DataDir + QStringLiteral("\\") + store::kDatabaseFile; }
+
+int StoredMessageCount() {
+  store::Database db = store::Database::open(databasePath());
+  return db.openRecordset(QStringLiteral("Messages")).recordCount();
+}
 
 }  // namespace glim
 

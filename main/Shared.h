@@ -49,6 +49,10 @@ void resetShared();
 // The path of the database file: DataDir + "\GLIMRBY.MDB".
 QString databasePath();
 
+// The number of rows in Messages. Throws store::Error when the data file
+// cannot be read.
+int StoredMessageCount();
+
 }  // namespace glim
 
 namespace glim {

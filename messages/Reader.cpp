@@ -129,8 +129,7 @@ void Reader::WritePendingEdit() {
 
 void Reader::CountSeenMessages() {
   try {
-    store::Database db = store::Database::open(databasePath());
-    run.SeenMessageCount = db.openRecordset(QStringLiteral("Messages")).recordCount();
+    run.SeenMessageCount = StoredMessageCount();
   } catch (const store::Error&) {
     // A data file that cannot be read leaves the count as it was: the menu
     // then reports no messages as new rather than all of them.

@@ -47,11 +47,6 @@ platform::Form& Window(const char* name) { return platform::form(QString::fromLa
 // a blank for a number that is not negative.
 QString Str(int n) { return (n < 0 ? QString() : QStringLiteral(" ")) + QString::number(n); }
 
-int StoredMessageCount() {
-  store::Database db = store::Database::open(databasePath());
-  return db.openRecordset(QStringLiteral("Messages")).recordCount();
-}
-
 }  // namespace
 
 Feature::Feature() : Form(QStringLiteral("Feature"), Design(), Controls()) {}
