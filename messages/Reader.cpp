@@ -6,9 +6,7 @@
 #include "messages/Popups.h"
 #include "platform/Services.h"
 #include "platform/Twips.h"
-#include "store/Database.h"
 #include "store/Error.h"
-#include "store/RecordSet.h"
 
 namespace glim {
 
