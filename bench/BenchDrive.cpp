@@ -3,7 +3,7 @@
 #include <QDir>
 #include <stdexcept>
 
-#include "platform/Drive.h"
+#include "platform/system/Drive.h"
 #include "store/Database.h"
 #include "store/Schema.h"
 

@@ -1,7 +1,7 @@
 #include "main/Plumbing.h"
 #include "main/Shared.h"
-#include "platform/Module.h"
-#include "platform/Profile.h"
+#include "platform/system/Module.h"
+#include "platform/system/Profile.h"
 #include "platform/Services.h"
 
 namespace glim {

@@ -1,7 +1,7 @@
 #include "main/InputWatch.h"
 
 #include "main/Shared.h"
-#include "platform/Form.h"
+#include "platform/window/Form.h"
 #include "platform/Services.h"
 
 namespace glim {

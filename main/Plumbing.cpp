@@ -1,10 +1,10 @@
 #include "main/Plumbing.h"
 
 #include "main/Shared.h"
-#include "platform/Form.h"
+#include "platform/window/Form.h"
 #include "platform/Services.h"
-#include "platform/System.h"
-#include "platform/Twips.h"
+#include "platform/system/System.h"
+#include "platform/window/Twips.h"
 
 namespace glim {
 

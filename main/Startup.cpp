@@ -2,7 +2,7 @@
 
 #include "main/Palette.h"
 #include "main/Shared.h"
-#include "platform/Form.h"
+#include "platform/window/Form.h"
 #include "platform/Services.h"
 #include "store/Database.h"
 #include "store/Error.h"

@@ -4,8 +4,8 @@
 
 #include "main/Startup.h"
 #include "messages/Windows.h"
-#include "platform/Module.h"
-#include "platform/ModuleDescription.h"
+#include "platform/system/Module.h"
+#include "platform/system/ModuleDescription.h"
 #include "platform/Services.h"
 #include "saver/Windows.h"
 

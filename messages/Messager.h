@@ -2,7 +2,7 @@
 // The window in which a passer-by leaves a name and a message for the owner.
 // OK stores them with the time of the click; OK and Cancel both give the
 // screen back to the running saver.
-#include "platform/Form.h"
+#include "platform/window/Form.h"
 
 namespace glim {
 

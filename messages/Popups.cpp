@@ -1,7 +1,7 @@
 #include "messages/Popups.h"
 
 #include "main/Shared.h"
-#include "platform/Form.h"
+#include "platform/window/Form.h"
 
 namespace glim {
 

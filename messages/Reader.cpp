@@ -5,7 +5,7 @@
 #include "main/Shared.h"
 #include "messages/Popups.h"
 #include "platform/Services.h"
-#include "platform/Twips.h"
+#include "platform/window/Twips.h"
 #include "store/Error.h"
 
 namespace glim {

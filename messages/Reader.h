@@ -4,8 +4,8 @@
 // display, and on closing counts the messages as seen, so that the interrupt
 // menu can tell how many are new. Closing it gives the screen back to the
 // running saver.
-#include "platform/DataControl.h"
-#include "platform/Form.h"
+#include "platform/window/DataControl.h"
+#include "platform/window/Form.h"
 
 namespace glim {
 

@@ -19,6 +19,22 @@ bool complete(const Services& set) {
 
 }  // namespace
 
+Services realServices() {
+  Services set;
+  set.messageBoxes = makeDesktopMessageBoxes();
+  set.beeper = makeDesktopBeeper();
+  set.pointer = makeDesktopPointer();
+  set.random = makeClockSeededRandom();
+  set.clock = makeSystemClock();
+  set.instance = makeLockFileGuard();
+  set.keys = makePostedKeyQueue();
+  set.windows = makeDesktopWindowSystem();
+  set.starter = makeHostProgramStarter();
+  set.programEnd = makeEventLoopEnd();
+  set.inputLock = makeX11InputLock();
+  return set;
+}
+
 Services& services() {
   std::optional<Services>& set = inForce();
   if (!set) set = realServices();

@@ -4,9 +4,9 @@
 #include "main/Palette.h"
 #include "main/Plumbing.h"
 #include "main/Shared.h"
-#include "platform/Controls.h"
+#include "platform/window/Controls.h"
 #include "platform/Services.h"
-#include "platform/Twips.h"
+#include "platform/window/Twips.h"
 #include "saver/RandomRow.h"
 
 namespace glim {

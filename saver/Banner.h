@@ -4,7 +4,7 @@
 // full-width strip scrolls one text per pass across the screen.
 #include <QString>
 
-#include "platform/Form.h"
+#include "platform/window/Form.h"
 
 namespace glim {
 

@@ -2,7 +2,7 @@
 // The blank screen that covers the whole screen while the saver runs, and
 // passes any mouse or key activity on to the input watch. While a password
 // guards quitting it also holds the input lock, and says so when it cannot.
-#include "platform/Form.h"
+#include "platform/window/Form.h"
 
 namespace glim {
 

@@ -3,7 +3,7 @@
 // check messages (behind the password when the option is on) and leave a
 // message, with the count of messages waiting and new. It resumes the saver
 // by itself 64 seconds after it loaded.
-#include "platform/Form.h"
+#include "platform/window/Form.h"
 
 namespace glim {
 

@@ -5,7 +5,7 @@
 #include "main/Resume.h"
 #include "main/Shared.h"
 #include "platform/Services.h"
-#include "platform/Twips.h"
+#include "platform/window/Twips.h"
 #include "store/Database.h"
 #include "store/Error.h"
 #include "store/RecordSet.h"

@@ -5,7 +5,7 @@
 // saver. PassMode, set by the caller, says which.
 #include <QString>
 
-#include "platform/Form.h"
+#include "platform/window/Form.h"
 
 namespace glim {
 

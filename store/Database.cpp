@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/Drive.h"
+#include "platform/system/Drive.h"
 #include "store/Error.h"
 #include "store/IdleConnection.h"
 #include "store/RecordSet.h"

@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "platform/Profile.h"
+#include "platform/system/Profile.h"
 #include "store/Error.h"
 
 namespace store {

@@ -1,6 +1,6 @@
 // The shared window and program operations.
 #include "main/Plumbing.h"
-#include "platform/Twips.h"
+#include "platform/window/Twips.h"
 #include "tests/support/WindowFixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "main/Shared.h"
 #include "messages/Windows.h"
-#include "platform/Drive.h"
+#include "platform/system/Drive.h"
 #include "platform/FakeServices.h"
 #include "saver/Windows.h"
 

@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "main/Shared.h"
-#include "platform/Twips.h"
+#include "platform/window/Twips.h"
 #include "store/Sql.h"
 #include "tests/messages/StoredMessages.h"
 #include "tests/support/WindowFixture.h"

@@ -8,7 +8,7 @@
 #include <QToolButton>
 
 #include "main/Shared.h"
-#include "platform/Twips.h"
+#include "platform/window/Twips.h"
 #include "store/RecordSet.h"
 #include "tests/messages/StoredMessages.h"
 #include "tests/support/WindowFixture.h"

@@ -2,8 +2,8 @@
 
 #include <QDir>
 
-#include "platform/Drive.h"
-#include "platform/System.h"
+#include "platform/system/Drive.h"
+#include "platform/system/System.h"
 #include "tests/platform_core/TempDrive.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "platform/Drive.h"
-#include "platform/Launch.h"
-#include "platform/System.h"
+#include "platform/system/Drive.h"
+#include "platform/system/Launch.h"
+#include "platform/system/System.h"
 #include "tests/platform_core/TempDrive.h"
 
 namespace {

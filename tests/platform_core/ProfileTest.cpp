@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "platform/Profile.h"
+#include "platform/system/Profile.h"
 #include "tests/platform_core/TempDrive.h"
 
 namespace {

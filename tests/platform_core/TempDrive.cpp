@@ -7,7 +7,7 @@
 #include <QThread>
 #include <stdexcept>
 
-#include "platform/Drive.h"
+#include "platform/system/Drive.h"
 
 void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 

@@ -3,7 +3,7 @@
 
 #include <QImage>
 
-#include "platform/Controls.h"
+#include "platform/window/Controls.h"
 
 namespace {
 

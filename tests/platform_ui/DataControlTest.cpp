@@ -7,7 +7,7 @@
 #include <QToolButton>
 #include <stdexcept>
 
-#include "platform/DataControl.h"
+#include "platform/window/DataControl.h"
 #include "platform/FakeServices.h"
 #include "store/Error.h"
 #include "store/RecordSet.h"

@@ -3,7 +3,7 @@
 
 #include <stdexcept>
 
-#include "platform/Dispatch.h"
+#include "platform/window/Dispatch.h"
 #include "platform/FakeServices.h"
 
 namespace {

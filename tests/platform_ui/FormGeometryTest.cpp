@@ -8,7 +8,7 @@
 #include <QScreen>
 
 #include "platform/FakeServices.h"
-#include "platform/Twips.h"
+#include "platform/window/Twips.h"
 #include "tests/platform_ui/TestForm.h"
 
 namespace {

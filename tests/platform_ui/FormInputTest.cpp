@@ -14,7 +14,7 @@
 #include <stdexcept>
 
 #include "platform/FakeServices.h"
-#include "platform/Twips.h"
+#include "platform/window/Twips.h"
 #include "tests/platform_ui/TestForm.h"
 
 namespace {

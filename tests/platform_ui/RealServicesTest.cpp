@@ -17,7 +17,7 @@
 #include <QTimer>
 #include <set>
 
-#include "platform/Drive.h"
+#include "platform/system/Drive.h"
 #include "platform/FakeServices.h"
 #include "platform/Services.h"
 #include "tests/platform_ui/TestForm.h"

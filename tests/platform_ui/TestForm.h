@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Form.h"
+#include "platform/window/Form.h"
 
 namespace uitest {
 

@@ -4,9 +4,9 @@
 
 #include <stdexcept>
 
-#include "platform/Dispatch.h"
+#include "platform/window/Dispatch.h"
 #include "platform/FakeServices.h"
-#include "platform/Timer.h"
+#include "platform/window/Timer.h"
 
 namespace {
 

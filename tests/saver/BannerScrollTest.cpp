@@ -2,8 +2,8 @@
 // text has left the screen on the left.
 #include <SQLiteCpp/Database.h>
 
-#include "platform/Controls.h"
-#include "platform/Twips.h"
+#include "platform/window/Controls.h"
+#include "platform/window/Twips.h"
 #include "tests/support/WindowFixture.h"
 
 namespace {

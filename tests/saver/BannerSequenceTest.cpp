@@ -1,7 +1,7 @@
 // The banner's start-up sequence, one Timer2 tick at a time.
 #include <SQLiteCpp/Database.h>
 
-#include "platform/Twips.h"
+#include "platform/window/Twips.h"
 #include "tests/support/WindowFixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "main/InputWatch.h"
-#include "platform/Twips.h"
+#include "platform/window/Twips.h"
 #include "tests/saver/StandInForms.h"
 #include "tests/support/WindowFixture.h"
 

@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "main/Password.h"
-#include "platform/Twips.h"
+#include "platform/window/Twips.h"
 #include "store/RecordSet.h"
 #include "tests/saver/StandInForms.h"
 #include "tests/support/WindowFixture.h"

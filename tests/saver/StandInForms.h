@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Form.h"
+#include "platform/window/Form.h"
 
 namespace fixture {
 

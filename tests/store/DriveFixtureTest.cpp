@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "platform/Drive.h"
+#include "platform/system/Drive.h"
 #include "store/Database.h"
 #include "store/Error.h"
 #include "store/RecordSet.h"

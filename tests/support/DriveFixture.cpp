@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <stdexcept>
 
-#include "platform/Drive.h"
+#include "platform/system/Drive.h"
 #include "store/RecordSet.h"
 #include "store/Schema.h"
 

@@ -8,8 +8,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 
-#include "platform/Drive.h"
-#include "platform/Profile.h"
+#include "platform/system/Drive.h"
+#include "platform/system/Profile.h"
 #include "store/Database.h"
 #include "store/RecordSet.h"
 #include "tests/tools/ExecutableRun.h"

@@ -1,6 +1,6 @@
 #include "tools/install/HostPath.h"
 
-#include "platform/Drive.h"
+#include "platform/system/Drive.h"
 #include "tools/install/InstallError.h"
 
 namespace install {

@@ -2,8 +2,8 @@
 
 #include <QFile>
 
-#include "platform/Drive.h"
-#include "platform/Profile.h"
+#include "platform/system/Drive.h"
+#include "platform/system/Profile.h"
 #include "tools/install/HostPath.h"
 #include "tools/install/InstallError.h"
 

@@ -1,6 +1,6 @@
 #include "tools/install/Install.h"
 
-#include "platform/Drive.h"
+#include "platform/system/Drive.h"
 #include "tools/install/DriveLayout.h"
 #include "tools/install/IniFiles.h"
 #include "tools/install/Layout.h"

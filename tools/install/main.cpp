@@ -7,7 +7,7 @@
 #include <QTextStream>
 #include <exception>
 
-#include "platform/Drive.h"
+#include "platform/system/Drive.h"
 #include "tools/install/DriveLayout.h"
 #include "tools/install/Install.h"
 #include "tools/install/Report.h"

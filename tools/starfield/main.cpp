@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <QScreen>
 
-#include "platform/ModuleDescription.h"
+#include "platform/system/ModuleDescription.h"
 #include "tools/starfield/StarWindow.h"
 
 GLIM_MODULE_DESCRIPTION("SCRNSAVE:Starfield");

@@ -1,4 +1,4 @@
-#include "platform/FormWidget.h"
+#include "platform/window/FormWidget.h"
 
 #include <QChildEvent>
 #include <QCloseEvent>
@@ -7,9 +7,9 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 
-#include "platform/Dispatch.h"
-#include "platform/Form.h"
-#include "platform/Twips.h"
+#include "platform/window/Dispatch.h"
+#include "platform/window/Form.h"
+#include "platform/window/Twips.h"
 
 namespace platform {
 

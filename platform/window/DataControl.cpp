@@ -1,4 +1,4 @@
-#include "platform/DataControl.h"
+#include "platform/window/DataControl.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -6,7 +6,7 @@
 #include <QResizeEvent>
 #include <QToolButton>
 
-#include "platform/Dispatch.h"
+#include "platform/window/Dispatch.h"
 #include "platform/Services.h"
 #include "store/Database.h"
 #include "store/Error.h"

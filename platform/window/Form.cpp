@@ -1,4 +1,4 @@
-#include "platform/Form.h"
+#include "platform/window/Form.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -12,11 +12,11 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/Controls.h"
-#include "platform/DataControl.h"
-#include "platform/Dispatch.h"
-#include "platform/FormWidget.h"
-#include "platform/Twips.h"
+#include "platform/window/Controls.h"
+#include "platform/window/DataControl.h"
+#include "platform/window/Dispatch.h"
+#include "platform/window/FormWidget.h"
+#include "platform/window/Twips.h"
 
 namespace platform {
 

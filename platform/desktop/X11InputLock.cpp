@@ -1,4 +1,4 @@
-#include "platform/X11InputLock.h"
+#include "platform/desktop/InputLock.h"
 
 #include <xcb/xcb.h>
 
@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <cstdlib>
 
-#include "platform/Dispatch.h"
+#include "platform/window/Dispatch.h"
 
 namespace platform {
 

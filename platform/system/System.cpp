@@ -1,6 +1,6 @@
-#include "platform/System.h"
+#include "platform/system/System.h"
 
-#include "platform/Drive.h"
+#include "platform/system/Drive.h"
 
 namespace platform {
 

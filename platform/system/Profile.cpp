@@ -1,12 +1,12 @@
-#include "platform/Profile.h"
+#include "platform/system/Profile.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <optional>
 #include <string>
 
-#include "platform/Drive.h"
-#include "platform/System.h"
+#include "platform/system/Drive.h"
+#include "platform/system/System.h"
 
 // Only the char interface is used, and it keeps UTF-8 text as it is; the
 // wide-character converters would need sources that SimpleIni's package

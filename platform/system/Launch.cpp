@@ -1,4 +1,4 @@
-#include "platform/Launch.h"
+#include "platform/system/Launch.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,8 +9,8 @@
 #include <optional>
 #include <utility>
 
-#include "platform/Drive.h"
-#include "platform/System.h"
+#include "platform/system/Drive.h"
+#include "platform/system/System.h"
 
 namespace platform {
 

@@ -16,7 +16,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Timer.h"
+#include "platform/window/Timer.h"
 
 class QKeyEvent;
 

@@ -1,6 +1,6 @@
-#include "platform/Timer.h"
+#include "platform/window/Timer.h"
 
-#include "platform/Dispatch.h"
+#include "platform/window/Dispatch.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/Dispatch.h"
+#include "platform/window/Dispatch.h"
 
 #include <QString>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "platform/Drive.h"
+#include "platform/system/Drive.h"
 
 #include <QDir>
 #include <QFile>

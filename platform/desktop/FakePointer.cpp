@@ -1,0 +1,10 @@
+#include "platform/desktop/FakePointer.h"
+
+namespace platform {
+
+void FakePointer::set(PointerShape next) {
+  shape = next;
+  history.push_back(next);
+}
+
+}  // namespace platform

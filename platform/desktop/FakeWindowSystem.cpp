@@ -1,0 +1,11 @@
+#include "platform/desktop/FakeWindowSystem.h"
+
+#include "platform/FakeScript.h"
+
+namespace platform {
+
+void FakeWindowSystem::makeTopmost(QWidget* window) { topmost.push_back(nameOf(window)); }
+
+void FakeWindowSystem::setSysModal(QWidget* window) { sysModal.push_back(nameOf(window)); }
+
+}  // namespace platform

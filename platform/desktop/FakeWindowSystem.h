@@ -1,0 +1,30 @@
+#pragma once
+// The window operations, recorded, with the active window, the pointer and
+// the control under it as set.
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+#include "platform/desktop/WindowSystem.h"
+
+namespace platform {
+
+class FakeWindowSystem : public WindowSystem {
+ public:
+  void makeTopmost(QWidget* window) override;
+  void setSysModal(QWidget* window) override;
+  QWidget* activeWindow() override { return active; }
+  QPoint cursorPos() override { return cursor; }
+  QWidget* controlAt(QPoint /*screenPos*/) override { return control; }
+
+  // The objectName of each window passed, in order ("" for none).
+  std::vector<QString> topmost;
+  std::vector<QString> sysModal;
+  QPointer<QWidget> active;
+  QPoint cursor;
+  QPointer<QWidget> control;
+};
+
+}  // namespace platform

@@ -1,0 +1,14 @@
+#pragma once
+// The previous-instance test, answered as set.
+#include "platform/system/InstanceGuard.h"
+
+namespace platform {
+
+class FakeInstanceGuard : public InstanceGuard {
+ public:
+  bool previousInstance() override { return previous; }
+
+  bool previous = false;
+};
+
+}  // namespace platform

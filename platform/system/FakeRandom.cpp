@@ -1,0 +1,9 @@
+#include "platform/system/FakeRandom.h"
+
+#include "platform/FakeScript.h"
+
+namespace platform {
+
+double FakeRandom::rnd() { return takeOr(values, fallback); }
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+#pragma once
+// Starting programs and opening files, as WinExec and ShellExecute do.
+#include <QString>
+#include <memory>
+
+namespace platform {
+
+class ProgramStarter {
+ public:
+  virtual ~ProgramStarter() = default;
+  // WinExec: starts a command line (program up to the first blank, then its
+  // arguments) detached, without a shell. Returns a start code (System.h):
+  // 32 or more when started.
+  virtual int winExec(const QString& commandLine, int show) = 0;
+  // ShellExecute: opens a file with its associated program. Returns a start
+  // code: 2 for a missing file, 31 when nothing can open it.
+  virtual int shellExecute(const QString& operation, const QString& file, const QString& parameters,
+                           const QString& directory, int show) = 0;
+  // Ends (SIGTERM) every program that winExec started and that still runs;
+  // programs opened by shellExecute are left alone. The started programs are
+  // forgotten afterwards.
+  virtual void endStarted() = 0;
+};
+
+// The host's: Launch.h, with each started program tracked by a pid file
+// descriptor.
+std::unique_ptr<ProgramStarter> makeHostProgramStarter();
+
+}  // namespace platform

@@ -1,0 +1,12 @@
+#include "platform/window/FakeMessageBoxes.h"
+
+#include "platform/FakeScript.h"
+
+namespace platform {
+
+int FakeMessageBoxes::show(const QString& text, int flags, const QString& title) {
+  shown.push_back({text, flags, title});
+  return takeOr(answers, static_cast<int>(IDOK));
+}
+
+}  // namespace platform

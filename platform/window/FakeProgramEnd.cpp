@@ -1,0 +1,12 @@
+#include "platform/window/FakeProgramEnd.h"
+
+#include "platform/Services.h"
+
+namespace platform {
+
+void FakeProgramEnd::end() {
+  ++calls;
+  services().inputLock->unlock();
+}
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+#pragma once
+// End, recorded.
+#include "platform/window/ProgramEnd.h"
+
+namespace platform {
+
+// Follows the contract of End as far as it concerns other services: the
+// input lock in force is released.
+class FakeProgramEnd : public ProgramEnd {
+ public:
+  void end() override;
+  bool ended() const override { return calls > 0; }
+
+  int calls = 0;
+};
+
+}  // namespace platform
