@@ -7,6 +7,7 @@
 #include "platform/desktop/FakeKeyQueue.h"
 #include "platform/desktop/FakePointer.h"
 #include "platform/desktop/FakeWindowSystem.h"
+#include "platform/help/FakeHelpViewer.h"
 #include "platform/system/FakeClock.h"
 #include "platform/system/FakeInstanceGuard.h"
 #include "platform/system/FakeProgramStarter.h"
@@ -29,6 +30,7 @@ struct Fakes {
   FakeProgramStarter* starter = nullptr;
   FakeProgramEnd* programEnd = nullptr;
   FakeInputLock* inputLock = nullptr;
+  FakeHelpViewer* help = nullptr;
 };
 
 // Installs a fresh set of fakes and returns them. The same Fakes object is

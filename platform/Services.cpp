@@ -14,7 +14,8 @@ std::optional<Services>& inForce() {
 
 bool complete(const Services& set) {
   return set.messageBoxes && set.beeper && set.pointer && set.random && set.clock && set.instance && set.keys &&
-         set.windows && set.starter && set.programEnd && set.inputLock;
+         set.windows && set.starter && set.programEnd && set.inputLock &&
+         set.help;
 }
 
 }  // namespace
@@ -32,6 +33,7 @@ Services realServices() {
   set.starter = makeHostProgramStarter();
   set.programEnd = makeEventLoopEnd();
   set.inputLock = makeX11InputLock();
+  set.help = makeHelpWindowViewer();
   return set;
 }
 

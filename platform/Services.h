@@ -9,6 +9,7 @@
 #include "platform/desktop/KeyQueue.h"
 #include "platform/desktop/ScreenPointer.h"
 #include "platform/desktop/WindowSystem.h"
+#include "platform/help/HelpViewer.h"
 #include "platform/system/Clock.h"
 #include "platform/system/InstanceGuard.h"
 #include "platform/system/ProgramStarter.h"
@@ -30,6 +31,7 @@ struct Services {
   std::unique_ptr<ProgramStarter> starter;
   std::unique_ptr<ProgramEnd> programEnd;
   std::unique_ptr<InputLock> inputLock;
+  std::unique_ptr<HelpViewer> help;
 };
 
 // The services in force. Before installServices() they are the real ones.

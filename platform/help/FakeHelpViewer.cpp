@@ -1,0 +1,12 @@
+#include "platform/help/FakeHelpViewer.h"
+
+#include "platform/FakeScript.h"
+
+namespace platform {
+
+bool FakeHelpViewer::winHelp(QWidget* owner, const QString& helpFile, HelpCommand command, const HelpData& data) {
+  calls.push_back({nameOf(owner), helpFile, command, data});
+  return takeOr(answers, true);
+}
+
+}  // namespace platform
