@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <map>
 #include <vector>
 
 #include "platform/desktop/WindowSystem.h"
@@ -13,6 +14,9 @@ namespace platform {
 
 class FakeWindowSystem : public WindowSystem {
  public:
+  void adopt(QWidget* window, WindowRole role) override;
+  WindowRole roleOf(QWidget* window) override;
+  void bringToFront(QWidget* window) override;
   void makeTopmost(QWidget* window) override;
   void setSysModal(QWidget* window) override;
   QWidget* activeWindow() override { return active; }
@@ -22,6 +26,9 @@ class FakeWindowSystem : public WindowSystem {
   // The objectName of each window passed, in order ("" for none).
   std::vector<QString> topmost;
   std::vector<QString> sysModal;
+  std::vector<QString> front;
+  // The role each window was adopted with, by objectName.
+  std::map<QString, WindowRole> roles;
   QPointer<QWidget> active;
   QPoint cursor;
   QPointer<QWidget> control;

@@ -3,15 +3,14 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QFont>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/Services.h"
 #include "platform/window/Controls.h"
 #include "platform/window/DataControl.h"
 #include "platform/window/Dispatch.h"
@@ -57,7 +56,9 @@ QFont fontFor(const FontSpec& design) {
 }
 
 Qt::WindowFlags windowFlagsFor(const FormDesign& design) {
-  if (design.maximized || design.border != Border::FixedSingle) return Qt::Window | Qt::FramelessWindowHint;
+  if (runsTheSaver(design.role) || design.maximized || design.border != Border::FixedSingle) {
+    return Qt::Window | Qt::FramelessWindowHint;
+  }
   Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (design.controlBox) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   return flags;
@@ -146,12 +147,6 @@ QWidget* makeWidget(QWidget* parent, const ControlDesign& design) {
   return nullptr;
 }
 
-// Where the primary screen starts on the desktop, in pixels.
-QPoint screenOrigin() {
-  QScreen* screen = QGuiApplication::primaryScreen();
-  return screen ? screen->geometry().topLeft() : QPoint();
-}
-
 // A label's click: a left press and release on it.
 class LabelClick : public QObject {
  public:
@@ -221,26 +216,33 @@ void Form::tearDown() {
   for (auto& [name, timer] : built_->timers) {
     if (timer) timer->setEnabled(false);
   }
-  // The dying widget keeps no name that a search for the window could find.
+  // The dying widget keeps no name that a search for the window could find,
+  // and hears of no change of the monitors.
   widget->setObjectName(QString());
+  QObject::disconnect(services().monitors.get(), nullptr, widget, nullptr);
   widget->deleteLater();
   window_ = nullptr;
   built_.reset();
 }
 
 void Form::build() {
-  auto widget = std::make_unique<FormWidget>(*this, design_.keyPreview, design_.border == Border::Thin);
+  const bool ownFrame = runsTheSaver(design_.role) && design_.border == Border::FixedSingle;
+  auto widget =
+      std::make_unique<FormWidget>(*this, design_.keyPreview, design_.border == Border::Thin || ownFrame);
   widget->setObjectName(name_);
   widget->setWindowFlags(windowFlagsFor(design_));
   widget->setWindowTitle(design_.caption);
   widget->setFont(fontFor(design_.font));
+  if (ownFrame && !design_.caption.isEmpty()) widget->setTitleStrip(design_.caption);
   fillBackground(widget.get(), QPalette::Window, design_.backColor);
+  services().windows->adopt(widget.get(), design_.role);
 
   built_ = std::make_unique<Built>();
   built_->backColor = design_.backColor;
   if (design_.maximized) {
-    const QPoint origin = screenOrigin();
-    built_->window = {pixelsToTwipsX(origin.x()), pixelsToTwipsY(origin.y()), screenWidthTwips(), screenHeightTwips()};
+    coverDesktop();
+    QObject::connect(services().monitors.get(), &Monitors::changed, widget.get(),
+                     [this] { guarded([this] { recoverDesktop(); }); });
   } else {
     built_->window = {0, 0, design_.width, design_.height};
   }
@@ -339,9 +341,23 @@ void Form::openDataControls() {
   }
 }
 
+void Form::coverDesktop() {
+  const QRect desktop = desktopTwips();
+  built_->window = {desktop.x(), desktop.y(), desktop.width(), desktop.height()};
+}
+
+// A window being destroyed after Unload still hears of a change.
+void Form::recoverDesktop() {
+  if (!built_) return;
+  coverDesktop();
+  placeWindow();
+}
+
+FormWidget* Form::formWidget() const { return static_cast<FormWidget*>(window_.data()); }
+
 void Form::placeWindow() {
   const Rect& r = built_->window;
-  const QSize size(twipsToPixelsX(r.width), twipsToPixelsY(r.height));
+  const QSize size(twipsToPixelsX(r.width), twipsToPixelsY(r.height) + formWidget()->titleStripHeight());
   if (design_.border == Border::FixedSingle && !design_.maximized) {
     window_->setFixedSize(size);
   } else {
@@ -352,8 +368,15 @@ void Form::placeWindow() {
 
 void Form::placeControl(const QString& name) {
   const Rect& r = built_->geometry.at(name);
-  built_->controls.at(name)->setGeometry(twipsToPixelsX(r.left), twipsToPixelsY(r.top), twipsToPixelsX(r.width),
-                                         twipsToPixelsY(r.height));
+  QWidget* control = built_->controls.at(name);
+  control->setGeometry(twipsToPixelsX(r.left), twipsToPixelsY(r.top) + clientTop(control), twipsToPixelsX(r.width),
+                       twipsToPixelsY(r.height));
+}
+
+// The client area starts below the title strip.
+int Form::clientTop(const QWidget* control) {
+  const auto* owner = dynamic_cast<const FormWidget*>(control->parentWidget());
+  return owner ? owner->titleStripHeight() : 0;
 }
 
 void Form::fitLabel(const QString& name) {
@@ -381,9 +404,13 @@ QWidget* Form::window() {
   return window_;
 }
 
+// Showing a window of the running saver brings it to the front, even when it
+// is shown already.
 void Form::show() {
   load();
-  if (window_) window_->show();
+  if (!window_) return;
+  window_->show();
+  services().windows->bringToFront(window_);
 }
 
 void Form::hide() {
@@ -415,8 +442,8 @@ Form::Rect& Form::controlRect(const QString& name) {
   QWidget* widget = controlWidget(name);
   b.controls[name] = widget;
   const QRect px = widget->geometry();
-  return b.geometry[name] = {pixelsToTwipsX(px.x()), pixelsToTwipsY(px.y()), pixelsToTwipsX(px.width()),
-                             pixelsToTwipsY(px.height())};
+  return b.geometry[name] = {pixelsToTwipsX(px.x()), pixelsToTwipsY(px.y() - clientTop(widget)),
+                             pixelsToTwipsX(px.width()), pixelsToTwipsY(px.height())};
 }
 
 int Form::left() { return built().window.left; }
@@ -517,6 +544,11 @@ void Form::onClick(const QString& name, std::function<void()> handler) {
   } else {
     throw misuse(name_ + QStringLiteral(": ") + name + QStringLiteral(" cannot be clicked"));
   }
+}
+
+void Form::onDesktopChange(std::function<void()> handler) {
+  QObject::connect(services().monitors.get(), &Monitors::changed, window(),
+                   [handler = std::move(handler)] { guarded(handler); });
 }
 
 void registerForm(Form& form) {

@@ -9,6 +9,7 @@
 
 #include "platform/window/Dispatch.h"
 #include "platform/window/Form.h"
+#include "platform/window/TitleStrip.h"
 #include "platform/window/Twips.h"
 
 namespace platform {
@@ -84,13 +85,18 @@ bool FormWidget::press(QPushButton* button) {
   return true;
 }
 
+void FormWidget::setTitleStrip(const QString& caption) {
+  titleStrip_ = caption;
+  titleStripHeight_ = platform::titleStripHeight(font());
+}
+
 void FormWidget::mousePressEvent(QMouseEvent* event) {
-  const QPoint at = event->position().toPoint();
+  const QPoint at = event->position().toPoint() - QPoint(0, titleStripHeight());
   forward([at](Form& form) { form.mouseDown(pixelsToTwipsX(at.x()), pixelsToTwipsY(at.y())); });
 }
 
 void FormWidget::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint at = event->position().toPoint();
+  const QPoint at = event->position().toPoint() - QPoint(0, titleStripHeight());
   forward([at](Form& form) { form.mouseMove(pixelsToTwipsX(at.x()), pixelsToTwipsY(at.y())); });
 }
 
@@ -102,8 +108,9 @@ void FormWidget::closeEvent(QCloseEvent* event) {
 
 void FormWidget::paintEvent(QPaintEvent* event) {
   QWidget::paintEvent(event);
-  if (!thinBorder_) return;
   QPainter painter(this);
+  if (!titleStrip_.isEmpty()) paintTitleStrip(painter, QRect(0, 0, width(), titleStripHeight()), titleStrip_);
+  if (!thinBorder_) return;
   painter.setPen(Qt::black);
   painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }

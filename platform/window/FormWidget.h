@@ -3,7 +3,9 @@
 // Form's handlers (through guarded()), gives the window key preview, and
 // routes Enter and Esc to the default and cancel buttons as a classic form
 // does. Presses on labels, panels and picture boxes reach mouseDown, since
-// those controls leave mouse presses to the window.
+// those controls leave mouse presses to the window. A window without a frame
+// from a window manager may draw a title strip of its own above its client
+// area; mouse positions are the client area's.
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
@@ -23,6 +25,10 @@ class FormWidget : public QWidget {
   void detach() { form_ = nullptr; }
   void setDefaultButton(QPushButton* button) { defaultButton_ = button; }
   void setCancelButton(QPushButton* button) { cancelButton_ = button; }
+  // Shows the caption in a strip across the top, in the window's font.
+  void setTitleStrip(const QString& caption);
+  // The strip's height in pixels; 0 without one.
+  int titleStripHeight() const { return titleStrip_.isEmpty() ? 0 : titleStripHeight_; }
 
  protected:
   bool event(QEvent* event) override;
@@ -45,6 +51,8 @@ class FormWidget : public QWidget {
   Form* form_;
   bool keyPreview_;
   bool thinBorder_;
+  QString titleStrip_;
+  int titleStripHeight_ = 0;
   QPointer<QPushButton> defaultButton_;
   QPointer<QPushButton> cancelButton_;
 };

@@ -1,0 +1,31 @@
+#pragma once
+// The monitors of the desktop: the whole desktop they make up together, and
+// the primary one.
+#include <QObject>
+#include <QRect>
+#include <memory>
+
+namespace platform {
+
+class Monitors : public QObject {
+  Q_OBJECT
+
+ public:
+  // The whole desktop: the smallest rectangle that holds every monitor, in
+  // the toolkit's pixels. Empty without a screen.
+  virtual QRect desktop() = 0;
+  // The primary monitor, in the same pixels.
+  virtual QRect primary() = 0;
+
+ Q_SIGNALS:
+  // A monitor came, went, moved or changed its size: desktop() or primary()
+  // may give another answer now. Emitted within a second of the change.
+  void changed();
+};
+
+// The X server's monitors as Xinerama reports them (the X server answers
+// from RandR where that drives the monitors), so that a desktop of several X
+// screens under Xinerama counts whole; the toolkit's screens elsewhere.
+std::unique_ptr<Monitors> makeDesktopMonitors();
+
+}  // namespace platform

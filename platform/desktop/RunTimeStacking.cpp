@@ -1,0 +1,162 @@
+#include "platform/desktop/RunTimeStacking.h"
+
+#include <QEvent>
+#include <algorithm>
+
+#include "platform/desktop/StackOrder.h"
+#include "platform/desktop/X11Connection.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kPeriodMs = 50;
+
+std::uint32_t idOf(const QWidget* window) { return static_cast<std::uint32_t>(window->winId()); }
+
+void apply(xcb_connection_t* connection, const Restack& request) {
+  const std::uint32_t mode = request.above ? XCB_STACK_MODE_ABOVE : XCB_STACK_MODE_BELOW;
+  if (request.sibling == 0) {
+    xcb_configure_window(connection, request.window, XCB_CONFIG_WINDOW_STACK_MODE, &mode);
+  } else {
+    const std::uint32_t values[] = {request.sibling, mode};
+    xcb_configure_window(connection, request.window, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE,
+                         values);
+  }
+}
+
+}  // namespace
+
+RunTimeStacking::RunTimeStacking() {
+  soon_.setSingleShot(true);
+  soon_.setInterval(0);
+  period_.setInterval(kPeriodMs);
+  QObject::connect(&soon_, &QTimer::timeout, this, [this] { check(); });
+  QObject::connect(&period_, &QTimer::timeout, this, [this] { check(); });
+}
+
+// Without the window manager the window has no frame; the window base draws
+// what the person needs of one.
+void RunTimeStacking::adopt(QWidget* window, WindowRole role) {
+  if (!window || !runsTheSaver(role)) return;
+  window->setWindowFlags(window->windowFlags() | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint);
+  kept_.push_back({window, role, 0});
+  window->installEventFilter(this);
+}
+
+WindowRole RunTimeStacking::roleOf(const QWidget* window) const {
+  for (const Kept& kept : kept_) {
+    if (kept.window == window) return kept.role;
+  }
+  return WindowRole::Managed;
+}
+
+void RunTimeStacking::bringToFront(QWidget* window) {
+  for (Kept& kept : kept_) {
+    if (kept.window != window) continue;
+    kept.front = ++fronts_;
+    if (kept.role == WindowRole::Backdrop) backdropToFront_ = true;
+    keepInPlace();
+    return;
+  }
+}
+
+void RunTimeStacking::keepInPlace() { soon_.start(); }
+
+bool RunTimeStacking::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show) bringToFront(static_cast<QWidget*>(watched));
+  if (event->type() == QEvent::Hide) keepInPlace();
+  return false;
+}
+
+void RunTimeStacking::check() {
+  std::erase_if(kept_, [](const Kept& kept) { return kept.window.isNull(); });
+  const std::vector<const Kept*> windows = shown();
+  if (windows.empty()) {
+    period_.stop();
+    return;
+  }
+  period_.start();
+  if (x11Connection()) {
+    checkOnX(windows);
+  } else {
+    checkInToolkit(windows);
+  }
+}
+
+std::vector<const RunTimeStacking::Kept*> RunTimeStacking::shown() {
+  std::vector<const Kept*> windows;
+  for (const Kept& kept : kept_) {
+    if (kept.window->isVisible()) windows.push_back(&kept);
+  }
+  return windows;
+}
+
+const RunTimeStacking::Kept* RunTimeStacking::focusTarget(const std::vector<const Kept*>& windows) {
+  const Kept* target = nullptr;
+  for (const Kept* kept : windows) {
+    if (takesKeyboardFocus(kept->role) && (!target || kept->front > target->front)) target = kept;
+  }
+  return target;
+}
+
+// One round trip: the root's children from the bottom up, their map states
+// and the focus, asked for together.
+void RunTimeStacking::checkOnX(const std::vector<const Kept*>& windows) {
+  xcb_connection_t* connection = x11Connection();
+  if (!root_) {
+    const auto parents =
+        xreply(xcb_query_tree_reply(connection, xcb_query_tree(connection, idOf(windows.front()->window)), nullptr));
+    if (!parents) return;
+    root_ = parents->root;
+  }
+  const auto treeCookie = xcb_query_tree(connection, root_);
+  const auto focusCookie = xcb_get_input_focus(connection);
+  const auto tree = xreply(xcb_query_tree_reply(connection, treeCookie, nullptr));
+  const auto focus = xreply(xcb_get_input_focus_reply(connection, focusCookie, nullptr));
+  if (!tree) return;
+  const xcb_window_t* children = xcb_query_tree_children(tree.get());
+  const int count = xcb_query_tree_children_length(tree.get());
+  std::vector<xcb_get_window_attributes_cookie_t> attributes;
+  attributes.reserve(count);
+  for (int i = 0; i < count; ++i) attributes.push_back(xcb_get_window_attributes(connection, children[i]));
+
+  const bool snapshot = backdropToFront_;
+  if (snapshot) earlier_.clear();
+  std::vector<StackedWindow> stack;
+  stack.reserve(count);
+  for (int i = 0; i < count; ++i) {
+    const auto state = xreply(xcb_get_window_attributes_reply(connection, attributes[i], nullptr));
+    StackedWindow entry{children[i], state && state->map_state == XCB_MAP_STATE_VIEWABLE, std::nullopt, false};
+    for (const Kept* kept : windows) {
+      if (idOf(kept->window) == children[i]) entry.role = kept->role;
+    }
+    if (!entry.role && snapshot) earlier_.insert(children[i]);
+    entry.cameLater = !entry.role && !earlier_.contains(children[i]);
+    if (entry.role == WindowRole::Backdrop && entry.mapped) backdropToFront_ = false;
+    stack.push_back(entry);
+  }
+  for (const Restack& request : restackFor(stack)) apply(connection, request);
+
+  // The focus can only go to a window on the screen.
+  const Kept* target = focusTarget(windows);
+  const bool targetMapped = target && std::any_of(stack.begin(), stack.end(), [&](const StackedWindow& w) {
+    return w.mapped && w.id == idOf(target->window);
+  });
+  if (targetMapped && focus && focus->focus != idOf(target->window)) {
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, idOf(target->window), XCB_CURRENT_TIME);
+  }
+  xcb_flush(connection);
+}
+
+// Without an X server (the offscreen platform) the toolkit's own raise and
+// activation stand in.
+void RunTimeStacking::checkInToolkit(const std::vector<const Kept*>& windows) {
+  std::vector<const Kept*> ordered = windows;
+  std::stable_sort(ordered.begin(), ordered.end(), [](const Kept* a, const Kept* b) { return a->role < b->role; });
+  for (const Kept* kept : ordered) kept->window->raise();
+  const Kept* target = focusTarget(windows);
+  if (target && !target->window->isActiveWindow()) target->window->activateWindow();
+}
+
+}  // namespace platform
