@@ -10,12 +10,25 @@ namespace {
 constexpr int kStartTimeoutMs = 10000;
 constexpr int kStopTimeoutMs = 5000;
 
-// An EWMH window manager names its check window on the root window.
-bool windowManagerRunning() {
+// The window that a property names ("window id # 0x..."), read with xprop
+// from the root (no id given) or from another window; empty when none.
+QString windowNamedBy(const QString& property, const QString& id = QString()) {
   QProcess xprop;
-  xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-  if (!xprop.waitForFinished(kStopTimeoutMs)) return false;
-  return QString::fromUtf8(xprop.readAllStandardOutput()).contains(QLatin1String("window id"));
+  xprop.start(QStringLiteral("xprop"), (id.isEmpty() ? QStringList{QStringLiteral("-root")}
+                                                     : QStringList{QStringLiteral("-id"), id}) +
+                                           QStringList{property});
+  if (!xprop.waitForFinished(kStopTimeoutMs) || xprop.exitCode() != 0) return {};
+  const QString output = QString::fromUtf8(xprop.readAllStandardOutput());
+  const qsizetype at = output.indexOf(QLatin1String("window id # "));
+  return at < 0 ? QString() : output.mid(at + 12).trimmed();
+}
+
+// An EWMH window manager names its check window on the root window, and the
+// check window names itself. A window manager that went leaves the root's
+// property behind, naming a window that is gone.
+bool windowManagerRunning() {
+  const QString check = windowNamedBy(QStringLiteral("_NET_SUPPORTING_WM_CHECK"));
+  return !check.isEmpty() && windowNamedBy(QStringLiteral("_NET_SUPPORTING_WM_CHECK"), check) == check;
 }
 
 void stop(QProcess& process) {
