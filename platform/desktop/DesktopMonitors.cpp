@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <optional>
 #include <vector>
 
 #include "platform/desktop/Monitors.h"
@@ -22,7 +23,12 @@ struct Layout {
   bool operator==(const Layout&) const = default;
 };
 
-// The heads in the toolkit's pixels, the primary one first; none without
+QRect inToolkitPixels(const QRect& native) {
+  const qreal ratio = qGuiApp->devicePixelRatio();
+  return QRectF(QPointF(native.topLeft()) / ratio, QSizeF(native.size()) / ratio).toRect();
+}
+
+// The heads in the toolkit's pixels, in Xinerama's order; none without
 // Xinerama.
 std::vector<QRect> xineramaHeads() {
   xcb_connection_t* connection = x11Connection();
@@ -36,25 +42,50 @@ std::vector<QRect> xineramaHeads() {
   if (!screens) return {};
   const xcb_xinerama_screen_info_t* info = xcb_xinerama_query_screens_screen_info(screens.get());
   const int count = xcb_xinerama_query_screens_screen_info_length(screens.get());
-  const qreal ratio = qGuiApp->devicePixelRatio();
   std::vector<QRect> heads;
   for (int i = 0; i < count; ++i) {
-    const QRect native(info[i].x_org, info[i].y_org, info[i].width, info[i].height);
-    heads.push_back(QRectF(QPointF(native.topLeft()) / ratio, QSizeF(native.size()) / ratio).toRect());
+    heads.push_back(inToolkitPixels(QRect(info[i].x_org, info[i].y_org, info[i].width, info[i].height)));
   }
   return heads;
 }
 
+// The root window of an X server with one screen: it holds every monitor,
+// and grows at once when the desktop does, before RandR tells of the new
+// monitor.
+std::optional<QRect> rootWindow() {
+  xcb_connection_t* connection = x11Connection();
+  if (!connection) return {};
+  const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+  if (screens.rem != 1) return {};
+  const auto geometry =
+      xreply(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, screens.data->root), nullptr));
+  if (!geometry) return {};
+  return inToolkitPixels(QRect(geometry->x, geometry->y, geometry->width, geometry->height));
+}
+
+int overlap(const QRect& a, const QRect& b) {
+  const QRect both = a.intersected(b);
+  return both.isEmpty() ? 0 : both.width() * both.height();
+}
+
+// The toolkit knows the monitors from RandR, which may report one output
+// where Xinerama joins several X screens; so the desktop takes in every head
+// and the root window, and the primary monitor is the head that the
+// toolkit's primary screen covers most (the first on a tie, as Xinerama
+// lists screen 0 first).
 Layout readLayout() {
-  if (!qGuiApp || !QGuiApplication::primaryScreen()) return {};
+  QScreen* screen = qGuiApp ? QGuiApplication::primaryScreen() : nullptr;
+  if (!screen) return {};
+  Layout layout{screen->virtualGeometry(), screen->geometry()};
   const std::vector<QRect> heads = xineramaHeads();
-  if (heads.empty()) {
-    QScreen* primary = QGuiApplication::primaryScreen();
-    return {primary->virtualGeometry(), primary->geometry()};
+  const QRect* primary = nullptr;
+  for (const QRect& head : heads) {
+    layout.desktop = layout.desktop.united(head);
+    if (!primary || overlap(head, screen->geometry()) > overlap(*primary, screen->geometry())) primary = &head;
   }
-  QRect desktop;
-  for (const QRect& head : heads) desktop = desktop.united(head);
-  return {desktop, heads.front()};
+  if (primary) layout.primary = *primary;
+  if (const std::optional<QRect> root = rootWindow()) layout.desktop = layout.desktop.united(*root);
+  return layout;
 }
 
 class DesktopMonitors : public Monitors {

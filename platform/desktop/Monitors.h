@@ -23,9 +23,8 @@ class Monitors : public QObject {
   void changed();
 };
 
-// The X server's monitors as Xinerama reports them (the X server answers
-// from RandR where that drives the monitors), so that a desktop of several X
-// screens under Xinerama counts whole; the toolkit's screens elsewhere.
+// The toolkit's screens, with the X server's monitors as Xinerama reports
+// them, so that a desktop of several X screens under Xinerama counts whole.
 std::unique_ptr<Monitors> makeDesktopMonitors();
 
 }  // namespace platform
