@@ -149,12 +149,9 @@ void RunTimeStacking::checkOnX(const std::vector<const Kept*>& windows) {
   xcb_flush(connection);
 }
 
-// Without an X server (the offscreen platform) the toolkit's own raise and
-// activation stand in.
+// Without an X server (the offscreen platform) there is no stacking to keep,
+// and the toolkit's activation stands in for the focus.
 void RunTimeStacking::checkInToolkit(const std::vector<const Kept*>& windows) {
-  std::vector<const Kept*> ordered = windows;
-  std::stable_sort(ordered.begin(), ordered.end(), [](const Kept* a, const Kept* b) { return a->role < b->role; });
-  for (const Kept* kept : ordered) kept->window->raise();
   const Kept* target = focusTarget(windows);
   if (target && !target->window->isActiveWindow()) target->window->activateWindow();
 }
