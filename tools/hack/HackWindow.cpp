@@ -31,8 +31,8 @@ void HackWindow::start() {
 // one to black instead, as a saver's window is expected to be.
 void HackWindow::useBlackBackground() {
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (!x11) return;
-  xcb_connection_t* connection = x11->connection();
+  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  if (!connection) return;
   const quint32 black = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->black_pixel;
   xcb_change_window_attributes(connection, static_cast<xcb_window_t>(winId()), XCB_CW_BACK_PIXEL, &black);
 }
