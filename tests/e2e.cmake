@@ -13,6 +13,7 @@ add_executable(e2e_tests
   ${CMAKE_CURRENT_LIST_DIR}/e2e/TwoMonitors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/WindowManagerSession.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/DesktopHelpersTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/DesktopSaverRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/MessageRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/PasswordRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/RandomSaverRunTest.cpp
@@ -23,7 +24,7 @@ target_link_libraries(e2e_tests PRIVATE GTest::gtest Qt6::Gui SQLiteCpp glim_mai
 target_compile_definitions(e2e_tests PRIVATE
   GLIM_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
   GLIM_E2E_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}")
-add_dependencies(e2e_tests glimmerby glimmerby-install starfield e2e-desktop-window)
+add_dependencies(e2e_tests glimmerby glimmerby-install starfield glimmerby-hack e2e-desktop-window)
 
 # Another program's window on the desktop, for the runs to cover.
 add_executable(e2e-desktop-window ${CMAKE_CURRENT_LIST_DIR}/e2e/DesktopWindowMain.cpp)

@@ -28,14 +28,16 @@ QString binary(const QString& name) { return QStringLiteral(GLIM_BIN_DIR "/") + 
 
 SaverDrive::SaverDrive() : dir_(QDir::tempPath() + QStringLiteral("/glimmerby-e2e-XXXXXX")) {}
 
-bool SaverDrive::install() {
+bool SaverDrive::install(DesktopSavers savers) {
   if (!dir_.isValid()) {
     error_ = QStringLiteral("no temporary directory: ") + dir_.errorString();
     return false;
   }
   QProcess process;
   process.setProcessChannelMode(QProcess::MergedChannels);
-  process.start(binary(QStringLiteral("glimmerby-install")), {QStringLiteral("--root"), root()});
+  QStringList arguments = {QStringLiteral("--root"), root()};
+  if (savers == DesktopSavers::LeftOut) arguments << QStringLiteral("--desktop-savers") << dir_.filePath(QStringLiteral("none"));
+  process.start(binary(QStringLiteral("glimmerby-install")), arguments);
   if (!process.waitForFinished(kInstallTimeoutMs)) {
     error_ = QStringLiteral("glimmerby-install: ") + process.errorString();
     process.kill();

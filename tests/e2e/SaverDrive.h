@@ -17,8 +17,10 @@ class SaverDrive {
   SaverDrive();
 
   // Runs glimmerby-install --root on the drive; false with its output in
-  // error() when it failed.
-  bool install();
+  // error() when it failed. The machine's desktop savers get modules only
+  // when asked for, so that a random saver is the sample one.
+  enum class DesktopSavers { LeftOut, OfTheMachine };
+  bool install(DesktopSavers savers = DesktopSavers::LeftOut);
   void setParams(const ParamsEdit& edit) const;
 
   QString root() const { return dir_.path(); }

@@ -30,9 +30,11 @@ class DesktopModuleTest : public ::testing::Test {
   }
 
   // Writes the module and runs it with the arguments; what the host got.
+  QString module() const { return dir_.filePath(QStringLiteral("MODULE.SCR")); }
+
   QStringList run(const install::DesktopSaver& saver, const QStringList& arguments) const {
-    const QString module = writeExecutable(QStringLiteral("MODULE.SCR"), install::desktopModuleScript(saver, host_));
-    const tools_test::RunResult result = tools_test::run(module, arguments, 10000);
+    writeExecutable(QStringLiteral("MODULE.SCR"), install::desktopModuleScript(saver, host_));
+    const tools_test::RunResult result = tools_test::run(module(), arguments, 10000);
     EXPECT_EQ(result.exitCode, 0) << result.errors.toStdString();
     return result.lines;
   }
@@ -51,7 +53,8 @@ TEST_F(DesktopModuleTest, TheMarkerNamesTheSaver) {
 
 TEST_F(DesktopModuleTest, HandsItsCommandLineToTheHost) {
   const install::DesktopSaver saver{"fontglide", "/usr/libexec/xscreensaver/fontglide", "Font Glide"};
-  const QStringList expected = {"--name", "Font Glide", "--program", "/usr/libexec/xscreensaver/fontglide", "--"};
+  const QStringList expected = {"--saver-name=Font Glide", "--saver-program=/usr/libexec/xscreensaver/fontglide",
+                                "--module=" + module(), "--"};
   EXPECT_EQ(run(saver, {"/s"}), expected + QStringList{"/s"});
   EXPECT_EQ(run(saver, {"/c"}), expected + QStringList{"/c"});
   EXPECT_EQ(run(saver, {}), expected);
@@ -64,9 +67,9 @@ TEST_F(DesktopModuleTest, NoTextOfTheSaverCanChangeWhatTheScriptDoes) {
                           QStringLiteral(") `touch ") + witness + QStringLiteral("` \"$HOME\" \\");
   const QString path = QStringLiteral("/odd dir/it's here/$(touch ") + witness + QStringLiteral(")");
   const QStringList got = run({"x", path, hostile}, {"/s"});
-  ASSERT_EQ(got.size(), 7) << got.join(QLatin1Char('|')).toStdString();
-  EXPECT_EQ(got.at(1) + QLatin1Char('\n') + got.at(2), hostile);
-  EXPECT_EQ(got.at(4), path);
+  ASSERT_EQ(got.size(), 6) << got.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(got.at(0) + QLatin1Char('\n') + got.at(1), QStringLiteral("--saver-name=") + hostile);
+  EXPECT_EQ(got.at(2), QStringLiteral("--saver-program=") + path);
   EXPECT_FALSE(QFile::exists(witness));
   const QByteArray script = install::desktopModuleScript({"x", path, hostile}, host_);
   EXPECT_EQ(platform::moduleDescription(script, QStringLiteral("X.SCR")),

@@ -20,7 +20,8 @@ namespace {
 
 class HackWindowTest : public ::testing::Test {
  protected:
-  HackWindowTest() : window_(QGuiApplication::primaryScreen(), QStringLiteral("Maze"), [this] { ++passersBy_; }) {
+  HackWindowTest()
+      : window_(QGuiApplication::primaryScreen()->geometry(), QStringLiteral("Maze"), [this] { ++passersBy_; }) {
     window_.start();
   }
 
@@ -79,7 +80,8 @@ class HackProcessTest : public ::testing::Test {
     environment.insert(QStringLiteral("HOME"), home());
     host_.setProcessEnvironment(environment);
     host_.start(tools_test::binary(QStringLiteral("glimmerby-hack")),
-                QStringList{"--name", "Maze", "--program", program(), "--"} + moduleArguments);
+                QStringList{"--saver-name=Maze", "--saver-program=" + program(), "--module=/drive/MAZE.SCR", "--"} +
+                    moduleArguments);
     ASSERT_TRUE(host_.waitForStarted(10000));
   }
 
@@ -118,7 +120,7 @@ TEST_F(HackProcessTest, AMissingProgramIsReportedAndNothingRuns) {
   startHost({QStringLiteral("/s")});
   ASSERT_TRUE(host_.waitForFinished(10000));
   EXPECT_EQ(host_.exitCode(), 1);
-  EXPECT_TRUE(host_.readAllStandardError().contains("Maze is not installed"));
+  EXPECT_TRUE(host_.readAllStandardError().contains("/drive/MAZE.SCR: Maze is not installed"));
 }
 
 }  // namespace

@@ -6,10 +6,10 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QProcessEnvironment>
-#include <QScreen>
 #include <QTextStream>
+
+#include "tools/hack/Monitors.h"
 
 namespace hack {
 
@@ -48,8 +48,8 @@ HackRun::HackRun(const QString& title, const QString& program, const QStringList
 HackRun::~HackRun() { end(0); }
 
 void HackRun::start() {
-  for (QScreen* screen : QGuiApplication::screens()) {
-    windows_.push_back(std::make_unique<HackWindow>(screen, title_, [this] { end(0); }));
+  for (const QRect& place : monitorPlaces()) {
+    windows_.push_back(std::make_unique<HackWindow>(place, title_, [this] { end(0); }));
     windows_.back()->start();
     startProgramIn(*windows_.back());
   }

@@ -1,6 +1,6 @@
 #pragma once
 // A desktop saver running as a screen-saver module: a window over every
-// screen with the saver's program drawing into each, until a passer-by's
+// monitor with the saver's program drawing into each, until a passer-by's
 // input ends them all. The programs end with this process however it ends,
 // a SIGTERM or a crash included.
 #include <QProcess>
@@ -20,7 +20,7 @@ class HackRun {
   HackRun(const QString& title, const QString& program, const QStringList& options);
   ~HackRun();
 
-  // Covers every screen and starts the program in each window.
+  // Covers every monitor and starts the program in each window.
   void start();
 
  private:

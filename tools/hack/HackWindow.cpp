@@ -9,15 +9,16 @@
 
 namespace hack {
 
-HackWindow::HackWindow(QScreen* screen, const QString& title, std::function<void()> passerBy)
+HackWindow::HackWindow(const QRect& place, const QString& title, std::function<void()> passerBy)
     : passerBy_(std::move(passerBy)) {
-  setScreen(screen);
+  if (QScreen* screen = QGuiApplication::screenAt(place.center())) setScreen(screen);
   setTitle(title);
   setFlags(Qt::Window | Qt::FramelessWindowHint);
   setCursor(Qt::BlankCursor);
   // Without a window manager the full-screen request is not acted on, so the
-  // window takes the screen's geometry itself.
-  setGeometry(screen->geometry());
+  // window takes the monitor's geometry itself; a window manager puts a
+  // full-screen window over the monitor that holds it.
+  setGeometry(place);
 }
 
 void HackWindow::start() {

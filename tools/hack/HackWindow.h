@@ -1,5 +1,5 @@
 #pragma once
-// One screen's window for a desktop saver: frameless, full screen, black
+// One monitor's window for a desktop saver: frameless, full screen, black
 // until the saver draws into it, without a pointer. Qt never paints it: the
 // saver's program owns its pixels. Any key, click or real mouse movement
 // tells the owner that a passer-by is there.
@@ -12,9 +12,10 @@ namespace hack {
 
 class HackWindow : public QWindow {
  public:
-  HackWindow(QScreen* screen, const QString& title, std::function<void()> passerBy);
+  // place: the monitor it covers, in pixels of the X screen.
+  HackWindow(const QRect& place, const QString& title, std::function<void()> passerBy);
 
-  // Shows the window over its whole screen.
+  // Shows the window over its whole monitor.
   void start();
 
  protected:

@@ -1,8 +1,8 @@
-// glimmerby-hack --name NAME --program PATH -- [MODULE COMMAND LINE]: the
-// host of a desktop saver's module. The module, a small script that
-// glimmerby-install writes into C:\WINDOWS, hands its own command line on:
-// "/c" or "/C" tells where the saver's settings are made; anything else runs
-// the saver over every screen until a passer-by's input.
+// glimmerby-hack --saver-name=NAME --saver-program=PATH --module=FILE --
+// [MODULE COMMAND LINE]: the host of a desktop saver's module. The module, a
+// small script that glimmerby-install writes into C:\WINDOWS, hands its own
+// command line on: "/c" or "/C" tells where the saver's settings are made;
+// anything else runs the saver over every screen until a passer-by's input.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -17,18 +17,22 @@ namespace {
 struct Saver {
   QString name;
   QString program;
+  QString module;
   QStringList moduleArguments;
 };
 
 Saver parseArguments(const QApplication& app) {
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("Runs one of the desktop's own savers as a Glimmerby module."));
-  const QCommandLineOption name(QStringLiteral("name"), QStringLiteral("The saver's name."), QStringLiteral("NAME"));
-  const QCommandLineOption program(QStringLiteral("program"), QStringLiteral("The saver's program."),
+  const QCommandLineOption name(QStringLiteral("saver-name"), QStringLiteral("The saver's name."),
+                                QStringLiteral("NAME"));
+  const QCommandLineOption program(QStringLiteral("saver-program"), QStringLiteral("The saver's program."),
                                    QStringLiteral("PATH"));
-  parser.addOptions({name, program});
+  const QCommandLineOption module(QStringLiteral("module"), QStringLiteral("The module that started this host."),
+                                  QStringLiteral("FILE"));
+  parser.addOptions({name, program, module});
   parser.process(app);
-  return {parser.value(name), parser.value(program), parser.positionalArguments()};
+  return {parser.value(name), parser.value(program), parser.value(module), parser.positionalArguments()};
 }
 
 bool isConfigure(const QStringList& moduleArguments) {
@@ -50,8 +54,9 @@ int showSettingsPlace(const Saver& saver) {
   return 0;
 }
 
-int fail(const QString& message) {
-  QTextStream(stderr) << "glimmerby-hack: " << message << Qt::endl;
+int fail(const Saver& saver, const QString& message) {
+  QTextStream(stderr) << "glimmerby-hack: " << (saver.module.isEmpty() ? QString() : saver.module + QStringLiteral(": "))
+                      << message << Qt::endl;
   return 1;
 }
 
@@ -61,10 +66,11 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("glimmerby-hack"));
   const Saver saver = parseArguments(app);
-  if (saver.program.isEmpty()) return fail(QStringLiteral("no --program given"));
+  if (saver.program.isEmpty()) return fail(saver, QStringLiteral("no --saver-program given"));
   if (isConfigure(saver.moduleArguments)) return showSettingsPlace(saver);
-  if (!isInstalled(saver)) return fail(saver.name + QStringLiteral(" is not installed: ") + saver.program +
-                                       QStringLiteral(" is missing or cannot be run"));
+  if (!isInstalled(saver))
+    return fail(saver, saver.name + QStringLiteral(" is not installed: ") + saver.program +
+                           QStringLiteral(" is missing or cannot be run"));
   hack::HackRun run(saver.name, saver.program, hack::savedOptionsOfUser(QFileInfo(saver.program).fileName()));
   run.start();
   return QApplication::exec();

@@ -29,8 +29,9 @@ QByteArray markerLine(const QString& description) {
 }  // namespace
 
 QByteArray desktopModuleScript(const DesktopSaver& saver, const QString& hostProgram) {
-  return kShebang + markerLine(saver.description) + kSignature + "exec " + quoted(hostProgram) +
-         " --name " + quoted(saver.description) + " --program " + quoted(saver.path) + " -- \"$@\"\n";
+  return kShebang + markerLine(saver.description) + kSignature + "exec " + quoted(hostProgram) + ' ' +
+         quoted(QStringLiteral("--saver-name=") + saver.description) + ' ' +
+         quoted(QStringLiteral("--saver-program=") + saver.path) + " \"--module=$0\" -- \"$@\"\n";
 }
 
 bool isDesktopModule(const QByteArray& opening) {

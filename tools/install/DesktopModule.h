@@ -9,9 +9,13 @@
 
 namespace install {
 
-// The script for a saver, run through hostProgram (a host path). Every
-// outside text in it (the name, the paths) is single-quoted, so none can
-// change what the script does; the description's line holds no line break.
+// The script for a saver, run through hostProgram (a host path), which gets
+// the saver's name and program, the module's own path and the module's
+// command line. Every outside text in it (the name, the paths) is
+// single-quoted, each an argument of its own of the "--option=value" form
+// that the toolkit's own options (-display, -name...) never match, so none
+// can change what the script or the host does; the description's line holds
+// no line break.
 QByteArray desktopModuleScript(const DesktopSaver& saver, const QString& hostProgram);
 
 // True when the file's opening bytes are those of a script written by
