@@ -14,9 +14,10 @@ glim_test(tools_tests
     ${CMAKE_CURRENT_LIST_DIR}/tools/DesktopSaverInstallTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tools/SavedSettingsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tools/HackTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tools/SettingsTest.cpp
     ${CMAKE_SOURCE_DIR}/tools/starfield/StarField.cpp
     ${CMAKE_SOURCE_DIR}/tools/starfield/StarWindow.cpp
   LIBS glim_store glim_install glim_hack Qt6::Widgets
 )
-add_dependencies(tools_tests glimmerby-install starfield glimmerby glimmerby-hack)
+add_dependencies(tools_tests glimmerby-install starfield glimmerby glimmerby-hack glimmerby-settings)
 target_compile_definitions(tools_tests PRIVATE GLIM_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
