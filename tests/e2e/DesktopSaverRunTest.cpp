@@ -2,11 +2,8 @@
 // the saver covers every monitor under the strip, whose text stays readable
 // above it, and the mouse ends the saver with its program, and the run. On a
 // bare X server, under openbox with its panel, and on two monitors.
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
-#include "platform/system/ModuleDescriptionReader.h"
 #include "tests/e2e/Desktop.h"
 #include "tests/e2e/DesktopWindow.h"
 #include "tests/e2e/Poll.h"
@@ -23,20 +20,8 @@ namespace {
 const QString kSaverProgram = QStringLiteral("/usr/libexec/xscreensaver/popsquares");
 const QString kSaverName = QStringLiteral("Pop Squares");
 const QString kQuote = QStringLiteral("Above the desktop's own saver");
-constexpr int kStripHeightPx = 600 / 15;
 // The first few letters of the quote, well inside the screen.
 constexpr int kTextPixels = 1000;
-
-QList<qint64> childrenOf(qint64 pid) {
-  QFile file(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
-  QList<qint64> children;
-  if (!file.open(QIODevice::ReadOnly)) return children;
-  for (const QByteArray& child : file.readAll().split(' '))
-    if (!child.trimmed().isEmpty()) children << child.trimmed().toLongLong();
-  return children;
-}
-
-bool running(qint64 pid) { return QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)); }
 
 // Share of the picture's pixels outside rows [skipTop, skipBottom) that are
 // not black: a saver that has drawn covers nearly all of them.
@@ -50,14 +35,6 @@ double drawnShare(const QImage& picture, int skipTop = 0, int skipBottom = 0) {
   return counted == 0 ? 0 : double(drawn) / counted;
 }
 
-// The strip once its text has scrolled well in: black rows over the saver.
-std::optional<Band> stripWithText(const QImage& screen) {
-  for (const Band& band : blackBands(screen)) {
-    if (band.height >= kStripHeightPx - 1 && textPixels(screen, band) > kTextPixels) return band;
-  }
-  return std::nullopt;
-}
-
 class DesktopSaverRun : public SaverRun {
  protected:
   void SetUp() override {
@@ -65,19 +42,8 @@ class DesktopSaverRun : public SaverRun {
     ASSERT_TRUE(drive.install(SaverDrive::DesktopSavers::OfTheMachine)) << qPrintable(drive.error());
   }
 
-  // The module that the installer made for the saver, found by its description.
-  QString module() const {
-    const QDir windows(drive.root() + QStringLiteral("/WINDOWS"));
-    for (const QString& file : windows.entryList({QStringLiteral("*.SCR")}, QDir::Files)) {
-      QFile module(windows.filePath(file));
-      if (module.open(QIODevice::ReadOnly) && platform::moduleDescription(module.read(platform::kModuleHeadBytes), file) == kSaverName)
-        return file;
-    }
-    return QString();
-  }
-
   QProcess& startOverTheSaver() {
-    const QString file = module();
+    const QString file = moduleDescribedAs(drive.root() + QStringLiteral("/WINDOWS"), kSaverName);
     EXPECT_FALSE(file.isEmpty()) << "no module for " << qPrintable(kSaverName);
     drive.setParams({{QStringLiteral("ComboSelect"), file},
                      {QStringLiteral("UsePassword"), 0},
@@ -115,12 +81,12 @@ class DesktopSaverRun : public SaverRun {
     EXPECT_TRUE(pollUntil(
         [&] {
           nudgePointer();
-          return !running(host_);
+          return !processRunning(host_);
         },
         10000))
         << "the mouse did not end the saver";
     for (qint64 program : programs_)
-      EXPECT_TRUE(pollUntil([&] { return !running(program); }, 5000)) << "the saver's program outlived its host";
+      EXPECT_TRUE(pollUntil([&] { return !processRunning(program); }, 5000)) << "the saver's program outlived its host";
     EXPECT_TRUE(pollUntil(
         [&] {
           nudgePointer();
@@ -143,7 +109,7 @@ TEST_F(DesktopSaverRun, OnABareServerTheSaverCoversTheScreenUnderTheStrip) {
 
   QImage screen;
   std::optional<Band> strip;
-  ASSERT_TRUE(pollUntil([&] { return (strip = stripWithText(screen = grabScreen())).has_value(); }, 25000))
+  ASSERT_TRUE(pollUntil([&] { return (strip = stripWithText(screen = grabScreen(), kTextPixels)).has_value(); }, 25000))
       << "no strip with text came up over the saver";
   screen.save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/e2e-desktop-saver.png"));
   EXPECT_EQ(desktopWindowPixels(screen), 0) << "the desktop shows through";
@@ -163,7 +129,7 @@ TEST_F(DesktopSaverRun, UnderAWindowManagerTheStripStaysAboveTheFullScreenSaver)
 
   QImage screen;
   std::optional<Band> strip;
-  ASSERT_TRUE(pollUntil([&] { return (strip = stripWithText(screen = grabScreen())).has_value(); }, 25000))
+  ASSERT_TRUE(pollUntil([&] { return (strip = stripWithText(screen = grabScreen(), kTextPixels)).has_value(); }, 25000))
       << "no strip with text came up over the saver";
   screen.save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/e2e-desktop-saver-openbox.png"));
   const QImage abovePanel = screen.copy(0, 0, screen.width(), session.panel().top());
@@ -180,7 +146,7 @@ TEST_F(DesktopSaverRun, OnTwoMonitorsTheSaverCoversBoth) {
 
   std::optional<Band> strip;
   QImage first;
-  ASSERT_TRUE(pollUntil([&] { return (strip = stripWithText(first = monitors.grabMonitor(0))).has_value(); }, 25000))
+  ASSERT_TRUE(pollUntil([&] { return (strip = stripWithText(first = monitors.grabMonitor(0), kTextPixels)).has_value(); }, 25000))
       << "no strip with text came up over the saver";
   grabScreen().save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/e2e-desktop-saver-two-monitors.png"));
   const QImage second = monitors.grabMonitor(1);

@@ -4,9 +4,12 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
 #include <stdexcept>
+
+#include "platform/system/ModuleDescriptionReader.h"
 
 namespace e2e {
 
@@ -23,6 +26,17 @@ void bind(SQLite::Statement& statement, int index, const QVariant& value) {
 }
 
 }  // namespace
+
+QString moduleDescribedAs(const QString& windowsDir, const QString& description) {
+  const QDir windows(windowsDir);
+  for (const QString& file : windows.entryList({QStringLiteral("*.SCR")}, QDir::Files)) {
+    QFile module(windows.filePath(file));
+    if (module.open(QIODevice::ReadOnly) &&
+        platform::moduleDescription(module.read(platform::kModuleHeadBytes), file) == description)
+      return file;
+  }
+  return QString();
+}
 
 QString binary(const QString& name) { return QStringLiteral(GLIM_BIN_DIR "/") + name; }
 
@@ -48,10 +62,12 @@ bool SaverDrive::install(DesktopSavers savers) {
   return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-void SaverDrive::setParams(const ParamsEdit& edit) const {
+void SaverDrive::setParams(const ParamsEdit& edit) const { setParamsOf(databaseFile(), edit); }
+
+void setParamsOf(const QString& databaseFile, const ParamsEdit& edit) {
   QStringList assignments;
   for (const auto& [column, value] : edit) assignments.append(QLatin1Char('"') + column + QStringLiteral("\" = ?"));
-  SQLite::Database db(databaseFile().toStdString(), SQLite::OPEN_READWRITE);
+  SQLite::Database db(databaseFile.toStdString(), SQLite::OPEN_READWRITE);
   SQLite::Statement update(db, ("UPDATE Params SET " + assignments.join(QStringLiteral(", "))).toStdString());
   int index = 0;
   for (const auto& [column, value] : edit) bind(update, ++index, value);

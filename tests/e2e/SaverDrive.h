@@ -32,6 +32,13 @@ class SaverDrive {
   QString error_;
 };
 
+// The file name of the module in a host Windows directory whose description
+// is description; empty when there is none.
+QString moduleDescribedAs(const QString& windowsDir, const QString& description);
+
+// Edits the Params row of the database file at a host path.
+void setParamsOf(const QString& databaseFile, const ParamsEdit& edit);
+
 // The build's bin directory, and a program in it.
 QString binary(const QString& name);
 
