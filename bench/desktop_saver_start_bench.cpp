@@ -19,11 +19,11 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdlib>
-#include <vector>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/e2e/XServer.h"
 
