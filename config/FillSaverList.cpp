@@ -1,21 +1,14 @@
 #include "config/FillSaverList.h"
 
-#include "config/SaverDescription.h"
 #include "main/Shared.h"
 #include "platform/system/Files.h"
 #include "platform/system/Module.h"
+#include "platform/system/ModuleDescriptionReader.h"
 #include "platform/window/Controls.h"
 #include "store/Database.h"
 #include "store/RecordSet.h"
 
 namespace glim {
-
-namespace {
-
-// A module states its description near its start.
-constexpr qint64 kDescriptionBytes = 65000;
-
-}  // namespace
 
 void FillSaverList(store::Database& db, platform::ComboBox& list, QString directory, SaverList& savers) {
   savers.ListedSaver.assign(1, QString());
@@ -28,8 +21,7 @@ void FillSaverList(store::Database& db, platform::ComboBox& list, QString direct
     permitted.setIndex(QStringLiteral("Savers"));
     permitted.seek(file);
     if (permitted.noMatch() || file == ownModule) continue;
-    const QByteArray start = platform::readFileStart(directory + file, kDescriptionBytes).value_or(QByteArray());
-    const QString description = FindDescription(start, file);
+    const QString description = platform::readModuleDescription(directory + file);
     const int itemNumber = static_cast<int>(savers.ListedSaver.size());
     list.addEntry(description, itemNumber);
     savers.ListedSaver.push_back(file);

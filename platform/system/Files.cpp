@@ -1,7 +1,6 @@
 #include "platform/system/Files.h"
 
 #include <QDir>
-#include <QFile>
 
 #include "platform/system/Drive.h"
 
@@ -22,16 +21,6 @@ QStringList listFiles(const QString& windowsPattern) {
   QDir dir(*host);
   if (!dir.exists()) return {};
   return dir.entryList({pattern}, QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
-}
-
-std::optional<QByteArray> readFileStart(const QString& windowsPath, qint64 maxBytes) {
-  const std::optional<QString> host = toHostPath(windowsPath);
-  if (!host) return std::nullopt;
-  QFile file(*host);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  QByteArray bytes = file.read(maxBytes);
-  if (file.error() != QFileDevice::NoError) return std::nullopt;
-  return bytes;
 }
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-// Listing the drive with a wildcard and reading the start of a file.
+// Listing the drive with a wildcard.
 #include <gtest/gtest.h>
 
 #include "platform/system/Files.h"
@@ -29,25 +29,6 @@ TEST(FilesTest, AWildcardListsTheMatchingFilesIgnoringCaseAndNoDirectories) {
   EXPECT_TRUE(platform::listFiles(QStringLiteral("C:\\NOSUCH\\*.SCR")).isEmpty());
   EXPECT_TRUE(platform::listFiles(QStringLiteral("D:\\WINDOWS\\*.SCR")).isEmpty());
   EXPECT_TRUE(platform::listFiles(QStringLiteral("C:\\WINDOWS\\")).isEmpty());
-}
-
-TEST(FilesTest, TheStartOfAFileIsItsFirstBytesOrTheWholeOfAShortOne) {
-  TempDrive drive;
-  QByteArray big(70000, 'x');
-  big.replace(64990, 20, "0123456789ABCDEFGHIJ");
-  drive.write(QStringLiteral("WINDOWS/BIG.SCR"), big);
-  drive.write(QStringLiteral("WINDOWS/SMALL.SCR"), QByteArray("SCRNSAVE:Small\0rest", 19));
-  drive.write(QStringLiteral("WINDOWS/EMPTY.SCR"), "");
-
-  const std::optional<QByteArray> start = platform::readFileStart(QStringLiteral("C:\\WINDOWS\\big.scr"), 65000);
-  ASSERT_TRUE(start);
-  EXPECT_EQ(start->size(), 65000);
-  EXPECT_TRUE(start->endsWith("0123456789"));
-  EXPECT_EQ(platform::readFileStart(QStringLiteral("C:\\WINDOWS\\SMALL.SCR"), 65000),
-            QByteArray("SCRNSAVE:Small\0rest", 19));
-  EXPECT_EQ(platform::readFileStart(QStringLiteral("C:\\WINDOWS\\EMPTY.SCR"), 65000), QByteArray());
-  EXPECT_FALSE(platform::readFileStart(QStringLiteral("C:\\WINDOWS\\NOSUCH.SCR"), 65000));
-  EXPECT_FALSE(platform::readFileStart(QStringLiteral("C:\\WINDOWS"), 65000)) << "a directory is no file";
 }
 
 }  // namespace
