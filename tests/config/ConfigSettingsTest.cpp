@@ -6,6 +6,7 @@
 #include "platform/help/HelpViewer.h"
 #include "platform/window/Twips.h"
 #include "tests/config/ConfigFixture.h"
+#include "tests/support/DesignCheck.h"
 
 namespace {
 
@@ -47,64 +48,54 @@ TEST_F(ConfigSettingsTest, LoadsCentredWithEveryControlWhereItsDesignPutsIt) {
   EXPECT_EQ(Text("HelpLabel"), QString());
 
   const struct {
-    const char* name;
     const char* parent;
-    int left, top, width, height;
-    const char* caption;
+    fixture::DesignedControl control;
   } layout[] = {
-      {"Panel3D2", "Config", 0, 0, 8415, 5175, nullptr},
-      {"Panel3D3", "Panel3D2", 120, 120, 2655, 1335, nullptr},
-      {"Label1", "Panel3D3", 240, 120, 1815, 255, "Use Screensaver:"},
-      {"Combo1", "Panel3D3", 240, 360, 2175, 300, nullptr},
-      {"ConfigSS", "Panel3D3", 240, 720, 2175, 375, "Configure &Screensaver"},
-      {"Panel3D1", "Panel3D2", 2760, 120, 2775, 1335, nullptr},
-      {"Label3", "Panel3D1", 240, 120, 1575, 255, "Banner Position:"},
-      {"Position(0)", "Panel3D1", 240, 480, 855, 255, "Top"},
-      {"Position(1)", "Panel3D1", 240, 840, 975, 255, "Center"},
-      {"Position(2)", "Panel3D1", 1320, 480, 975, 255, "Bottom"},
-      {"Position(3)", "Panel3D1", 1320, 840, 975, 255, "None"},
-      {"Panel3D8", "Panel3D2", 5520, 120, 2775, 1335, nullptr},
-      {"Password", "Panel3D8", 240, 240, 2295, 255, "Use Password"},
-      {"TakeMessage", "Panel3D8", 240, 480, 2295, 255, "Enable Message Taking"},
-      {"SetPassword", "Panel3D8", 240, 840, 2295, 300, "Set &New Password"},
-      {"Panel3D4", "Panel3D2", 120, 1560, 2655, 1935, nullptr},
-      {"Label4", "Panel3D4", 240, 120, 1575, 255, "Banner Text:"},
-      {"Quip(0)", "Panel3D4", 240, 360, 2175, 255, "Run a single Quote"},
-      {"Quip(1)", "Panel3D4", 240, 660, 2175, 255, "Run Quotes at random"},
-      {"Quip(2)", "Panel3D4", 240, 960, 1935, 255, "Don't run Quotes"},
-      {"Line1", "Panel3D4", 240, 1325, 2160, 0, nullptr},
-      {"PersonalMsg", "Panel3D4", 240, 1440, 2295, 255, "Run Personal Message"},
-      {"Panel3D5", "Panel3D2", 2760, 1560, 2775, 1935, nullptr},
-      {"Label5", "Panel3D5", 240, 120, 1815, 255, "Quote to display"},
-      {"Label6", "Panel3D5", 240, 360, 2295, 255, "(120 characters max)"},
-      {"Text1", "Panel3D5", 240, 600, 2295, 1095, ""},
-      {"Panel3D9", "Panel3D2", 5520, 1560, 2775, 1935, nullptr},
-      {"Label7", "Panel3D9", 240, 120, 2055, 255, "Personal message text"},
-      {"Label8", "Panel3D9", 240, 360, 2175, 255, "(120 characters max)"},
-      {"Text2", "Panel3D9", 240, 600, 2295, 1095, ""},
-      {"Panel3D6", "Panel3D2", 120, 3600, 4815, 855, nullptr},
-      {"QuipDB", "Panel3D6", 240, 240, 2055, 375, "&Quotes"},
-      {"PersonalDB", "Panel3D6", 2520, 240, 2055, 375, "&Personal Messages"},
-      {"Test", "Panel3D2", 5040, 3600, 1215, 855, ""},
-      {"Picture1", "Config", 5160, 3960, 975, 255, nullptr},
-      {"BtnCancel", "Config", 6480, 3600, 1695, 375, "&Cancel"},
-      {"BtnOK", "Config", 6480, 4080, 1695, 375, "&OK"},
-      {"HelpPanel", "Panel3D2", 120, 4560, 8175, 495, nullptr},
-      {"HelpLabel", "HelpPanel", 240, 120, 7815, 255, ""},
+      {"Config", {"Panel3D2", 0, 0, 8415, 5175, nullptr}},
+      {"Panel3D2", {"Panel3D3", 120, 120, 2655, 1335, nullptr}},
+      {"Panel3D3", {"Label1", 240, 120, 1815, 255, "Use Screensaver:"}},
+      {"Panel3D3", {"Combo1", 240, 360, 2175, 300, nullptr}},
+      {"Panel3D3", {"ConfigSS", 240, 720, 2175, 375, "Configure &Screensaver"}},
+      {"Panel3D2", {"Panel3D1", 2760, 120, 2775, 1335, nullptr}},
+      {"Panel3D1", {"Label3", 240, 120, 1575, 255, "Banner Position:"}},
+      {"Panel3D1", {"Position(0)", 240, 480, 855, 255, "Top"}},
+      {"Panel3D1", {"Position(1)", 240, 840, 975, 255, "Center"}},
+      {"Panel3D1", {"Position(2)", 1320, 480, 975, 255, "Bottom"}},
+      {"Panel3D1", {"Position(3)", 1320, 840, 975, 255, "None"}},
+      {"Panel3D2", {"Panel3D8", 5520, 120, 2775, 1335, nullptr}},
+      {"Panel3D8", {"Password", 240, 240, 2295, 255, "Use Password"}},
+      {"Panel3D8", {"TakeMessage", 240, 480, 2295, 255, "Enable Message Taking"}},
+      {"Panel3D8", {"SetPassword", 240, 840, 2295, 300, "Set &New Password"}},
+      {"Panel3D2", {"Panel3D4", 120, 1560, 2655, 1935, nullptr}},
+      {"Panel3D4", {"Label4", 240, 120, 1575, 255, "Banner Text:"}},
+      {"Panel3D4", {"Quip(0)", 240, 360, 2175, 255, "Run a single Quote"}},
+      {"Panel3D4", {"Quip(1)", 240, 660, 2175, 255, "Run Quotes at random"}},
+      {"Panel3D4", {"Quip(2)", 240, 960, 1935, 255, "Don't run Quotes"}},
+      {"Panel3D4", {"Line1", 240, 1325, 2160, 0, nullptr}},
+      {"Panel3D4", {"PersonalMsg", 240, 1440, 2295, 255, "Run Personal Message"}},
+      {"Panel3D2", {"Panel3D5", 2760, 1560, 2775, 1935, nullptr}},
+      {"Panel3D5", {"Label5", 240, 120, 1815, 255, "Quote to display"}},
+      {"Panel3D5", {"Label6", 240, 360, 2295, 255, "(120 characters max)"}},
+      {"Panel3D5", {"Text1", 240, 600, 2295, 1095, ""}},
+      {"Panel3D2", {"Panel3D9", 5520, 1560, 2775, 1935, nullptr}},
+      {"Panel3D9", {"Label7", 240, 120, 2055, 255, "Personal message text"}},
+      {"Panel3D9", {"Label8", 240, 360, 2175, 255, "(120 characters max)"}},
+      {"Panel3D9", {"Text2", 240, 600, 2295, 1095, ""}},
+      {"Panel3D2", {"Panel3D6", 120, 3600, 4815, 855, nullptr}},
+      {"Panel3D6", {"QuipDB", 240, 240, 2055, 375, "&Quotes"}},
+      {"Panel3D6", {"PersonalDB", 2520, 240, 2055, 375, "&Personal Messages"}},
+      {"Panel3D2", {"Test", 5040, 3600, 1215, 855, ""}},
+      {"Config", {"Picture1", 5160, 3960, 975, 255, nullptr}},
+      {"Config", {"BtnCancel", 6480, 3600, 1695, 375, "&Cancel"}},
+      {"Config", {"BtnOK", 6480, 4080, 1695, 375, "&OK"}},
+      {"Panel3D2", {"HelpPanel", 120, 4560, 8175, 495, nullptr}},
+      {"HelpPanel", {"HelpLabel", 240, 120, 7815, 255, ""}},
   };
   for (const auto& c : layout) {
-    const QString name = QString::fromLatin1(c.name);
-    QWidget* control = config.controlWidget(name);
-    QWidget* parent = control->parentWidget();
+    QWidget* parent = config.controlWidget(QString::fromLatin1(c.control.name))->parentWidget();
     const QString parentName = parent->objectName().isEmpty() ? parent->window()->objectName() : parent->objectName();
-    EXPECT_EQ(parentName, QString::fromLatin1(c.parent)) << c.name;
-    EXPECT_EQ(config.controlLeft(name), c.left) << c.name;
-    EXPECT_EQ(config.controlTop(name), c.top) << c.name;
-    EXPECT_EQ(config.controlWidth(name), c.width) << c.name;
-    EXPECT_EQ(config.controlHeight(name), c.height) << c.name;
-    if (c.caption) {
-      EXPECT_EQ(config.caption(name), QString::fromLatin1(c.caption)) << c.name;
-    }
+    EXPECT_EQ(parentName, QString::fromLatin1(c.parent)) << c.control.name;
+    fixture::ExpectAsDesigned(config, c.control);
   }
   QWidget* picture = config.controlWidget(QStringLiteral("Picture1"));
   EXPECT_GT(picture->parentWidget()->children().indexOf(picture),

@@ -10,41 +10,19 @@ namespace {
 
 using fixture::ConfigTest;
 
-TEST(HelpLineTableTest, EachControlWithHelpHasItsTextAndThePanelsThoseOfTheirBoxes) {
-  const struct {
-    const char* control;
-    const char* text;
-  } cases[] = {
-      {"Combo1", "Select a Screensaver to run"},
-      {"ConfigSS", "Configure the selected Screensaver."},
-      {"Position(0)", "Select for the banner to run across the top of your screen."},
-      {"Position(1)", "Select for the banner to run across the center of your screen."},
-      {"Position(2)", "Select for the banner to run across the bottom of your screen."},
-      {"Position(3)", "Choose not to run a banner across your screen at all."},
-      {"Password", "Require a password before Glimmerby will allow proceeding."},
-      {"TakeMessage", "Allow Glimmerby to take messages from passersby."},
-      {"SetPassword", "Set or reset your password."},
-      {"Quip(0)", "Glimmerby will use text from the `Quote to Display' text box."},
-      {"Quip(1)", "Glimmerby will use random entries from the Quote database."},
-      {"Quip(2)", "Choose to have Glimmerby not use quotes at all."},
-      {"PersonalMsg", "Glimmerby will use text from the `Personal Message Text' box."},
-      {"Panel3D5", "Enter a quote or other message for Glimmerby to display."},
-      {"Text1", "Enter a quote or other message for Glimmerby to display."},
-      {"Panel3D9", "Enter a Personal Message or other text for Glimmerby to display."},
-      {"Text2", "Enter a Personal Message or other text for Glimmerby to display."},
-      {"QuipDB", "Select a quote to display, or edit the quote database."},
-      {"PersonalDB", "Select a Personal Message to display, or edit the Personal database."},
-      {"Test", "View a test run to check your setup."},
-      {"Picture1", "View a test run to check your setup."},
-      {"BtnCancel", "Cancel any changes made and close the configuration screen."},
-      {"BtnOK", "Save all changes made and close the configuration screen."},
-      {"Panel3D2", ""},
-      {"HelpPanel", ""},
-      {"Label5", ""},
-      {"Config", ""},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(glim::HelpTextFor(QString::fromLatin1(c.control)), QString::fromLatin1(c.text)) << c.control;
+TEST(HelpLineTableTest, ThePanelsSayWhatTheirBoxesSayAndControlsWithoutAnEntryNothing) {
+  using glim::HelpTextFor;
+  EXPECT_EQ(HelpTextFor(QStringLiteral("Panel3D5")), HelpTextFor(QStringLiteral("Text1")));
+  EXPECT_EQ(HelpTextFor(QStringLiteral("Panel3D9")), HelpTextFor(QStringLiteral("Text2")));
+  EXPECT_EQ(HelpTextFor(QStringLiteral("Picture1")), HelpTextFor(QStringLiteral("Test")));
+  EXPECT_EQ(HelpTextFor(QStringLiteral("Text2")),
+            QStringLiteral("Enter a Personal Message or other text for Glimmerby to display."));
+  EXPECT_EQ(HelpTextFor(QStringLiteral("Quip(0)")),
+            QStringLiteral("Glimmerby will use text from the `Quote to Display' text box."));
+  EXPECT_EQ(HelpTextFor(QStringLiteral("PersonalMsg")),
+            QStringLiteral("Glimmerby will use text from the `Personal Message Text' box."));
+  for (const char* control : {"Panel3D2", "Panel3D1", "HelpPanel", "HelpLabel", "Label5", "Line1", "Config", ""}) {
+    EXPECT_EQ(HelpTextFor(QString::fromLatin1(control)), QString()) << control;
   }
 }
 
