@@ -4,7 +4,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <optional>
-#include <vector>
 
 #include "platform/desktop/Monitors.h"
 #include "platform/desktop/X11Connection.h"
@@ -30,7 +29,7 @@ QRect inToolkitPixels(const QRect& native) {
 
 // The heads in the toolkit's pixels, in Xinerama's order; none without
 // Xinerama.
-std::vector<QRect> xineramaHeads() {
+QList<QRect> xineramaHeads() {
   xcb_connection_t* connection = x11Connection();
   if (!connection) return {};
   const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_xinerama_id);
@@ -42,9 +41,9 @@ std::vector<QRect> xineramaHeads() {
   if (!screens) return {};
   const xcb_xinerama_screen_info_t* info = xcb_xinerama_query_screens_screen_info(screens.get());
   const int count = xcb_xinerama_query_screens_screen_info_length(screens.get());
-  std::vector<QRect> heads;
+  QList<QRect> heads;
   for (int i = 0; i < count; ++i) {
-    heads.push_back(inToolkitPixels(QRect(info[i].x_org, info[i].y_org, info[i].width, info[i].height)));
+    heads.append(inToolkitPixels(QRect(info[i].x_org, info[i].y_org, info[i].width, info[i].height)));
   }
   return heads;
 }
@@ -77,11 +76,11 @@ Layout readLayout() {
   QScreen* screen = qGuiApp ? QGuiApplication::primaryScreen() : nullptr;
   if (!screen) return {};
   Layout layout{screen->virtualGeometry(), screen->geometry()};
-  const std::vector<QRect> heads = xineramaHeads();
+  const QList<QRect> monitors = monitorPlaces();
   const QRect* primary = nullptr;
-  for (const QRect& head : heads) {
-    layout.desktop = layout.desktop.united(head);
-    if (!primary || overlap(head, screen->geometry()) > overlap(*primary, screen->geometry())) primary = &head;
+  for (const QRect& monitor : monitors) {
+    layout.desktop = layout.desktop.united(monitor);
+    if (!primary || overlap(monitor, screen->geometry()) > overlap(*primary, screen->geometry())) primary = &monitor;
   }
   if (primary) layout.primary = *primary;
   if (const std::optional<QRect> root = rootWindow()) layout.desktop = layout.desktop.united(*root);
@@ -143,5 +142,12 @@ class DesktopMonitors : public Monitors {
 }  // namespace
 
 std::unique_ptr<Monitors> makeDesktopMonitors() { return std::make_unique<DesktopMonitors>(); }
+
+QList<QRect> monitorPlaces() {
+  QList<QRect> places = xineramaHeads();
+  if (!places.isEmpty() || !qGuiApp) return places;
+  for (const QScreen* screen : QGuiApplication::screens()) places.append(screen->geometry());
+  return places;
+}
 
 }  // namespace platform

@@ -59,10 +59,6 @@ class DesktopWindowSystem : public WindowSystem {
     return window ? stacking_.roleOf(window->window()) : WindowRole::Managed;
   }
 
-  void bringToFront(QWidget* window) override {
-    if (window) stacking_.bringToFront(window->window());
-  }
-
   void makeTopmost(QWidget* window) override {
     if (!window) return;
     window = window->window();
@@ -82,6 +78,17 @@ class DesktopWindowSystem : public WindowSystem {
     if (window->windowModality() != Qt::ApplicationModal) {
       rebuildWindow(window, [window] { window->setWindowModality(Qt::ApplicationModal); });
     }
+    if (runsTheSaver(stacking_.roleOf(window))) {
+      stacking_.bringToFront(window);
+      return;
+    }
+    window->raise();
+    window->activateWindow();
+  }
+
+  void activate(QWidget* window) override {
+    if (!window) return;
+    window = window->window();
     if (runsTheSaver(stacking_.roleOf(window))) {
       stacking_.bringToFront(window);
       return;

@@ -11,10 +11,11 @@ WindowRole FakeWindowSystem::roleOf(QWidget* window) {
   return found == roles.end() ? WindowRole::Managed : found->second;
 }
 
-void FakeWindowSystem::bringToFront(QWidget* window) { front.push_back(nameOf(window)); }
 
 void FakeWindowSystem::makeTopmost(QWidget* window) { topmost.push_back(nameOf(window)); }
 
 void FakeWindowSystem::setSysModal(QWidget* window) { sysModal.push_back(nameOf(window)); }
+
+void FakeWindowSystem::activate(QWidget* window) { activated.push_back(nameOf(window)); }
 
 }  // namespace platform

@@ -16,9 +16,9 @@ class FakeWindowSystem : public WindowSystem {
  public:
   void adopt(QWidget* window, WindowRole role) override;
   WindowRole roleOf(QWidget* window) override;
-  void bringToFront(QWidget* window) override;
   void makeTopmost(QWidget* window) override;
   void setSysModal(QWidget* window) override;
+  void activate(QWidget* window) override;
   QWidget* activeWindow() override { return active; }
   QPoint cursorPos() override { return cursor; }
   QWidget* controlAt(QPoint /*screenPos*/) override { return control; }
@@ -26,7 +26,7 @@ class FakeWindowSystem : public WindowSystem {
   // The objectName of each window passed, in order ("" for none).
   std::vector<QString> topmost;
   std::vector<QString> sysModal;
-  std::vector<QString> front;
+  std::vector<QString> activated;
   // The role each window was adopted with, by objectName.
   std::map<QString, WindowRole> roles;
   QPointer<QWidget> active;

@@ -1,6 +1,7 @@
 #pragma once
 // The monitors of the desktop: the whole desktop they make up together, and
 // the primary one.
+#include <QList>
 #include <QObject>
 #include <QRect>
 #include <memory>
@@ -26,5 +27,11 @@ class Monitors : public QObject {
 // The toolkit's screens, with the X server's monitors as Xinerama reports
 // them, so that a desktop of several X screens under Xinerama counts whole.
 std::unique_ptr<Monitors> makeDesktopMonitors();
+
+// Each monitor's place in the toolkit's pixels, as it is now: Xinerama's
+// heads when Xinerama is active (a server that joins its screens through
+// Xinerama alone, such as Xephyr with several screens, tells the toolkit of
+// one screen only), in Xinerama's order; else the toolkit's screens.
+QList<QRect> monitorPlaces();
 
 }  // namespace platform

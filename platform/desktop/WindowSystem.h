@@ -23,10 +23,6 @@ class WindowSystem {
   virtual void adopt(QWidget* window, WindowRole role) = 0;
   // The role the window was adopted with; Managed for any other.
   virtual WindowRole roleOf(QWidget* window) = 0;
-  // Brings an adopted window to the front of its role's place, as when it
-  // comes up (a backdrop: above every other program's window there is now).
-  // No effect on a window not adopted.
-  virtual void bringToFront(QWidget* window) = 0;
   // Puts the top-level window above every window that is not topmost, without
   // moving or resizing it; it stays there. For an adopted window: checks that
   // it is in its place, which is cheap when it is.
@@ -34,6 +30,11 @@ class WindowSystem {
   // Makes the window the only one of this program that takes input, until it
   // is hidden or another window is made system-modal, and gives it the focus.
   virtual void setSysModal(QWidget* window) = 0;
+  // Raises the top-level window and gives it the keyboard focus, as when the
+  // user comes back to it. An adopted window goes to the front of its role's
+  // place (a backdrop: above every other program's window there is now), and
+  // has the focus when its role takes it.
+  virtual void activate(QWidget* window) = 0;
   // The active top-level window of this program, or nullptr.
   virtual QWidget* activeWindow() = 0;
   // The pointer's position on the screen, in pixels.

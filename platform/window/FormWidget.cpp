@@ -90,13 +90,18 @@ void FormWidget::setTitleStrip(const QString& caption) {
   titleStripHeight_ = platform::titleStripHeight(font());
 }
 
+QPoint FormWidget::inClient(QMouseEvent* event) const {
+  const QPoint at = event->position().toPoint();
+  return client_ && client_ != this ? client_->mapFrom(this, at) : at;
+}
+
 void FormWidget::mousePressEvent(QMouseEvent* event) {
-  const QPoint at = event->position().toPoint() - QPoint(0, titleStripHeight());
+  const QPoint at = inClient(event);
   forward([at](Form& form) { form.mouseDown(pixelsToTwipsX(at.x()), pixelsToTwipsY(at.y())); });
 }
 
 void FormWidget::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint at = event->position().toPoint() - QPoint(0, titleStripHeight());
+  const QPoint at = inClient(event);
   forward([at](Form& form) { form.mouseMove(pixelsToTwipsX(at.x()), pixelsToTwipsY(at.y())); });
 }
 

@@ -29,6 +29,9 @@ class FormWidget : public QWidget {
   void setTitleStrip(const QString& caption);
   // The strip's height in pixels; 0 without one.
   int titleStripHeight() const { return titleStrip_.isEmpty() ? 0 : titleStripHeight_; }
+  // The area that holds the controls, below a title strip or a menu bar;
+  // mouse positions are reported in its coordinates.
+  void setClient(QWidget* client) { client_ = client; }
 
  protected:
   bool event(QEvent* event) override;
@@ -46,6 +49,7 @@ class FormWidget : public QWidget {
   bool handleKey(QObject* receiver, QKeyEvent* event);
   bool routeEnterOrEscape(QKeyEvent* event);
   bool press(QPushButton* button);
+  QPoint inClient(QMouseEvent* event) const;
   void forward(const std::function<void(Form&)>& call);
 
   Form* form_;
@@ -55,6 +59,7 @@ class FormWidget : public QWidget {
   int titleStripHeight_ = 0;
   QPointer<QPushButton> defaultButton_;
   QPointer<QPushButton> cancelButton_;
+  QPointer<QWidget> client_;
 };
 
 }  // namespace platform

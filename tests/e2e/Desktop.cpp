@@ -2,6 +2,8 @@
 
 #include <signal.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -87,16 +89,18 @@ QStringList visibleWindowsOf(qint64 pid) {
   return searchWindows({QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid)});
 }
 
+// xwininfo tells where the window's own area begins on the screen; xdotool's
+// geometry counts a window manager's frame twice.
 std::optional<QRect> geometryOf(const QString& windowId) {
-  QString shell;
-  if (!xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), windowId}, &shell)) return {};
-  const auto value = [&](const char* key) {
-    const auto match = QRegularExpression(QStringLiteral("^%1=(-?\\d+)$").arg(QLatin1String(key)),
+  const ToolResult info = runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId});
+  if (!info.ok) return {};
+  const auto value = [&](const char* label) {
+    const auto match = QRegularExpression(QStringLiteral("^\\s*%1:\\s*(-?\\d+)$").arg(QLatin1String(label)),
                                           QRegularExpression::MultilineOption)
-                           .match(shell);
+                           .match(info.output);
     return match.hasMatch() ? match.captured(1).toInt() : -1;
   };
-  return QRect(value("X"), value("Y"), value("WIDTH"), value("HEIGHT"));
+  return QRect(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height"));
 }
 
 bool pressReturnIn(const QString& windowId) {
@@ -110,6 +114,17 @@ QList<qint64> processesMatching(const QString& text) {
     pids.append(line.trimmed().toLongLong());
   return pids;
 }
+
+QList<qint64> childrenOf(qint64 pid) {
+  QFile file(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
+  QList<qint64> children;
+  if (!file.open(QIODevice::ReadOnly)) return children;
+  for (const QByteArray& child : file.readAll().split(' '))
+    if (!child.trimmed().isEmpty()) children << child.trimmed().toLongLong();
+  return children;
+}
+
+bool processRunning(qint64 pid) { return QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)); }
 
 void killProcess(qint64 pid) { ::kill(static_cast<pid_t>(pid), SIGKILL); }
 

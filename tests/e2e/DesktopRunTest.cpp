@@ -159,7 +159,7 @@ TEST_P(DesktopRun, OneKeyEndsTheSaverUnderneathAndTheRightPasswordAfterAWrongOne
   EXPECT_TRUE(endsWithCodeZero(saver, 10000));
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, DesktopRun, testing::Values(Desktop::Bare, Desktop::WindowManager), desktopName);
+INSTANTIATE_TEST_SUITE_P(RunOn, DesktopRun, testing::Values(Desktop::Bare, Desktop::WindowManager), desktopName);
 
 class TwoMonitorRun : public SaverRun, public testing::WithParamInterface<Desktop> {};
 
@@ -204,7 +204,7 @@ TEST_P(TwoMonitorRun, TheRunAndTheSampleSaverCoverBothMonitorsAndTheMenuComesUpO
   grabScreen().save(outputFile("two-monitors-menu", GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, TwoMonitorRun, testing::Values(Desktop::Bare, Desktop::WindowManager),
+INSTANTIATE_TEST_SUITE_P(RunOn, TwoMonitorRun, testing::Values(Desktop::Bare, Desktop::WindowManager),
                          desktopName);
 
 TEST_F(SaverRun, AMonitorAddedWhileTheRunIsUpIsCoveredWithinASecond) {

@@ -10,25 +10,21 @@ namespace {
 constexpr int kStartTimeoutMs = 10000;
 constexpr int kStopTimeoutMs = 5000;
 
-// The window that a property names ("window id # 0x..."), read with xprop
-// from the root (no id given) or from another window; empty when none.
-QString windowNamedBy(const QString& property, const QString& id = QString()) {
+QString xpropOutput(const QStringList& arguments) {
   QProcess xprop;
-  xprop.start(QStringLiteral("xprop"), (id.isEmpty() ? QStringList{QStringLiteral("-root")}
-                                                     : QStringList{QStringLiteral("-id"), id}) +
-                                           QStringList{property});
+  xprop.start(QStringLiteral("xprop"), arguments);
   if (!xprop.waitForFinished(kStopTimeoutMs) || xprop.exitCode() != 0) return {};
-  const QString output = QString::fromUtf8(xprop.readAllStandardOutput());
-  const qsizetype at = output.indexOf(QLatin1String("window id # "));
-  return at < 0 ? QString() : output.mid(at + 12).trimmed();
+  return QString::fromUtf8(xprop.readAllStandardOutput());
 }
 
-// An EWMH window manager names its check window on the root window, and the
-// check window names itself. A window manager that went leaves the root's
-// property behind, naming a window that is gone.
+// An EWMH window manager names its check window on the root window. A window
+// manager that has ended leaves the name behind, so the window must exist.
 bool windowManagerRunning() {
-  const QString check = windowNamedBy(QStringLiteral("_NET_SUPPORTING_WM_CHECK"));
-  return !check.isEmpty() && windowNamedBy(QStringLiteral("_NET_SUPPORTING_WM_CHECK"), check) == check;
+  const QString root = xpropOutput({QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+  const qsizetype at = root.indexOf(QLatin1String("window id # "));
+  if (at < 0) return false;
+  const QString check = root.mid(at + 12).section(QLatin1Char('\n'), 0, 0).trimmed();
+  return xpropOutput({QStringLiteral("-id"), check, QStringLiteral("_NET_WM_NAME")}).contains(QLatin1Char('='));
 }
 
 void stop(QProcess& process) {

@@ -43,7 +43,7 @@ TEST_F(WindowRoleTest, RunTimeWindowsAreAdoptedWithoutAFrameAndManagedOnesAreLef
 
   menu.show();
   menu.show();
-  EXPECT_EQ(std::count(fakes.windows->front.begin(), fakes.windows->front.end(), QStringLiteral("Feature")), 2)
+  EXPECT_EQ(std::count(fakes.windows->activated.begin(), fakes.windows->activated.end(), QStringLiteral("Feature")), 2)
       << "showing a run-time window brings it to the front, shown already or not";
 }
 
@@ -61,9 +61,11 @@ TEST_F(WindowRoleTest, ACaptionedRunTimeWindowShowsItsCaptionInAStripAboveItsCli
   EXPECT_GT(strip, 10) << "no room for the caption";
   EXPECT_EQ(form.height(), 1710) << "the client area keeps the design's size";
   EXPECT_EQ(form.controlTop(QStringLiteral("Command1")), 1200);
-  EXPECT_EQ(form.controlWidget(QStringLiteral("Command1"))->y(), strip + platform::twipsToPixelsY(1200));
-  EXPECT_EQ(form.controlWidget(QStringLiteral("Text1"))->y(), platform::twipsToPixelsY(120))
-      << "inside a panel nothing moves";
+  const auto inWindow = [&](const char* name) {
+    return form.controlWidget(QString::fromLatin1(name))->mapTo(window, QPoint()).y();
+  };
+  EXPECT_EQ(inWindow("Command1"), strip + platform::twipsToPixelsY(1200));
+  EXPECT_EQ(inWindow("Text1"), strip + platform::twipsToPixelsY(600 + 120));
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Password")) << "the window keeps its name";
 
   const QImage image = window->grab().toImage();
@@ -93,7 +95,9 @@ TEST_F(WindowRoleTest, UncaptionedOrManagedWindowsHaveNoStrip) {
   for (const auto& c : cases) {
     TestForm form({control("Command1", ControlKind::Button, 120, 120, 735, 375, "&OK")}, c.design);
     EXPECT_EQ(form.window()->height(), platform::twipsToPixelsY(1710)) << c.what;
-    EXPECT_EQ(form.controlWidget(QStringLiteral("Command1"))->y(), platform::twipsToPixelsY(120)) << c.what;
+    EXPECT_EQ(form.controlWidget(QStringLiteral("Command1"))->mapTo(form.window(), QPoint()).y(),
+              platform::twipsToPixelsY(120))
+        << c.what;
   }
 }
 

@@ -3,11 +3,10 @@
 // the star field moving on a 50 ms timer. Any key, click or real mouse
 // movement ends it. No window manager handles it, as no window manager may
 // put a panel over it or keep it to one monitor.
-#include <QPoint>
 #include <QTimer>
 #include <QWidget>
-#include <optional>
 
+#include "tools/common/PointerTravel.h"
 #include "tools/starfield/StarField.h"
 
 class StarWindow : public QWidget {
@@ -30,6 +29,5 @@ class StarWindow : public QWidget {
  private:
   QTimer timer_;
   StarField field_;
-  // The pointer's place when it was first seen; moving away from it ends the saver.
-  std::optional<QPoint> pointerOrigin_;
+  PointerTravel pointer_;
 };
