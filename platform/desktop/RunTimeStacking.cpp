@@ -1,6 +1,7 @@
 #include "platform/desktop/RunTimeStacking.h"
 
 #include <QEvent>
+#include <QRect>
 #include <algorithm>
 
 #include "platform/desktop/StackOrder.h"
@@ -23,6 +24,16 @@ void apply(xcb_connection_t* connection, const Restack& request) {
     xcb_configure_window(connection, request.window, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE,
                          values);
   }
+}
+
+// Only what can be seen counts: a mapped window that draws, on the screen
+// (a window manager keeps windows of its own mapped off the screen, at the
+// top of its stack).
+bool shows(const xcb_get_window_attributes_reply_t* state, const xcb_get_geometry_reply_t* geometry,
+           const QRect& screen) {
+  if (!state || !geometry || state->map_state != XCB_MAP_STATE_VIEWABLE) return false;
+  if (state->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT) return false;
+  return screen.intersects(QRect(geometry->x, geometry->y, geometry->width, geometry->height));
 }
 
 }  // namespace
@@ -101,7 +112,7 @@ const RunTimeStacking::Kept* RunTimeStacking::focusTarget(const std::vector<cons
 }
 
 // One round trip: the root's children from the bottom up, their map states
-// and the focus, asked for together.
+// and places, and the focus, asked for together.
 void RunTimeStacking::checkOnX(const std::vector<const Kept*>& windows) {
   xcb_connection_t* connection = x11Connection();
   if (!root_) {
@@ -112,14 +123,22 @@ void RunTimeStacking::checkOnX(const std::vector<const Kept*>& windows) {
   }
   const auto treeCookie = xcb_query_tree(connection, root_);
   const auto focusCookie = xcb_get_input_focus(connection);
+  const auto rootCookie = xcb_get_geometry(connection, root_);
   const auto tree = xreply(xcb_query_tree_reply(connection, treeCookie, nullptr));
   const auto focus = xreply(xcb_get_input_focus_reply(connection, focusCookie, nullptr));
-  if (!tree) return;
+  const auto rootGeometry = xreply(xcb_get_geometry_reply(connection, rootCookie, nullptr));
+  if (!tree || !rootGeometry) return;
+  const QRect screen(0, 0, rootGeometry->width, rootGeometry->height);
   const xcb_window_t* children = xcb_query_tree_children(tree.get());
   const int count = xcb_query_tree_children_length(tree.get());
   std::vector<xcb_get_window_attributes_cookie_t> attributes;
+  std::vector<xcb_get_geometry_cookie_t> geometries;
   attributes.reserve(count);
-  for (int i = 0; i < count; ++i) attributes.push_back(xcb_get_window_attributes(connection, children[i]));
+  geometries.reserve(count);
+  for (int i = 0; i < count; ++i) {
+    attributes.push_back(xcb_get_window_attributes(connection, children[i]));
+    geometries.push_back(xcb_get_geometry(connection, children[i]));
+  }
 
   const bool snapshot = backdropToFront_;
   if (snapshot) earlier_.clear();
@@ -127,7 +146,8 @@ void RunTimeStacking::checkOnX(const std::vector<const Kept*>& windows) {
   stack.reserve(count);
   for (int i = 0; i < count; ++i) {
     const auto state = xreply(xcb_get_window_attributes_reply(connection, attributes[i], nullptr));
-    StackedWindow entry{children[i], state && state->map_state == XCB_MAP_STATE_VIEWABLE, std::nullopt, false};
+    const auto geometry = xreply(xcb_get_geometry_reply(connection, geometries[i], nullptr));
+    StackedWindow entry{children[i], shows(state.get(), geometry.get(), screen), std::nullopt, false};
     for (const Kept* kept : windows) {
       if (idOf(kept->window) == children[i]) entry.role = kept->role;
     }

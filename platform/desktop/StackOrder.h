@@ -13,7 +13,7 @@ namespace platform {
 // A top-level window of the desktop, as the stacking sees it.
 struct StackedWindow {
   std::uint32_t id = 0;
-  bool mapped = false;
+  bool mapped = false;  // mapped, drawing and on the screen
   // The role of one of the saver's own windows; none for another program's.
   std::optional<WindowRole> role;
   // Another program's window that came up after the backdrop was last

@@ -22,9 +22,12 @@ enum class WindowRole {
 // True for the running saver's own windows.
 constexpr bool runsTheSaver(WindowRole role) { return role != WindowRole::Managed; }
 
-// True for the windows that take the keyboard focus when they come up.
+// True for the windows that take the keyboard focus when they come up. The
+// backdrop and the strip leave it where it is: the run holds the keyboard
+// anyway, and a window manager keeps a full-screen saver underneath above its
+// panel only while that saver has the focus.
 constexpr bool takesKeyboardFocus(WindowRole role) {
-  return role == WindowRole::Backdrop || role == WindowRole::Dialog || role == WindowRole::MessageBox;
+  return role == WindowRole::Dialog || role == WindowRole::MessageBox;
 }
 
 }  // namespace platform
