@@ -1,8 +1,10 @@
 #include "platform/desktop/RunTimeStacking.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QRect>
 #include <algorithm>
+#include <cstring>
 
 #include "platform/desktop/StackOrder.h"
 #include "platform/desktop/X11Connection.h"
@@ -11,7 +13,31 @@ namespace platform {
 
 namespace {
 
-constexpr int kPeriodMs = 50;
+// Checks also run this often, for what no report told of.
+constexpr int kPeriodMs = 1000;
+
+// The window an event of the root's children or of the focus concerns is its
+// first field after the sequence number (the parent, for a window created).
+std::uint32_t eventWindow(const xcb_generic_event_t* event) {
+  std::uint32_t window = 0;
+  std::memcpy(&window, reinterpret_cast<const char*>(event) + 4, sizeof window);
+  return window;
+}
+
+bool tellsOfChildren(std::uint8_t type) {
+  switch (type) {
+    case XCB_CREATE_NOTIFY:
+    case XCB_DESTROY_NOTIFY:
+    case XCB_UNMAP_NOTIFY:
+    case XCB_MAP_NOTIFY:
+    case XCB_REPARENT_NOTIFY:
+    case XCB_CONFIGURE_NOTIFY:
+    case XCB_CIRCULATE_NOTIFY:
+      return true;
+    default:
+      return false;
+  }
+}
 
 std::uint32_t idOf(const QWidget* window) { return static_cast<std::uint32_t>(window->winId()); }
 
@@ -43,7 +69,11 @@ RunTimeStacking::RunTimeStacking() {
   soon_.setInterval(0);
   period_.setInterval(kPeriodMs);
   QObject::connect(&soon_, &QTimer::timeout, this, [this] { check(); });
-  QObject::connect(&period_, &QTimer::timeout, this, [this] { check(); });
+  QObject::connect(&period_, &QTimer::timeout, this, [this] { changed(); });
+}
+
+RunTimeStacking::~RunTimeStacking() {
+  if (filtering_ && QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(this);
 }
 
 // Without the window manager the window has no frame; the window base draws
@@ -53,6 +83,10 @@ void RunTimeStacking::adopt(QWidget* window, WindowRole role) {
   window->setWindowFlags(window->windowFlags() | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint);
   kept_.push_back({window, role, 0});
   window->installEventFilter(this);
+  if (!filtering_ && QCoreApplication::instance()) {
+    QCoreApplication::instance()->installNativeEventFilter(this);
+    filtering_ = true;
+  }
 }
 
 WindowRole RunTimeStacking::roleOf(const QWidget* window) const {
@@ -67,17 +101,47 @@ void RunTimeStacking::bringToFront(QWidget* window) {
     if (kept.window != window) continue;
     kept.front = ++fronts_;
     if (kept.role == WindowRole::Backdrop) backdropToFront_ = true;
-    keepInPlace();
+    changed();
     return;
   }
 }
 
-void RunTimeStacking::keepInPlace() { soon_.start(); }
+void RunTimeStacking::keepInPlace() {
+  if (changed_) soon_.start();
+}
+
+void RunTimeStacking::changed() {
+  changed_ = true;
+  soon_.start();
+}
 
 bool RunTimeStacking::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Show) bringToFront(static_cast<QWidget*>(watched));
-  if (event->type() == QEvent::Hide) keepInPlace();
+  if (event->type() == QEvent::Hide) changed();
   return false;
+}
+
+bool RunTimeStacking::nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) {
+  if (root_ == 0 || eventType != "xcb_generic_event_t") return false;
+  const auto* event = static_cast<const xcb_generic_event_t*>(message);
+  const std::uint8_t type = event->response_type & 0x7f;
+  if (tellsOfChildren(type) && eventWindow(event) == root_) changed();
+  if (type == XCB_FOCUS_IN || type == XCB_FOCUS_OUT) changed();
+  return false;
+}
+
+// The root's children come and go, move and restack under the program's
+// own selection, added to what Qt selects there.
+void RunTimeStacking::watchRoot(std::uint32_t window) {
+  xcb_connection_t* connection = x11Connection();
+  const auto parents = xreply(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
+  if (!parents) return;
+  const auto attributes =
+      xreply(xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, parents->root), nullptr));
+  if (!attributes) return;
+  const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  xcb_change_window_attributes(connection, parents->root, XCB_CW_EVENT_MASK, &mask);
+  root_ = parents->root;
 }
 
 void RunTimeStacking::check() {
@@ -87,7 +151,8 @@ void RunTimeStacking::check() {
     period_.stop();
     return;
   }
-  period_.start();
+  if (!period_.isActive()) period_.start();
+  changed_ = false;
   if (x11Connection()) {
     checkOnX(windows);
   } else {
@@ -115,12 +180,8 @@ const RunTimeStacking::Kept* RunTimeStacking::focusTarget(const std::vector<cons
 // and places, and the focus, asked for together.
 void RunTimeStacking::checkOnX(const std::vector<const Kept*>& windows) {
   xcb_connection_t* connection = x11Connection();
-  if (!root_) {
-    const auto parents =
-        xreply(xcb_query_tree_reply(connection, xcb_query_tree(connection, idOf(windows.front()->window)), nullptr));
-    if (!parents) return;
-    root_ = parents->root;
-  }
+  if (!root_) watchRoot(idOf(windows.front()->window));
+  if (!root_) return;
   const auto treeCookie = xcb_query_tree(connection, root_);
   const auto focusCookie = xcb_get_input_focus(connection);
   const auto rootCookie = xcb_get_geometry(connection, root_);

@@ -1,9 +1,12 @@
 #pragma once
 // The running saver's windows, stacked and focused by the program itself:
-// no window manager handles them. Each check reads the desktop's stacking
-// order and the keyboard focus from the X server and restacks or refocuses
-// only what is out of place; checks run when a window comes up or goes, when
-// asked, and every 50 ms while any of the windows is shown.
+// no window manager handles them. A check reads the desktop's stacking order
+// and the keyboard focus from the X server and restacks or refocuses only
+// what is out of place. Checks run when the X server reports a change among
+// the desktop's windows or of the focus of these, when one of them comes up
+// or goes, and once a second besides; asking for one when nothing changed
+// costs nothing.
+#include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -16,9 +19,10 @@
 
 namespace platform {
 
-class RunTimeStacking : public QObject {
+class RunTimeStacking : public QObject, public QAbstractNativeEventFilter {
  public:
   RunTimeStacking();
+  ~RunTimeStacking() override;
 
   // Takes the top-level window in with its role. Once in, showing it brings
   // it to the front.
@@ -29,8 +33,11 @@ class RunTimeStacking : public QObject {
   // the focus, has it from now on. The backdrop goes above every other
   // program's window there is now; those that come later lie above it.
   void bringToFront(QWidget* window);
-  // Checks soon that every window is in its place.
+  // Checks soon that every window is in its place, when anything changed.
   void keepInPlace();
+
+  // The X server's reports of the root window's children and of the focus.
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -42,7 +49,9 @@ class RunTimeStacking : public QObject {
     std::uint64_t front = 0;  // when it was last brought to the front
   };
 
+  void changed();
   void check();
+  void watchRoot(std::uint32_t window);
   std::vector<const Kept*> shown();
   void checkOnX(const std::vector<const Kept*>& windows);
   void checkInToolkit(const std::vector<const Kept*>& windows);
@@ -54,6 +63,8 @@ class RunTimeStacking : public QObject {
   // brought to the front.
   QSet<std::uint32_t> earlier_;
   bool backdropToFront_ = false;
+  bool changed_ = true;
+  bool filtering_ = false;
   std::uint32_t root_ = 0;
   QTimer soon_;
   QTimer period_;

@@ -25,7 +25,8 @@ class WindowSystem {
   virtual WindowRole roleOf(QWidget* window) = 0;
   // Puts the top-level window above every window that is not topmost, without
   // moving or resizing it; it stays there. For an adopted window: checks that
-  // it is in its place, which is cheap when it is.
+  // it is in its place, which costs nothing while the desktop's windows have
+  // not changed.
   virtual void makeTopmost(QWidget* window) = 0;
   // Makes the window the only one of this program that takes input, until it
   // is hidden or another window is made system-modal, and gives it the focus.
