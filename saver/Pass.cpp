@@ -17,6 +17,13 @@ namespace {
 const QString kOops = QStringLiteral("Oops!");
 const QString kInvalid = QStringLiteral("Invalid Password");
 
+// The prompts in Label1; a leading line feed puts a prompt on the second line.
+const QString kAskCurrent = QStringLiteral("\nPlease enter your current password:");
+const QString kAskPassword = QStringLiteral("\nPlease enter your password:");
+const QString kAskNew = QStringLiteral("\nPlease enter new password:");
+const QString kAskConfirmation = QStringLiteral("Please re-enter your\nnew password for confirmation.");
+const QString kAskCurrentAgain = QStringLiteral("Please enter your current password.");
+
 platform::FormDesign Design() {
   platform::FormDesign design;
   design.caption = QStringLiteral("Password");
@@ -29,7 +36,8 @@ std::vector<platform::ControlDesign> Controls() {
   using platform::ControlKind;
   return {
       {.name = QStringLiteral("Label1"), .kind = ControlKind::Label, .left = 480, .top = 120, .width = 3135,
-       .height = 495, .tabIndex = 3, .transparent = true},
+       .height = 495, .runTimeCaptions = {kAskCurrent, kAskPassword, kAskNew, kAskConfirmation, kAskCurrentAgain},
+       .tabIndex = 3, .transparent = true},
       {.name = QStringLiteral("Panel3D1"), .kind = ControlKind::Panel, .left = 360, .top = 600, .width = 3135,
        .height = 495, .tabIndex = 0},
       {.name = QStringLiteral("Text1"), .kind = ControlKind::TextBox, .left = 120, .top = 120, .width = 2895,
@@ -86,8 +94,7 @@ void Pass::formLoad() {
   const bool read = ReadStoredPassword();
   move(platform::screenWidthTwips() / 2 - width() / 2, platform::screenHeightTwips() / 2 - height() / 2);
   const bool verifyFirst = run.PassMode == 1 && !settings.Password.isEmpty();
-  setCaption(QStringLiteral("Label1"), verifyFirst ? QStringLiteral("\nPlease enter your current password:")
-                                                   : QStringLiteral("\nPlease enter your password:"));
+  setCaption(QStringLiteral("Label1"), verifyFirst ? kAskCurrent : kAskPassword);
   setCaption(QStringLiteral("Text1"), QString());
   MakeTopmost(*this);
   show();
@@ -138,7 +145,7 @@ void Pass::VerifyCurrent(const QString& entry) {
     RetryEntry();
     return;
   }
-  setCaption(QStringLiteral("Label1"), QStringLiteral("\nPlease enter new password:"));
+  setCaption(QStringLiteral("Label1"), kAskNew);
   RetryEntry();
   run.PassMode = 2;
 }
@@ -157,7 +164,7 @@ void Pass::TakeNewPassword(const QString& entry) {
   }
   NewPassword = trimmed;
   setCaption(QStringLiteral("Text1"), QString());
-  setCaption(QStringLiteral("Label1"), QStringLiteral("Please re-enter your\nnew password for confirmation."));
+  setCaption(QStringLiteral("Label1"), kAskConfirmation);
   run.PassMode = 3;
 }
 
@@ -166,7 +173,7 @@ void Pass::TakeNewPassword(const QString& entry) {
 void Pass::ConfirmNewPassword(const QString& entry) {
   if (entry != NewPassword) {
     Warn(QStringLiteral("Oops!  You must have made a typing error.\nPlease try again."));
-    setCaption(QStringLiteral("Label1"), QStringLiteral("Please enter your current password."));
+    setCaption(QStringLiteral("Label1"), kAskCurrentAgain);
     run.PassMode = 1;
     RetryEntry();
     return;

@@ -1,5 +1,6 @@
 glim_test(main_tests
   SOURCES
+    main/CaptionFitTest.cpp
     main/CheckInstallTest.cpp
     main/InputWatchTest.cpp
     main/LoadSettingsTest.cpp

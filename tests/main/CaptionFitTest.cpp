@@ -1,0 +1,163 @@
+// Every caption of every registered window fits its control, measured with
+// the font the control really gets: every pixel of a label's text within the
+// label (wrapped where the label wraps), a button's caption within the
+// button's face, a line of typed text within a text box's height. The texts the windows' code puts
+// in a control at run time are measured as well.
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
+
+#include "platform/window/DataControl.h"
+#include "platform/window/Twips.h"
+#include "tests/support/WindowFixture.h"
+
+namespace {
+
+// Ascenders, descenders and accents: what a line of typed text may hold.
+const QString kTypedLine = QStringLiteral("\u00C9gjpqy|");
+
+QString withoutMnemonic(QString text) {
+  text.replace(QStringLiteral("&&"), QStringLiteral("\u0001"));
+  text.remove(QLatin1Char('&'));
+  return text.replace(QChar(u'\u0001'), QLatin1Char('&'));
+}
+
+// Where the ink of a text falls when a label of the given size draws it: the
+// rows and columns that hold a pixel of it, relative to the label, wherever
+// they are, inside the label or beyond its edges.
+QRect inkOf(const QLabel* label, int flags, QSize size, const QString& text) {
+  constexpr int kMargin = 512;
+  QImage image(size + QSize(2 * kMargin, 2 * kMargin), QImage::Format_ARGB32_Premultiplied);
+  image.setDotsPerMeterX(qRound(label->logicalDpiX() / 0.0254));
+  image.setDotsPerMeterY(qRound(label->logicalDpiY() / 0.0254));
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  painter.setFont(label->font());
+  painter.setPen(Qt::black);
+  painter.drawText(QRect(QPoint(kMargin, kMargin), size), flags | Qt::TextDontClip, text);
+  painter.end();
+  QRect ink;
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      if (qAlpha(line[x]) != 0) ink |= QRect(x, y, 1, 1);
+    }
+  }
+  return ink.translated(-kMargin, -kMargin);
+}
+
+// Empty when every pixel of the text falls inside the label, else the room
+// the text needs and the room it has.
+QString labelMisfit(const QLabel* label, const QString& text) {
+  if (text.isEmpty()) return {};
+  const QRect room = label->contentsRect();
+  int flags = Qt::TextShowMnemonic | static_cast<int>(label->alignment());
+  if (label->wordWrap()) flags |= Qt::TextWordWrap;
+  const QRect ink = inkOf(label, flags, room.size(), text);
+  if (QRect(QPoint(0, 0), room.size()).contains(ink)) return {};
+  return QStringLiteral("its ink covers x %1..%2, y %3..%4; the label is %5 x %6 px")
+      .arg(ink.left())
+      .arg(ink.right())
+      .arg(ink.top())
+      .arg(ink.bottom())
+      .arg(room.width())
+      .arg(room.height());
+}
+
+QString pushButtonMisfit(QPushButton* button, const QString& text) {
+  QStyleOptionButton option;
+  option.initFrom(button);
+  option.text = text;
+  const QRect face = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+  const QFontMetrics metrics = button->fontMetrics();
+  const int width = metrics.horizontalAdvance(withoutMnemonic(text));
+  if (width <= face.width() && metrics.height() <= face.height()) return {};
+  return QStringLiteral("needs %1 x %2 px, has %3 x %4")
+      .arg(width)
+      .arg(metrics.height())
+      .arg(face.width())
+      .arg(face.height());
+}
+
+QString lineEditMisfit(QLineEdit* box) {
+  QStyleOptionFrame option;
+  option.initFrom(box);
+  option.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+  const QRect room =
+      box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box).marginsRemoved(box->textMargins());
+  const int need = box->fontMetrics().boundingRect(kTypedLine).height();
+  if (need <= room.height()) return {};
+  return QStringLiteral("a line of text needs %1 px, has %2").arg(need).arg(room.height());
+}
+
+QString plainTextMisfit(QPlainTextEdit* box) {
+  const int need = box->fontMetrics().lineSpacing() + 2 * static_cast<int>(box->document()->documentMargin());
+  if (need <= box->viewport()->height()) return {};
+  return QStringLiteral("a line of text needs %1 px, has %2").arg(need).arg(box->viewport()->height());
+}
+
+// Any other kind of control: what its own size hint asks for.
+QString sizeHintMisfit(QWidget* widget) {
+  const QSize need = widget->minimumSizeHint();
+  if (need.width() <= widget->width() && need.height() <= widget->height()) return {};
+  return QStringLiteral("needs %1 x %2 px, has %3 x %4")
+      .arg(need.width())
+      .arg(need.height())
+      .arg(widget->width())
+      .arg(widget->height());
+}
+
+QString captionMisfit(QWidget* widget, const QString& text) {
+  if (auto* label = qobject_cast<QLabel*>(widget)) return labelMisfit(label, text);
+  if (auto* button = qobject_cast<QPushButton*>(widget)) return pushButtonMisfit(button, text);
+  if (auto* box = qobject_cast<QLineEdit*>(widget)) return lineEditMisfit(box);
+  if (auto* box = qobject_cast<QPlainTextEdit*>(widget)) return plainTextMisfit(box);
+  if (auto* data = qobject_cast<platform::DataControl*>(widget)) return labelMisfit(data->findChild<QLabel*>(), text);
+  if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+    button->setText(text);
+    return sizeHintMisfit(button);
+  }
+  if (auto* frame = qobject_cast<QGroupBox*>(widget)) {
+    frame->setTitle(text);
+    return sizeHintMisfit(frame);
+  }
+  return {};
+}
+
+class CaptionFitTest : public fixture::WindowTest {};
+
+TEST_F(CaptionFitTest, EveryCaptionOfEveryWindowFitsItsControl) {
+  ASSERT_EQ(platform::logicalDpiX(), 96);
+  UseDrive();
+  const std::vector<platform::Form*> forms = platform::registeredForms();
+  ASSERT_FALSE(forms.empty());
+  QStringList misfits;
+  for (platform::Form* form : forms) {
+    form->load();
+    for (const platform::ControlDesign& design : form->controlDesigns()) {
+      // An auto-sized label takes the size of whatever it shows.
+      if (design.kind == platform::ControlKind::Timer || design.autoSize) continue;
+      QWidget* widget = form->controlWidget(design.name);
+      QStringList texts = design.runTimeCaptions;
+      texts.prepend(design.caption);
+      for (const QString& text : texts) {
+        const QString misfit = captionMisfit(widget, text);
+        if (!misfit.isEmpty()) {
+          misfits << QStringLiteral("%1.%2 \"%3\": %4").arg(form->name(), design.name, text, misfit);
+        }
+      }
+    }
+    form->unload();
+  }
+  EXPECT_TRUE(misfits.isEmpty()) << misfits.join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace
