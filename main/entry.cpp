@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
   glim::SaverWindows saverWindows;
   glim::MessageWindows messageWindows;
   glim::Main(commandLine);
-  if (platform::services().programEnd->ended()) return 0;
+  const platform::ProgramEnd& end = *platform::services().programEnd;
+  if (end.ended()) return end.exitStatus();
   return QApplication::exec();
 }

@@ -36,6 +36,7 @@ TEST_F(SaverRun, MissingDataFileIsReportedAndTheProgramEndsWhenTheBoxCloses) {
       10000);
   ASSERT_TRUE(ended) << "Return in the box did not end the program";
   EXPECT_EQ(saver.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(saver.exitCode(), 1) << "a fatal error must not end as a success";
 
   const QStringList dataFiles = QDir(drive.root() + QStringLiteral("/GLIMMER"))
                                     .entryList({QStringLiteral("GLIMRBY.MDB*")}, QDir::Files | QDir::Hidden);

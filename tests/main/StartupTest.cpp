@@ -128,6 +128,7 @@ TEST_P(DataFileTest, UnusableDataFileSaysUhOhAndEnds) {
     EXPECT_EQ(box.flags, platform::MB_OK + platform::MB_ICONSTOP);
     EXPECT_EQ(f.beeper->count, 1);
     EXPECT_TRUE(f.programEnd->ended());
+    EXPECT_EQ(f.programEnd->exitStatus(), 1);
     EXPECT_FALSE(RunStarted());
   }
   if (damage == QLatin1String("missing")) {

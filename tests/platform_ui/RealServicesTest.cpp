@@ -232,6 +232,18 @@ TEST_F(RealServicesTest, EndDestroysEveryLoadedWindowWithoutUnloadHandlers) {
   QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
   guard.start(10000);
   EXPECT_EQ(QCoreApplication::exec(), 0);
+  EXPECT_EQ(real.programEnd->exitStatus(), 0);
+}
+
+TEST_F(RealServicesTest, EndAfterAnErrorEndsTheEventLoopWithStatusOne) {
+  real.programEnd->endAfterError();
+  EXPECT_TRUE(real.programEnd->ended());
+  EXPECT_EQ(real.programEnd->exitStatus(), 1);
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+  guard.start(10000);
+  EXPECT_EQ(QCoreApplication::exec(), 1);
 }
 
 }  // namespace
