@@ -251,6 +251,19 @@ TEST_F(ReaderTest, OkEnterEscAndTheCloseBoxAllCloseItAndResumeTheSaver) {
   }
 }
 
+// OK is the default button: Enter in the message box presses it, as it does
+// anywhere in the window, and adds no line break that would be written back.
+TEST_F(ReaderTest, EnterInTheMessageBoxClosesTheReaderAndLeavesTheMessageAsItWas) {
+  drive.messages(kThree);
+  Open();
+  reader.setFocusTo(QStringLiteral("Message"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_FALSE(reader.loaded());
+  EXPECT_TRUE(windows.banner.loaded());
+  EXPECT_EQ(run.RunState, 1);
+  EXPECT_EQ(fixture::StoredMessages(drive), kThree);
+}
+
 // The menu shows the rows beyond the count taken when the reader last closed
 // as new.
 TEST_F(ReaderTest, ClosingCountsTheMessagesAsSeenSoThatOnlyLaterOnesAreNew) {
