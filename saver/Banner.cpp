@@ -98,13 +98,7 @@ void Banner::RunSequencer() {
       AfterWait(4);
       break;
     case 4:
-      if (settings.ComboSelect == kRandom) {
-        DrawRandomSaver();
-      } else {
-        run.SaverCommand = settings.ComboSelect;
-      }
-      run.SaverCommand += QStringLiteral(" /s");
-      RunProgram(run.SaverCommand);
+      StartSaver();
       run.RunState = 5;
       break;
     case 5:
@@ -140,6 +134,21 @@ void Banner::LayoutBanner() {
     case 2: move(0, screenHeight - 700); break;
     default: move(0, top()); break;
   }
+}
+
+// The command is made afresh for every run: a draw that finds no saver (an
+// emptied Savers table) starts none, rather than the one before with a second
+// " /s".
+void Banner::StartSaver() {
+  run.SaverCommand.clear();
+  if (settings.ComboSelect == kRandom) {
+    DrawRandomSaver();
+  } else {
+    run.SaverCommand = settings.ComboSelect;
+  }
+  if (run.SaverCommand.isEmpty()) return;
+  run.SaverCommand += QStringLiteral(" /s");
+  RunProgram(run.SaverCommand);
 }
 
 void Banner::ShowBlankScreen() { platform::form(QStringLiteral("BlankForm")).show(); }

@@ -38,6 +38,7 @@ class Banner : public platform::Form {
   void connectControls() override;
 
  private:
+  void StartSaver();
   void StartPass();
   void AfterWait(qint16 next);
 
