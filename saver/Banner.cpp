@@ -47,11 +47,6 @@ QuoteSource CurrentQuoteSource() {
   return QuoteSource::Unset;
 }
 
-void ReportQuoteError() {
-  platform::services().messageBoxes->show(QStringLiteral("Error retrieving Quote"), platform::MB_OK,
-                                          QStringLiteral("Glimmerby"));
-}
-
 }  // namespace
 
 Banner::Banner() : Form(QStringLiteral("Banner"), Design(), Controls()) {}
@@ -205,10 +200,20 @@ bool Banner::ChooseBannerText(qint16 pass) {
 }
 
 void Banner::DrawRandomQuote() {
-  if (auto quote = DrawRandomRow(QStringLiteral("Sayings"), QStringLiteral("Saying"), ReportQuoteError)) {
+  if (auto quote = DrawRandomRow(QStringLiteral("Sayings"), QStringLiteral("Saying"), [this] { ReportQuoteError(); })) {
     BannerText = *quote;
     settings.StaticText = *quote;
   }
+}
+
+// Once a run: a quote table that cannot be read fails on every pass. The box
+// does not wait, so that it never keeps the mouse from ending or
+// interrupting the run, and it goes with the strip.
+void Banner::ReportQuoteError() {
+  if (QuoteErrorReported) return;
+  QuoteErrorReported = true;
+  platform::services().messageBoxes->notify(QStringLiteral("Error retrieving Quote"), platform::MB_OK,
+                                            QStringLiteral("Glimmerby"), window());
 }
 
 void Banner::DrawRandomSaver() {

@@ -40,11 +40,13 @@ class Banner : public platform::Form {
  private:
   void StartSaver();
   void StartPass();
+  void ReportQuoteError();
   void AfterWait(qint16 next);
 
   QString BannerText;
   qint16 PassCount = 0;
   qint16 WaitTicks = 0;
+  bool QuoteErrorReported = false;
 };
 
 }  // namespace glim

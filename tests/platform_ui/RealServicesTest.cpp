@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -85,6 +86,23 @@ TEST_F(RealServicesTest, MessageBoxesShowTheMappedIconAndButtonsAndReturnTheAnsw
     EXPECT_EQ(text, QStringLiteral("<b>Are</b> you sure?"));
     EXPECT_EQ(format, Qt::PlainText) << "stored texts are never read as markup";
   }
+}
+
+TEST_F(RealServicesTest, ABoxThatDoesNotWaitLeavesInputToEveryWindowAndGoesWithItsOwner) {
+  auto* owner = new QWidget;
+  owner->show();
+  real.messageBoxes->notify(QStringLiteral("<b>Error</b> retrieving Quote"), platform::MB_OK,
+                            QStringLiteral("Glimmerby"), owner);
+  auto* box = owner->findChild<QMessageBox*>();
+  ASSERT_NE(box, nullptr) << "notify returned before the box was made";
+  QPointer<QMessageBox> watch(box);
+  EXPECT_TRUE(box->isVisible());
+  EXPECT_EQ(box->text(), QStringLiteral("<b>Error</b> retrieving Quote"));
+  EXPECT_EQ(box->textFormat(), Qt::PlainText);
+  EXPECT_EQ(box->windowTitle(), QStringLiteral("Glimmerby"));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no window is kept from its input";
+  delete owner;
+  EXPECT_TRUE(watch.isNull());
 }
 
 TEST_F(RealServicesTest, ThePointerIsOneStateNotAStack) {
