@@ -19,6 +19,7 @@
 #include <set>
 
 #include "platform/system/Drive.h"
+#include "platform/system/RunLockFile.h"
 #include "platform/FakeServices.h"
 #include "platform/Services.h"
 #include "tests/platform_ui/TestForm.h"
@@ -35,6 +36,25 @@ class RealServicesTest : public ::testing::Test {
   ~RealServicesTest() override { platform::installFakes(); }
 
   platform::Services real = platform::realServices();
+};
+
+// An environment variable as it was, put back at the end of the scope.
+class SavedVariable {
+ public:
+  explicit SavedVariable(const char* name)
+      : name_(name), set_(qEnvironmentVariableIsSet(name)), value_(qgetenv(name)) {}
+  ~SavedVariable() {
+    if (set_) {
+      qputenv(name_, value_);
+    } else {
+      qunsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  bool set_;
+  QByteArray value_;
 };
 
 std::vector<platform::ControlDesign> defaultButton() {
@@ -103,6 +123,31 @@ TEST_F(RealServicesTest, ABoxThatDoesNotWaitLeavesInputToEveryWindowAndGoesWithI
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no window is kept from its input";
   delete owner;
   EXPECT_TRUE(watch.isNull());
+}
+
+// Without an X server (the offscreen platform) a run is one per user and
+// display through a lock file in a fixed place: what XDG_RUNTIME_DIR either
+// start sees does not matter, and the claim goes with its holder.
+TEST_F(RealServicesTest, WithoutXTheRunGuardLocksAFileKeyedByUserAndDisplay) {
+  const SavedVariable savedDisplay("DISPLAY");
+  const SavedVariable savedRuntime("XDG_RUNTIME_DIR");
+  const QByteArray display = ":guard-test-" + QByteArray::number(QCoreApplication::applicationPid());
+  qputenv("DISPLAY", display);
+  qputenv("XDG_RUNTIME_DIR", "/tmp/one-runtime-dir");
+  auto first = platform::makeX11RunGuard();
+  EXPECT_FALSE(first->previousInstance());
+  qunsetenv("XDG_RUNTIME_DIR");
+  auto second = platform::makeX11RunGuard();
+  EXPECT_TRUE(second->previousInstance()) << "a start without XDG_RUNTIME_DIR found no run";
+  qputenv("DISPLAY", display + "-other");
+  EXPECT_FALSE(platform::makeX11RunGuard()->previousInstance()) << "another display has a run of its own";
+  qputenv("DISPLAY", display);
+  first.reset();
+  EXPECT_FALSE(platform::makeX11RunGuard()->previousInstance()) << "the claim outlived its holder";
+
+  for (const QByteArray& name : {display, display + "-other"}) {
+    QFile::remove(platform::RunLockFile(QString::fromLatin1(name)).path());
+  }
 }
 
 TEST_F(RealServicesTest, ThePointerIsOneStateNotAStack) {
