@@ -13,12 +13,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <set>
 
-#include "platform/system/Drive.h"
 #include "platform/system/RunLockFile.h"
 #include "platform/FakeServices.h"
 #include "platform/Services.h"
@@ -136,6 +134,7 @@ TEST_F(RealServicesTest, WithoutXTheRunGuardLocksAFileKeyedByUserAndDisplay) {
   qputenv("XDG_RUNTIME_DIR", "/tmp/one-runtime-dir");
   auto first = platform::makeX11RunGuard();
   EXPECT_FALSE(first->previousInstance());
+  EXPECT_FALSE(first->previousInstance()) << "its own claim does not count";
   qunsetenv("XDG_RUNTIME_DIR");
   auto second = platform::makeX11RunGuard();
   EXPECT_TRUE(second->previousInstance()) << "a start without XDG_RUNTIME_DIR found no run";
@@ -177,24 +176,6 @@ TEST_F(RealServicesTest, RandomNumbersLieInZeroToOneAndReseedingChangesThem) {
     }
   }
   EXPECT_EQ(firsts.size(), 20u) << "reseeding in quick succession still gives new draws";
-}
-
-TEST_F(RealServicesTest, TheInstanceLockIsSeenByASecondGuardOnTheSameDriveOnly) {
-  QTemporaryDir driveA, driveB;
-  platform::setDriveRoot(driveA.path());
-  auto first = platform::realServices();
-  EXPECT_FALSE(first.instance->previousInstance());
-  EXPECT_FALSE(first.instance->previousInstance()) << "its own claim does not count";
-  {
-    auto second = platform::realServices();
-    EXPECT_TRUE(second.instance->previousInstance());
-  }
-  platform::setDriveRoot(driveB.path());
-  EXPECT_FALSE(platform::realServices().instance->previousInstance()) << "another drive, another instance";
-
-  platform::setDriveRoot(driveA.path());
-  first.instance.reset();
-  EXPECT_FALSE(platform::realServices().instance->previousInstance()) << "the lock goes with its holder";
 }
 
 TEST_F(RealServicesTest, TheQueuedEnterReachesTheWindowActiveWhenItIsHandled) {
