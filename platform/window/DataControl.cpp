@@ -52,7 +52,15 @@ void DataControl::addButton(const QString& name, const QString& text, void (Data
   button->setText(text);
   // The bar is no stop in the window's tab order.
   button->setFocusPolicy(Qt::NoFocus);
-  connect(button, &QToolButton::clicked, this, [this, step] { guarded([&] { (this->*step)(); }); });
+  connect(button, &QToolButton::clicked, this, [this, step] {
+    guarded([&] {
+      try {
+        (this->*step)();
+      } catch (const store::WriteError&) {
+        reportWriteFailure();
+      }
+    });
+  });
   buttons_.push_back(button);
 }
 
@@ -127,6 +135,13 @@ void DataControl::updateRecord() {
   } else {
     rows.cancelUpdate();
   }
+}
+
+void DataControl::reportWriteFailure() {
+  services().beeper->beep();
+  services().messageBoxes->show(
+      QStringLiteral("Sorry, but the changes could not be stored:\n%1 can not be written.").arg(databaseName_),
+      MB_OK | MB_ICONSTOP, QStringLiteral("Uh oh!"));
 }
 
 // The box shows the stored value again, and the other edits of the row are

@@ -86,12 +86,14 @@ class DataControl : public QWidget {
   void close();
   void reportOpenFailure(const QString& reason);
   void reportRefused(const QString& field, const QString& reason);
+  void reportWriteFailure();
   // Shows the current row in the bound boxes.
   void display();
   // Writes a pending edit, makes the move, shows the row it reached.
   void moveBy(void (store::RecordSet::*move)());
   // The bar's buttons: they stay on the first or last row instead of moving
-  // past the end, and do nothing while the record set is closed or empty.
+  // past the end, and do nothing while the record set is closed or empty. An
+  // edit that cannot be written as they move is reported by the control.
   void firstClicked();
   void previousClicked();
   void nextClicked();
