@@ -2,6 +2,7 @@ glim_test(main_tests
   SOURCES
     main/CaptionFitTest.cpp
     main/CheckInstallTest.cpp
+    main/DataDiskFaultTest.cpp
     main/InputWatchTest.cpp
     main/LoadSettingsTest.cpp
     main/PasswordTest.cpp
