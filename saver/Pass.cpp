@@ -237,6 +237,12 @@ bool Pass::StoreNewPassword() {
     params.edit();
     params.setField(QStringLiteral("Password"), hashed);
     params.update();
+    // The write zeroed the old value in its page; the checkpoint puts that
+    // page in the file in place of the old one and empties the log, so that
+    // the old password, plain text perhaps, is nowhere in the files. Another
+    // process reading at this moment can keep it from finishing; the next
+    // checkpoint then does it.
+    db.checkpoint();
     settings.Password = hashed;
     return true;
   } catch (const store::Error&) {
