@@ -67,7 +67,7 @@ QVariant toDateTime(const QString& text) {
   }
   const QDate day = QDate::fromString(trimmed, QStringLiteral("yyyy-MM-dd"));
   if (day.isValid()) return day.startOfDay();
-  throw ValueError("\"" + trimmed.toStdString() + "\" is not a date and time such as 2024-07-01 09:05:07");
+  throw ValueError("\"" + trimmed.toStdString() + "\" is not a date and time.\nPlease write one as 2024-07-01 09:05:07");
 }
 
 }  // namespace store

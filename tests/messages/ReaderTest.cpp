@@ -185,8 +185,8 @@ TEST_F(ReaderTest, AWhenThatIsNoDateIsRefusedAndTheStoredOneKept) {
   Bar("Next");
   ASSERT_EQ(fakes.messageBoxes->shown.size(), 1u);
   const platform::ShownMessage& box = fakes.messageBoxes->shown.front();
-  EXPECT_EQ(box.text, QStringLiteral("Sorry, but \"2024-07-01 09:05:07-ish\" is not a date and time such as "
-                                     "2024-07-01 09:05:07.\nThe When box keeps the value it had."));
+  EXPECT_EQ(box.text, QStringLiteral("Sorry, but \"2024-07-01 09:05:07-ish\" is not a date and time.\n"
+                                     "Please write one as 2024-07-01 09:05:07.\nThe When box keeps the value it had."));
   EXPECT_EQ(box.title, QStringLiteral("Oops!"));
   EXPECT_EQ(box.flags, platform::MB_OK | platform::MB_ICONEXCLAMATION);
   EXPECT_EQ(fakes.beeper->count, 1);
