@@ -3,7 +3,11 @@
 // label (wrapped where the label wraps), a button's caption within the
 // button's face, a line of typed text within a text box's height. The texts the windows' code puts
 // in a control at run time are measured as well.
+#include <gtest/gtest.h>
+
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QImage>
@@ -11,13 +15,17 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 
+#include "main/ModuleWindows.h"
+#include "main/Shared.h"
+#include "platform/FakeServices.h"
 #include "platform/window/DataControl.h"
 #include "platform/window/Twips.h"
-#include "tests/support/WindowFixture.h"
+#include "tests/support/DriveFixture.h"
 
 namespace {
 
@@ -104,6 +112,27 @@ QString plainTextMisfit(QPlainTextEdit* box) {
   return QStringLiteral("a line of text needs %1 px, has %2").arg(need).arg(box->viewport()->height());
 }
 
+// A check box or an option button: its caption within the room the style
+// leaves beside the indicator, and the indicator within the control.
+QString indicatorButtonMisfit(QAbstractButton* button, const QString& text) {
+  const bool option = qobject_cast<QRadioButton*>(button) != nullptr;
+  QStyleOptionButton style;
+  style.initFrom(button);
+  style.text = text;
+  const QRect room = button->style()->subElementRect(
+      option ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &style, button);
+  const QRect indicator = button->style()->subElementRect(
+      option ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &style, button);
+  const QFontMetrics metrics = button->fontMetrics();
+  const int width = metrics.horizontalAdvance(withoutMnemonic(text));
+  if (width <= room.width() && metrics.height() <= room.height() && button->rect().contains(indicator)) return {};
+  return QStringLiteral("needs %1 x %2 px beside its indicator, has %3 x %4")
+      .arg(width)
+      .arg(metrics.height())
+      .arg(room.width())
+      .arg(room.height());
+}
+
 // Any other kind of control: what its own size hint asks for.
 QString sizeHintMisfit(QWidget* widget) {
   const QSize need = widget->minimumSizeHint();
@@ -121,9 +150,11 @@ QString captionMisfit(QWidget* widget, const QString& text) {
   if (auto* box = qobject_cast<QLineEdit*>(widget)) return lineEditMisfit(box);
   if (auto* box = qobject_cast<QPlainTextEdit*>(widget)) return plainTextMisfit(box);
   if (auto* data = qobject_cast<platform::DataControl*>(widget)) return labelMisfit(data->findChild<QLabel*>(), text);
-  if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-    button->setText(text);
-    return sizeHintMisfit(button);
+  if (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget)) {
+    return indicatorButtonMisfit(static_cast<QAbstractButton*>(widget), text);
+  }
+  if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit()) {
+    return lineEditMisfit(combo->lineEdit());
   }
   if (auto* frame = qobject_cast<QGroupBox*>(widget)) {
     frame->setTitle(text);
@@ -132,19 +163,31 @@ QString captionMisfit(QWidget* widget, const QString& text) {
   return {};
 }
 
-class CaptionFitTest : public fixture::WindowTest {};
+// Every window the module registers, on a drive of its own.
+class CaptionFitTest : public ::testing::Test {
+ protected:
+  CaptionFitTest() : fakes(platform::installFakes()) {
+    glim::resetShared();
+    glim::run.DataDir = QStringLiteral("C:\\GLIMMER");
+  }
+
+  fixture::Drive drive;
+  platform::Fakes& fakes;
+  glim::ModuleWindows windows;
+};
 
 TEST_F(CaptionFitTest, EveryCaptionOfEveryWindowFitsItsControl) {
   ASSERT_EQ(platform::logicalDpiX(), 96);
-  UseDrive();
   const std::vector<platform::Form*> forms = platform::registeredForms();
   ASSERT_FALSE(forms.empty());
   QStringList misfits;
   for (platform::Form* form : forms) {
     form->load();
     for (const platform::ControlDesign& design : form->controlDesigns()) {
-      // An auto-sized label takes the size of whatever it shows.
-      if (design.kind == platform::ControlKind::Timer || design.autoSize) continue;
+      // An auto-sized label takes the size of whatever it shows, and so does a
+      // menu; a timer shows nothing.
+      const bool sizesItself = design.autoSize || design.kind == platform::ControlKind::Menu;
+      if (design.kind == platform::ControlKind::Timer || sizesItself) continue;
       QWidget* widget = form->controlWidget(design.name);
       QStringList texts = design.runTimeCaptions;
       texts.prepend(design.caption);
