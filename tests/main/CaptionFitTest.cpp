@@ -8,7 +8,6 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLabel>
 #include <QImage>
 #include <QLineEdit>
@@ -36,6 +35,16 @@ QString withoutMnemonic(QString text) {
   text.replace(QStringLiteral("&&"), QStringLiteral("\u0001"));
   text.remove(QLatin1Char('&'));
   return text.replace(QChar(u'\u0001'), QLatin1Char('&'));
+}
+
+// Empty when what a caption needs fits the room it has, else both.
+QString sizeMisfit(QSize need, QSize room) {
+  if (need.width() <= room.width() && need.height() <= room.height()) return {};
+  return QStringLiteral("needs %1 x %2 px, has %3 x %4")
+      .arg(need.width())
+      .arg(need.height())
+      .arg(room.width())
+      .arg(room.height());
 }
 
 // Where the ink of a text falls when a label of the given size draws it: the
@@ -86,13 +95,7 @@ QString pushButtonMisfit(QPushButton* button, const QString& text) {
   option.text = text;
   const QRect face = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
   const QFontMetrics metrics = button->fontMetrics();
-  const int width = metrics.horizontalAdvance(withoutMnemonic(text));
-  if (width <= face.width() && metrics.height() <= face.height()) return {};
-  return QStringLiteral("needs %1 x %2 px, has %3 x %4")
-      .arg(width)
-      .arg(metrics.height())
-      .arg(face.width())
-      .arg(face.height());
+  return sizeMisfit({metrics.horizontalAdvance(withoutMnemonic(text)), metrics.height()}, face.size());
 }
 
 QString lineEditMisfit(QLineEdit* box) {
@@ -123,25 +126,9 @@ QString indicatorButtonMisfit(QAbstractButton* button, const QString& text) {
       option ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &style, button);
   const QRect indicator = button->style()->subElementRect(
       option ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &style, button);
+  if (!button->rect().contains(indicator)) return QStringLiteral("its indicator does not fit");
   const QFontMetrics metrics = button->fontMetrics();
-  const int width = metrics.horizontalAdvance(withoutMnemonic(text));
-  if (width <= room.width() && metrics.height() <= room.height() && button->rect().contains(indicator)) return {};
-  return QStringLiteral("needs %1 x %2 px beside its indicator, has %3 x %4")
-      .arg(width)
-      .arg(metrics.height())
-      .arg(room.width())
-      .arg(room.height());
-}
-
-// Any other kind of control: what its own size hint asks for.
-QString sizeHintMisfit(QWidget* widget) {
-  const QSize need = widget->minimumSizeHint();
-  if (need.width() <= widget->width() && need.height() <= widget->height()) return {};
-  return QStringLiteral("needs %1 x %2 px, has %3 x %4")
-      .arg(need.width())
-      .arg(need.height())
-      .arg(widget->width())
-      .arg(widget->height());
+  return sizeMisfit({metrics.horizontalAdvance(withoutMnemonic(text)), metrics.height()}, room.size());
 }
 
 QString captionMisfit(QWidget* widget, const QString& text) {
@@ -156,11 +143,9 @@ QString captionMisfit(QWidget* widget, const QString& text) {
   if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit()) {
     return lineEditMisfit(combo->lineEdit());
   }
-  if (auto* frame = qobject_cast<QGroupBox*>(widget)) {
-    frame->setTitle(text);
-    return sizeHintMisfit(frame);
-  }
-  return {};
+  // A kind of control this check cannot measure yet must not pass unseen.
+  if (text.isEmpty()) return {};
+  return QStringLiteral("no rule here measures a %1").arg(QString::fromLatin1(widget->metaObject()->className()));
 }
 
 // Every window the module registers, on a drive of its own.
