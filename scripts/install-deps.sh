@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils fonts-dejavu-core fonts-liberation2 libxcb1-dev libx11-dev procps
   openbox tint2 xserver-xephyr
+  libxcb-xinerama0-dev xscreensaver-data
+  dpkg-dev lintian
 )
 
 missing=()
