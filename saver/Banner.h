@@ -39,13 +39,16 @@ class Banner : public platform::Form {
   void connectControls() override;
 
  private:
+  void StartSaver();
   void StartPass();
   void desktopChange();
+  void ReportQuoteError();
   void AfterWait(qint16 next);
 
   QString BannerText;
   qint16 PassCount = 0;
   qint16 WaitTicks = 0;
+  bool QuoteErrorReported = false;
 };
 
 }  // namespace glim

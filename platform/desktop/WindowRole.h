@@ -15,7 +15,7 @@ enum class WindowRole {
   Backdrop,    // the blank screen
   Strip,       // the banner strip
   Dialog,      // the menu, the password dialog, the message windows
-  Notice,      // the notice that the screen is not locked
+  Notice,      // what takes no focus: the screen is not locked, a box that does not wait
   MessageBox,  // a message box over any of them
 };
 

@@ -24,9 +24,10 @@ class WindowSystem {
   // The role the window was adopted with; Managed for any other.
   virtual WindowRole roleOf(QWidget* window) = 0;
   // Puts the top-level window above every window that is not topmost, without
-  // moving or resizing it; it stays there. For an adopted window: checks that
-  // it is in its place, which costs nothing while the desktop's windows have
-  // not changed.
+  // moving or resizing it; it stays there. The boxes it owns that are shown
+  // (a message box that does not wait) stay above it. For an adopted window:
+  // checks that it is in its place, which costs nothing while the desktop's
+  // windows have not changed.
   virtual void makeTopmost(QWidget* window) = 0;
   // Makes the window the only one of this program that takes input, until it
   // is hidden or another window is made system-modal, and gives it the focus.

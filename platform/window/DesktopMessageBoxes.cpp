@@ -18,11 +18,11 @@ namespace {
 class SaverMessageBox : public QMessageBox {
  public:
   SaverMessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons, QWidget* owner,
-                  bool overDialog)
+                  bool overDialog, WindowRole role)
       : QMessageBox(icon, title, text, buttons, owner), overDialog_(overDialog) {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setContentsMargins(1, titleStripHeight(font()), 1, 1);
-    services().windows->adopt(this, WindowRole::MessageBox);
+    services().windows->adopt(this, role);
   }
 
  protected:
@@ -62,22 +62,9 @@ QWidget* ownerWindow() {
 class DesktopMessageBoxes : public MessageBoxes {
  public:
   int show(const QString& text, int flags, const QString& title) override {
-    QWidget* owner = ownerWindow();
-    const WindowRole role = services().windows->roleOf(owner);
     // The owner may go while the box is up (a time-out unloads it), and
     // takes the box along.
-    QPointer<QMessageBox> box;
-    if (runsTheSaver(role)) {
-      box = new SaverMessageBox(iconFor(flags), title, text, buttonsFor(flags), owner,
-                                role == WindowRole::Dialog || role == WindowRole::MessageBox);
-    } else {
-      box = new QMessageBox(iconFor(flags), title, text, buttonsFor(flags), owner);
-      // A box over a window that stays on top must stay on top as well.
-      if (owner && owner->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
-        box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-      }
-    }
-    box->setTextFormat(Qt::PlainText);
+    QPointer<QMessageBox> box = boxOver(ownerWindow(), text, flags, buttonsFor(flags), title, WindowRole::MessageBox);
     const int answer = box->exec();
     delete box;
     switch (answer) {
@@ -90,7 +77,35 @@ class DesktopMessageBoxes : public MessageBoxes {
     }
   }
 
+  // Over a window of the running saver the box takes no focus: it does not
+  // wait, and keys go on reaching the run.
+  void notify(const QString& text, int flags, const QString& title, QWidget* owner) override {
+    QMessageBox* box = boxOver(owner, text, flags, QMessageBox::Ok, title, WindowRole::Notice);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+  }
+
  private:
+  // A box of the running saver's over one of its windows; a box that stays
+  // on top over a window that does.
+  static QMessageBox* boxOver(QWidget* owner, const QString& text, int flags, QMessageBox::StandardButtons buttons,
+                              const QString& title, WindowRole saverRole) {
+    const WindowRole role = services().windows->roleOf(owner);
+    QMessageBox* box = nullptr;
+    if (runsTheSaver(role)) {
+      box = new SaverMessageBox(iconFor(flags), title, text, buttons, owner,
+                                role == WindowRole::Dialog || role == WindowRole::MessageBox, saverRole);
+    } else {
+      box = new QMessageBox(iconFor(flags), title, text, buttons, owner);
+      if (owner && owner->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+        box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+      }
+    }
+    box->setTextFormat(Qt::PlainText);
+    return box;
+  }
+
   static QMessageBox::Icon iconFor(int flags) {
     switch (flags & 0xF0) {
       case MB_ICONSTOP:

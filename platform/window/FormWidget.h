@@ -2,10 +2,11 @@
 // The top-level widget of a Form. It passes the window's own events to the
 // Form's handlers (through guarded()), gives the window key preview, and
 // routes Enter and Esc to the default and cancel buttons as a classic form
-// does. Presses on labels, panels and picture boxes reach mouseDown, since
-// those controls leave mouse presses to the window. A window without a frame
-// from a window manager may draw a title strip of its own above its client
-// area; mouse positions are the client area's.
+// does, Enter in a multi-line box included. Presses on labels, panels and
+// picture boxes reach mouseDown, since those controls leave mouse presses to
+// the window. A window without a frame from a window manager may draw a title
+// strip of its own above its client area; mouse positions are the client
+// area's.
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
