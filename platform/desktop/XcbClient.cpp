@@ -1,0 +1,67 @@
+#include "platform/desktop/XcbClient.h"
+
+#include <QMetaObject>
+#include <QSocketNotifier>
+#include <cstdlib>
+
+namespace platform {
+
+void XcbFree::operator()(void* pointer) const { std::free(pointer); }
+
+XcbClient::XcbClient() {
+  int screenNumber = 0;
+  xcb_connection_t* connection = xcb_connect(nullptr, &screenNumber);
+  if (xcb_connection_has_error(connection)) {
+    xcb_disconnect(connection);
+    error_ = QStringLiteral("cannot connect to the X server of DISPLAY=%1").arg(qEnvironmentVariable("DISPLAY"));
+    return;
+  }
+  xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+  for (int i = 0; i < screenNumber && screens.rem; ++i) xcb_screen_next(&screens);
+  connection_ = connection;
+  root_ = screens.data->root;
+  readable_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection), QSocketNotifier::Read);
+  QObject::connect(readable_.get(), &QSocketNotifier::activated, [this] { readEvents(); });
+}
+
+XcbClient::~XcbClient() {
+  readable_.reset();
+  if (connection_) xcb_disconnect(connection_);
+}
+
+void XcbClient::flush() {
+  if (!connection_) return;
+  xcb_flush(connection_);
+  if (drainQueued_) return;
+  drainQueued_ = true;
+  QMetaObject::invokeMethod(
+      readable_.get(),
+      [this] {
+        drainQueued_ = false;
+        readEvents();
+      },
+      Qt::QueuedConnection);
+}
+
+xcb_atom_t XcbClient::atom(const QString& name) {
+  const QByteArray bytes = name.toLatin1();
+  const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+      connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(bytes.size()), bytes.constData()), nullptr));
+  return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+void XcbClient::readEvents() {
+  if (!connection_) return;
+  while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+    const XcbReply<xcb_generic_event_t> owned(event);
+    if (handler_) handler_(*event);
+  }
+  if (!xcb_connection_has_error(connection_)) return;
+  // A broken connection reads as ready for ever; it is heard once.
+  readable_->setEnabled(false);
+  const std::function<void()> lost = std::move(lost_);
+  lost_ = nullptr;
+  if (lost) lost();
+}
+
+}  // namespace platform
