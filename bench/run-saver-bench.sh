@@ -17,7 +17,7 @@ settle_s=9        # the strip is up and scrolling 8 s after the start
 measure_s=20
 baseline_settle_s=2
 
-cmake --build "$build" --target glimmerby glimmerby-install starfield \
+cmake --build "$build" --target glimmerby glimmerby-install glimmerby-idle starfield \
   bench-first-frame bench-strip-baseline bench-set-params -j8 >/dev/null ||
   { echo "build failed in $build" >&2; exit 1; }
 
@@ -98,6 +98,8 @@ field() { sed -n "s/^$1=//p" <<<"$2"; }
 
 start_xvfb || { echo "no Xvfb server could be started" >&2; exit 1; }
 export QT_QPA_PLATFORM=xcb GLIMMERBY_ROOT=$root
+# The installation also writes the user's session files: here a home of its own.
+export HOME=$root/home XDG_CONFIG_HOME=$root/home/.config
 
 "$bin/glimmerby-install" --root "$root" >/dev/null || { echo "glimmerby-install failed" >&2; exit 1; }
 # With random quotes the stored quote is the one drawn last; were it empty as

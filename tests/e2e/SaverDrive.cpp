@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <stdexcept>
 
@@ -26,14 +27,20 @@ void bind(SQLite::Statement& statement, int index, const QVariant& value) {
 
 QString binary(const QString& name) { return QStringLiteral(GLIM_BIN_DIR "/") + name; }
 
-SaverDrive::SaverDrive() : dir_(QDir::tempPath() + QStringLiteral("/glimmerby-e2e-XXXXXX")) {}
+SaverDrive::SaverDrive()
+    : dir_(QDir::tempPath() + QStringLiteral("/glimmerby-e2e-XXXXXX")),
+      home_(QDir::tempPath() + QStringLiteral("/glimmerby-e2e-home-XXXXXX")) {}
 
 bool SaverDrive::install() {
-  if (!dir_.isValid()) {
+  if (!dir_.isValid() || !home_.isValid()) {
     error_ = QStringLiteral("no temporary directory: ") + dir_.errorString();
     return false;
   }
   QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("HOME"), home_.path());
+  environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.path() + QStringLiteral("/.config"));
+  process.setProcessEnvironment(environment);
   process.setProcessChannelMode(QProcess::MergedChannels);
   process.start(binary(QStringLiteral("glimmerby-install")), {QStringLiteral("--root"), root()});
   if (!process.waitForFinished(kInstallTimeoutMs)) {

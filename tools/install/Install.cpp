@@ -5,6 +5,7 @@
 #include "tools/install/IniFiles.h"
 #include "tools/install/Layout.h"
 #include "tools/install/ModuleFiles.h"
+#include "tools/install/SessionFiles.h"
 #include "tools/install/StarterDatabase.h"
 
 namespace install {
@@ -41,6 +42,7 @@ void installAll(const QString& binDir) {
   installIniFiles();
   report(ensureDatabase(kDatabasePath), kDatabasePath);
   installExecutables(binDir);
+  installSessionFiles(binDir + QStringLiteral("/glimmerby-idle"), platform::driveRoot());
 }
 
 }  // namespace install
