@@ -139,6 +139,8 @@ TEST_F(Supervisor, OnlyAnUnguardedRunCanBeStopped) {
   EXPECT_TRUE(supervisor.stop());
   EXPECT_EQ(starter.terminateCalls, 1);
   starter.end(platform::ChildEnd{true, 15});
+  EXPECT_TRUE(logged.isEmpty()) << "a run ended on request did not fail";
+  EXPECT_EQ(finished, 1);
   supervisor.start(kRun, true);
   EXPECT_FALSE(supervisor.stop());
   EXPECT_EQ(starter.terminateCalls, 1);

@@ -20,6 +20,7 @@ int RunSupervisor::start(const QString& commandLine, bool guarded) {
   if (running()) return platform::kOutOfResources;
   command_ = commandLine;
   guarded_ = guarded;
+  stopping_ = false;
   if (guarded_) cover_.show();
   startedAt_ = clock_.now();
   const int code = starter_.start(command_, [this](const platform::ChildEnd& how) { ended(how); });
@@ -32,6 +33,7 @@ int RunSupervisor::start(const QString& commandLine, bool guarded) {
 
 bool RunSupervisor::stop() {
   if (guarded()) return false;
+  stopping_ = starter_.running();
   starter_.terminate();
   return true;
 }
@@ -43,7 +45,7 @@ void RunSupervisor::retry() {
 }
 
 void RunSupervisor::ended(const platform::ChildEnd& how) {
-  if (how.normal()) {
+  if (how.normal() || stopping_) {
     quickFailures_ = 0;
     if (guarded_) cover_.hide();
     finish();

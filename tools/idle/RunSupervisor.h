@@ -61,6 +61,7 @@ class RunSupervisor {
   Log log_;
   QString command_;
   bool guarded_ = false;
+  bool stopping_ = false;  // ended on request: however it ends, that is its normal end
   QDateTime startedAt_;
   int quickFailures_ = 0;
   std::optional<qint64> pauseMs_;
