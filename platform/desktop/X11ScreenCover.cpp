@@ -1,6 +1,8 @@
 #include <QGuiApplication>
+#include <QtMath>
 #include <QScreen>
 #include <QWidget>
+#include <cstdlib>
 
 #include "platform/desktop/ApplicationX11.h"
 #include "platform/desktop/InputLock.h"
@@ -10,9 +12,19 @@ namespace platform {
 
 namespace {
 
+// The root window spans every monitor, however the server joins them
+// (RandR, Xinerama), where Qt may list one screen only.
 QRect allMonitors() {
   QRect area;
   for (QScreen* screen : QGuiApplication::screens()) area |= screen->geometry();
+  xcb_connection_t* connection = applicationX11Connection();
+  if (!connection) return area;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, root), nullptr);
+  // The server counts device pixels, a widget logical ones.
+  const qreal ratio = qGuiApp->devicePixelRatio();
+  if (geometry) area |= QRect(0, 0, qCeil(geometry->width / ratio), qCeil(geometry->height / ratio));
+  std::free(geometry);
   return area;
 }
 

@@ -185,6 +185,16 @@ TEST_F(Watcher, ScreenSaveActiveZeroKeepsItOffUntilTheFileSaysOne) {
   EXPECT_EQ(runsStarted(), 1u);
 }
 
+TEST_F(Watcher, InputWhileSwitchedOffCountsWhenSwitchedOn) {
+  idle.idle = 5 * kTimeoutMs;
+  saverSettings("0", "60", kModule);
+  watcher.start();
+  idle.input();
+  idle.pass(kTimeoutMs / 2);
+  changeSettings("1", "60");
+  EXPECT_EQ(idle.idleWait(), kTimeoutMs);
+}
+
 TEST_F(Watcher, ANewTimeoutAppliesAtOnce) {
   watcher.start();
   idle.pass(4000);

@@ -27,8 +27,9 @@ class IdleDecision {
   // inhibited, a run up).
   std::optional<qint64> startAt() const;
   // Whether input must be watched for: only while the count starts later
-  // than the last input, since input moves it back to the server's 0.
-  bool needsInput() const { return startAt().has_value() && countFromMs_ > 0; }
+  // than the last input, since input moves it back to the server's 0. Also
+  // while nothing may start, so that the count is right once it may again.
+  bool needsInput() const { return countFromMs_ > 0; }
   bool due(qint64 idleNowMs) const;
 
  private:
