@@ -80,7 +80,7 @@ int runWatcher(int argc, char** argv, const QString& rootDir) {
     log(QStringLiteral("another glimmerby-idle took over display %1; this one ends").arg(display));
     QCoreApplication::exit(kExitRefused);
   });
-  if (!claimed) return refuse(log, QStringLiteral("glimmerby-idle already runs for display %1").arg(display));
+  if (!claimed) return refuse(log, QStringLiteral("another glimmerby-idle already runs for display %1").arg(display));
   real.idle = platform::makeX11IdleSource(&error);
   if (!real.idle) return refuse(log, error);
 
