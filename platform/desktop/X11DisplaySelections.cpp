@@ -101,21 +101,18 @@ class X11DisplaySelections : public DisplaySelections {
 }  // namespace
 
 std::unique_ptr<DisplaySelections> makeX11DisplaySelections(QString* error) {
-  auto client = std::make_unique<XcbClient>();
-  if (!client->connected()) {
-    if (error) *error = client->error();
-    return nullptr;
-  }
+  uint8_t firstEvent = 0;
+  std::unique_ptr<XcbClient> client =
+      XcbClient::withExtension(&xcb_xfixes_id, QStringLiteral("XFixes"), &firstEvent, error);
+  if (!client) return nullptr;
   xcb_connection_t* c = client->connection();
-  const xcb_query_extension_reply_t* xfixes = xcb_get_extension_data(c, &xcb_xfixes_id);
   const XcbReply<xcb_xfixes_query_version_reply_t> version(
-      xfixes && xfixes->present ? xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 5, 0), nullptr)
-                                : nullptr);
+      xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 5, 0), nullptr));
   if (!version) {
-    if (error) *error = QStringLiteral("the X server lacks the XFixes extension");
+    if (error) *error = QStringLiteral("the X server's XFixes extension does not answer");
     return nullptr;
   }
-  return std::make_unique<X11DisplaySelections>(std::move(client), xfixes->first_event);
+  return std::make_unique<X11DisplaySelections>(std::move(client), firstEvent);
 }
 
 }  // namespace platform

@@ -132,21 +132,19 @@ class X11IdleSource : public IdleSource {
 }  // namespace
 
 std::unique_ptr<IdleSource> makeX11IdleSource(QString* error) {
-  auto client = std::make_unique<XcbClient>();
-  if (!client->connected()) {
-    if (error) *error = client->error();
-    return nullptr;
-  }
+  uint8_t firstEvent = 0;
+  std::unique_ptr<XcbClient> client =
+      XcbClient::withExtension(&xcb_sync_id, QStringLiteral("SYNC"), &firstEvent, error);
+  if (!client) return nullptr;
   xcb_connection_t* c = client->connection();
-  const xcb_query_extension_reply_t* sync = xcb_get_extension_data(c, &xcb_sync_id);
   const XcbReply<xcb_sync_initialize_reply_t> version(
-      sync && sync->present ? xcb_sync_initialize_reply(c, xcb_sync_initialize(c, 3, 1), nullptr) : nullptr);
+      xcb_sync_initialize_reply(c, xcb_sync_initialize(c, 3, 1), nullptr));
   const xcb_sync_counter_t counter = version ? findIdleCounter(c) : XCB_NONE;
   if (counter == XCB_NONE) {
     if (error) *error = QStringLiteral("the X server has no idle-time counter (IDLETIME of the SYNC extension)");
     return nullptr;
   }
-  return std::make_unique<X11IdleSource>(std::move(client), counter, sync->first_event);
+  return std::make_unique<X11IdleSource>(std::move(client), counter, firstEvent);
 }
 
 }  // namespace platform

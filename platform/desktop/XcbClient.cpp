@@ -24,6 +24,20 @@ XcbClient::XcbClient() {
   QObject::connect(readable_.get(), &QSocketNotifier::activated, [this] { readEvents(); });
 }
 
+std::unique_ptr<XcbClient> XcbClient::withExtension(xcb_extension_t* extension, const QString& extensionName,
+                                                    uint8_t* firstEvent, QString* error) {
+  auto client = std::make_unique<XcbClient>();
+  const xcb_query_extension_reply_t* present =
+      client->connected() ? xcb_get_extension_data(client->connection(), extension) : nullptr;
+  if (present && present->present) {
+    *firstEvent = present->first_event;
+    return client;
+  }
+  if (error) *error = client->connected() ? QStringLiteral("the X server lacks the %1 extension").arg(extensionName)
+                                          : client->error();
+  return nullptr;
+}
+
 XcbClient::~XcbClient() {
   readable_.reset();
   if (connection_) xcb_disconnect(connection_);

@@ -24,6 +24,10 @@ class XcbClient {
   // Connects to $DISPLAY; connected() is false, with error() saying why,
   // when no server answers.
   XcbClient();
+  // A client whose server has the extension, or nullptr with the reason in
+  // error; firstEvent receives the extension's first event number.
+  static std::unique_ptr<XcbClient> withExtension(xcb_extension_t* extension, const QString& extensionName,
+                                                  uint8_t* firstEvent, QString* error);
   ~XcbClient();
   XcbClient(const XcbClient&) = delete;
   XcbClient& operator=(const XcbClient&) = delete;
