@@ -23,6 +23,9 @@ class FormWidget : public QWidget {
   void detach() { form_ = nullptr; }
   void setDefaultButton(QPushButton* button) { defaultButton_ = button; }
   void setCancelButton(QPushButton* button) { cancelButton_ = button; }
+  // The area that holds the controls, below a menu bar; mouse positions are
+  // reported in its coordinates.
+  void setClient(QWidget* client) { client_ = client; }
 
  protected:
   bool event(QEvent* event) override;
@@ -40,6 +43,7 @@ class FormWidget : public QWidget {
   bool handleKey(QObject* receiver, QKeyEvent* event);
   bool routeEnterOrEscape(QKeyEvent* event);
   bool press(QPushButton* button);
+  QPoint inClient(QMouseEvent* event) const;
   void forward(const std::function<void(Form&)>& call);
 
   Form* form_;
@@ -47,6 +51,7 @@ class FormWidget : public QWidget {
   bool thinBorder_;
   QPointer<QPushButton> defaultButton_;
   QPointer<QPushButton> cancelButton_;
+  QPointer<QWidget> client_;
 };
 
 }  // namespace platform

@@ -1,0 +1,7 @@
+#include "config/Windows.h"
+
+namespace glim {
+
+ConfigWindows::ConfigWindows() { platform::registerForm(config); }
+
+}  // namespace glim
