@@ -47,7 +47,7 @@ class X11DisplaySelections : public DisplaySelections {
  private:
   xcb_window_t owner(xcb_atom_t selection) {
     xcb_connection_t* c = client_->connection();
-    const XcbReply<xcb_get_selection_owner_reply_t> reply(
+    const XReply<xcb_get_selection_owner_reply_t> reply = xreply(
         xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
     client_->flush();
     return reply ? reply->owner : XCB_NONE;
@@ -106,7 +106,7 @@ std::unique_ptr<DisplaySelections> makeX11DisplaySelections(QString* error) {
       XcbClient::withExtension(&xcb_xfixes_id, QStringLiteral("XFixes"), &firstEvent, error);
   if (!client) return nullptr;
   xcb_connection_t* c = client->connection();
-  const XcbReply<xcb_xfixes_query_version_reply_t> version(
+  const XReply<xcb_xfixes_query_version_reply_t> version = xreply(
       xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 5, 0), nullptr));
   if (!version) {
     if (error) *error = QStringLiteral("the X server's XFixes extension does not answer");

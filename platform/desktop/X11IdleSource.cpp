@@ -19,7 +19,7 @@ xcb_sync_int64_t fromMs(qint64 ms) {
 // each entry is a counter, its resolution, the name's length and the name,
 // padded to four bytes, which xcb's own iterator does not step over right.
 xcb_sync_counter_t findIdleCounter(xcb_connection_t* connection) {
-  const XcbReply<xcb_sync_list_system_counters_reply_t> list(
+  const XReply<xcb_sync_list_system_counters_reply_t> list = xreply(
       xcb_sync_list_system_counters_reply(connection, xcb_sync_list_system_counters(connection), nullptr));
   if (!list) return XCB_NONE;
   const auto* entry = reinterpret_cast<const uint8_t*>(list.get() + 1);
@@ -48,7 +48,7 @@ class X11IdleSource : public IdleSource {
 
   qint64 idleMs() override {
     xcb_connection_t* c = client_->connection();
-    const XcbReply<xcb_sync_query_counter_reply_t> reply(
+    const XReply<xcb_sync_query_counter_reply_t> reply = xreply(
         xcb_sync_query_counter_reply(c, xcb_sync_query_counter(c, counter_), nullptr));
     client_->flush();
     return reply ? toMs(reply->counter_value) : 0;
@@ -137,7 +137,7 @@ std::unique_ptr<IdleSource> makeX11IdleSource(QString* error) {
       XcbClient::withExtension(&xcb_sync_id, QStringLiteral("SYNC"), &firstEvent, error);
   if (!client) return nullptr;
   xcb_connection_t* c = client->connection();
-  const XcbReply<xcb_sync_initialize_reply_t> version(
+  const XReply<xcb_sync_initialize_reply_t> version = xreply(
       xcb_sync_initialize_reply(c, xcb_sync_initialize(c, 3, 1), nullptr));
   const xcb_sync_counter_t counter = version ? findIdleCounter(c) : XCB_NONE;
   if (counter == XCB_NONE) {

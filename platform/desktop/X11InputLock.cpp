@@ -2,12 +2,12 @@
 
 #include <xcb/xcb.h>
 
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <cstdlib>
 
-#include "platform/desktop/ApplicationX11.h"
 #include "platform/window/Dispatch.h"
 
 namespace platform {
@@ -20,6 +20,12 @@ constexpr int kRetryMs = 1000;
 // these events; this program's own windows get theirs as usual.
 constexpr uint16_t kPointerEvents =
     XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION;
+
+xcb_connection_t* x11Connection() {
+  if (!qGuiApp) return nullptr;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
 
 template <class Reply>
 bool granted(Reply* reply) {
@@ -43,7 +49,7 @@ class X11InputLock : public InputLock {
     onChange_ = std::move(onChange);
     wanted_ = true;
     reported_ = false;
-    if (!applicationX11Connection()) {
+    if (!x11Connection()) {
       report(false);
       return;
     }
@@ -58,7 +64,7 @@ class X11InputLock : public InputLock {
     if (!wanted_) return;
     wanted_ = false;
     retry_.stop();
-    if (xcb_connection_t* connection = applicationX11Connection()) {
+    if (xcb_connection_t* connection = x11Connection()) {
       xcb_ungrab_keyboard(connection, XCB_CURRENT_TIME);
       xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
       xcb_flush(connection);
@@ -71,7 +77,7 @@ class X11InputLock : public InputLock {
 
  private:
   void grab() {
-    xcb_connection_t* connection = applicationX11Connection();
+    xcb_connection_t* connection = x11Connection();
     if (!connection || !window_) {
       report(false);
       return;

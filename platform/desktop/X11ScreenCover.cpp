@@ -2,9 +2,8 @@
 #include <QtMath>
 #include <QScreen>
 #include <QWidget>
-#include <cstdlib>
 
-#include "platform/desktop/ApplicationX11.h"
+#include "platform/desktop/X11Connection.h"
 #include "platform/desktop/InputLock.h"
 #include "platform/desktop/ScreenCover.h"
 
@@ -17,14 +16,14 @@ namespace {
 QRect allMonitors() {
   QRect area;
   for (QScreen* screen : QGuiApplication::screens()) area |= screen->geometry();
-  xcb_connection_t* connection = applicationX11Connection();
+  xcb_connection_t* connection = x11Connection();
   if (!connection) return area;
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-  xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, root), nullptr);
+  const XReply<xcb_get_geometry_reply_t> geometry =
+      xreply(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, root), nullptr));
   // The server counts device pixels, a widget logical ones.
   const qreal ratio = qGuiApp->devicePixelRatio();
   if (geometry) area |= QRect(0, 0, qCeil(geometry->width / ratio), qCeil(geometry->height / ratio));
-  std::free(geometry);
   return area;
 }
 
@@ -80,7 +79,7 @@ class X11ScreenCover : public ScreenCover {
   // Straight to the server with the current time: Qt's own activation uses
   // the time of the last event it saw, which the server may find too old.
   void focus() {
-    xcb_connection_t* connection = applicationX11Connection();
+    xcb_connection_t* connection = x11Connection();
     if (!connection || !window_.isVisible()) return;
     xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window_.winId()),
                         XCB_CURRENT_TIME);

@@ -2,11 +2,8 @@
 
 #include <QMetaObject>
 #include <QSocketNotifier>
-#include <cstdlib>
 
 namespace platform {
-
-void XcbFree::operator()(void* pointer) const { std::free(pointer); }
 
 XcbClient::XcbClient() {
   int screenNumber = 0;
@@ -59,7 +56,7 @@ void XcbClient::flush() {
 
 xcb_atom_t XcbClient::atom(const QString& name) {
   const QByteArray bytes = name.toLatin1();
-  const XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+  const XReply<xcb_intern_atom_reply_t> reply = xreply(xcb_intern_atom_reply(
       connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(bytes.size()), bytes.constData()), nullptr));
   return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
@@ -67,7 +64,7 @@ xcb_atom_t XcbClient::atom(const QString& name) {
 void XcbClient::readEvents() {
   if (!connection_) return;
   while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
-    const XcbReply<xcb_generic_event_t> owned(event);
+    const XReply<xcb_generic_event_t> owned = xreply(event);
     if (handler_) handler_(*event);
   }
   if (!xcb_connection_has_error(connection_)) return;

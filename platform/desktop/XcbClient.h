@@ -8,16 +8,11 @@
 #include <functional>
 #include <memory>
 
+#include "platform/desktop/X11Connection.h"
+
 class QSocketNotifier;
 
 namespace platform {
-
-// Frees what xcb returns.
-struct XcbFree {
-  void operator()(void* pointer) const;
-};
-template <class T>
-using XcbReply = std::unique_ptr<T, XcbFree>;
 
 class XcbClient {
  public:
