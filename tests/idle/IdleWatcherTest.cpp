@@ -46,6 +46,7 @@ class Watcher : public ::testing::Test {
   }
 
   size_t runsStarted() const { return starter.commands.size(); }
+  void later(qint64 ms) { clock.time = clock.time.addMSecs(ms); }
 
   fixture::Drive drive;
   platform::FakeIdleSource idle;
@@ -242,6 +243,22 @@ TEST_F(Watcher, AGuardedRunIsCoveredFromItsStart) {
   EXPECT_TRUE(watcher.status().guarded);
   EXPECT_FALSE(watcher.setActive(false));
   EXPECT_EQ(starter.terminateCalls, 0);
+}
+
+TEST_F(Watcher, ARestartedGuardedRunGetsTheInputOnceItOwnsTheRunSelection) {
+  drive.params({.UsePassword = -1, .Password = QStringLiteral("secret")});
+  watcher.start();
+  idle.pass(kTimeoutMs);
+  selections.setOwned(idle::kRunSelection, true);
+  later(30000);
+  selections.setOwned(idle::kRunSelection, false);
+  starter.end(platform::ChildEnd{true, 9});
+  EXPECT_TRUE(cover.locked());
+  EXPECT_EQ(runsStarted(), 2u);
+  selections.setOwned(idle::kRunSelection, true);
+  EXPECT_FALSE(cover.locked());
+  EXPECT_TRUE(cover.shown());
+  EXPECT_TRUE(watcher.active());
 }
 
 TEST_F(Watcher, ActivateStartsARunAtOnceWhateverHoldsItOff) {

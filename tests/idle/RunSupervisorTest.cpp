@@ -55,7 +55,10 @@ TEST_F(Supervisor, AGuardedRunThatDiesIsCoveredAndStartedAgainAtOnce) {
     supervisor.start(kRun, true);
     later(30000);
     starter.end(death);
-    // The grab is had before the new run starts, and let go once it has.
+    // The grab is had before the new run starts, and kept until it is up.
+    EXPECT_EQ(cover.calls, (QStringList{"show", "lock"}));
+    EXPECT_TRUE(supervisor.handingOver());
+    supervisor.runTookOver();
     EXPECT_EQ(cover.calls, (QStringList{"show", "lock", "unlock"}));
     EXPECT_TRUE(cover.shown());
     EXPECT_EQ(starter.commands, (std::vector<QString>{kRun, kRun}));
@@ -83,6 +86,9 @@ TEST_F(Supervisor, AGuardedRunThatKeepsFailingIsStartedAgainAfterAGrowingPauseAn
     EXPECT_TRUE(cover.locked());
     EXPECT_TRUE(supervisor.running());
     supervisor.retry();
+    // A module that never says it is up gets the input after a while.
+    EXPECT_TRUE(cover.locked());
+    supervisor.handOver();
     EXPECT_FALSE(cover.locked());
   }
   EXPECT_EQ(pauses, (QList<qint64>{1000, 2000, 4000, 8000, 16000, 32000, 60000, 60000, 60000}));
@@ -114,7 +120,18 @@ TEST_F(Supervisor, ARestartThatCannotStartKeepsTheScreenCoveredAndTriesAgain) {
       << logged.join('\n').toStdString();
   supervisor.retry();
   EXPECT_TRUE(starter.running());
+  supervisor.runTookOver();
   EXPECT_FALSE(cover.locked());
+}
+
+TEST_F(Supervisor, ARestartedRunThatDiesBeforeItIsUpKeepsTheGrab) {
+  supervisor.start(kRun, true);
+  starter.end(kKilled);
+  later(100);
+  starter.end(kKilled);
+  EXPECT_FALSE(supervisor.handingOver());
+  supervisor.handOver();
+  EXPECT_TRUE(cover.locked());
 }
 
 TEST_F(Supervisor, AnUnguardedRunThatFailsJustEnds) {

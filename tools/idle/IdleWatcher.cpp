@@ -16,6 +16,7 @@ IdleWatcher::IdleWatcher(const IdleServices& services, Log log)
 void IdleWatcher::start() {
   runOwned_ = services_.selections.watch(kRunSelection, [this](bool owned) {
     runOwned_ = owned;
+    if (owned) supervisor_.runTookOver();
     runStateChanged();
   });
   const QString windows = platform::kWindowsDir + QLatin1Char('\\');

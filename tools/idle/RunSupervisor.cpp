@@ -12,6 +12,9 @@ RunSupervisor::RunSupervisor(platform::SupervisedStarter& starter, platform::Scr
     : starter_(starter), cover_(cover), clock_(clock), log_(std::move(log)) {
   retryTimer_.setSingleShot(true);
   QObject::connect(&retryTimer_, &QTimer::timeout, [this] { retry(); });
+  handOverTimer_.setSingleShot(true);
+  handOverTimer_.setInterval(kHandOverMs);
+  QObject::connect(&handOverTimer_, &QTimer::timeout, [this] { handOver(); });
 }
 
 // The cover goes up first, so that it lies below the run's windows and is
@@ -44,7 +47,14 @@ void RunSupervisor::retry() {
   restart();
 }
 
+void RunSupervisor::handOver() {
+  if (!handOverTimer_.isActive()) return;
+  handOverTimer_.stop();
+  cover_.unlock();
+}
+
 void RunSupervisor::ended(const platform::ChildEnd& how) {
+  handOverTimer_.stop();
   if (how.normal() || stopping_) {
     quickFailures_ = 0;
     if (guarded_) cover_.hide();
@@ -86,14 +96,13 @@ void RunSupervisor::failedGuarded(const QString& why) {
   retryTimer_.start(static_cast<int>(pause));
 }
 
-// The grab is let go only once the new run is on its way, which takes it in
-// turn as it comes up; the cover keeps the focus until then.
+// The cover keeps the grab until the new run is up and takes it in turn.
 void RunSupervisor::restart() {
   pauseMs_.reset();
   startedAt_ = clock_.now();
   const int code = starter_.start(command_, [this](const platform::ChildEnd& how) { ended(how); });
   if (code >= 32) {
-    cover_.unlock();
+    handOverTimer_.start();
     return;
   }
   ++quickFailures_;

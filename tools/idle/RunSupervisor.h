@@ -23,6 +23,9 @@ inline constexpr qint64 kSteadyRunMs = 10000;
 // each time, up to the last.
 inline constexpr qint64 kFirstPauseMs = 1000;
 inline constexpr qint64 kLongestPauseMs = 60000;
+// How long the cover keeps the grab for a restarted run that does not say
+// it is up (a module that owns no run selection).
+inline constexpr int kHandOverMs = 1000;
 
 class RunSupervisor {
  public:
@@ -47,6 +50,13 @@ class RunSupervisor {
   std::optional<qint64> pendingPauseMs() const { return pauseMs_; }
   void retry();
 
+  // A run owns the run selection: a restarted one is up and about to take
+  // the keyboard and the pointer, so the cover lets them go. Without that
+  // word the timer calls handOver() after kHandOverMs.
+  void runTookOver() { handOver(); }
+  void handOver();
+  bool handingOver() const { return handOverTimer_.isActive(); }
+
  private:
   void ended(const platform::ChildEnd& how);
   void failedGuarded(const QString& why);
@@ -66,6 +76,7 @@ class RunSupervisor {
   int quickFailures_ = 0;
   std::optional<qint64> pauseMs_;
   QTimer retryTimer_;
+  QTimer handOverTimer_;
   std::function<void()> onFinished_;
 };
 
