@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils fonts-dejavu-core libxcb1-dev libxcb-sync-dev libxcb-xfixes0-dev libx11-dev procps
   openbox tint2 xserver-xephyr dbus-daemon
+  libxcb-xinerama0-dev xscreensaver-data
+  dpkg-dev lintian
 )
 
 missing=()

@@ -38,15 +38,20 @@ class InstallTest : public ::testing::Test {
   // The user's configuration, never the real one.
   QString config(const QString& relative) const { return temp_.filePath(QStringLiteral("config/") + relative); }
 
+  // The machine's own desktop savers stay out of these runs.
   RunResult install(const QString& program = binary(QStringLiteral("glimmerby-install"))) const {
     return installAt(root(), program);
   }
 
-  RunResult installAt(const QString& rootDir, const QString& program = binary(QStringLiteral("glimmerby-install"))) const {
+  RunResult installAt(const QString& rootDir,
+                      const QString& program = binary(QStringLiteral("glimmerby-install"))) const {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), temp_.filePath(QStringLiteral("home")));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), temp_.filePath(QStringLiteral("config")));
-    return tools_test::run(program, {QStringLiteral("--root"), rootDir}, 60000, environment);
+    return tools_test::run(program,
+                           {QStringLiteral("--root"), rootDir, QStringLiteral("--desktop-savers"), noSavers_.path(),
+                            QStringLiteral("--desktop-saver-configs"), noSavers_.path()},
+                           60000, environment);
   }
 
   void writeFile(const QString& relative, const QByteArray& content) const {
@@ -80,6 +85,7 @@ class InstallTest : public ::testing::Test {
 
  protected:
   QTemporaryDir temp_;
+  QTemporaryDir noSavers_;
 };
 
 TEST_F(InstallTest, FirstRunLaysOutTheWholeDrive) {
@@ -97,6 +103,7 @@ TEST_F(InstallTest, FirstRunLaysOutTheWholeDrive) {
       QStringLiteral("created C:\\GLIMMER\\GLIMRBY.MDB"),
       QStringLiteral("created C:\\WINDOWS\\GLIMRBY.SCR"),
       QStringLiteral("created C:\\WINDOWS\\STARS.SCR"),
+      QStringLiteral("kept C:\\GLIMMER\\GLIMRBY.MDB Savers rows"),
       QStringLiteral("created ") + config(kUnit),
       QStringLiteral("created ") + config(kUnitLink),
       QStringLiteral("created ") + config(kAutostart),
@@ -180,7 +187,7 @@ TEST_F(InstallTest, SecondRunKeepsEverythingByteForByte) {
 
   const RunResult again = install();
   ASSERT_EQ(again.exitCode, 0) << again.errors.toStdString();
-  EXPECT_EQ(again.lines.size(), 12);
+  EXPECT_EQ(again.lines.size(), 13);
   for (const QString& line : again.lines) EXPECT_TRUE(line.startsWith(QStringLiteral("kept "))) << line.toStdString();
   EXPECT_EQ(snapshot(), before);
   EXPECT_EQ(entries(QStringLiteral("GLIMMER")), (QSet<QString>{"GLIMRBY.MDB"}));

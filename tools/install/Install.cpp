@@ -1,10 +1,19 @@
 #include "tools/install/Install.h"
 
+#include <QFileInfo>
+#include <QTextStream>
+
 #include "platform/system/Drive.h"
+#include "store/FindDataDir.h"
+#include "store/Schema.h"
+#include "tools/install/DesktopModules.h"
+#include "tools/install/DesktopSavers.h"
 #include "tools/install/DriveLayout.h"
 #include "tools/install/IniFiles.h"
 #include "tools/install/Layout.h"
 #include "tools/install/ModuleFiles.h"
+#include "tools/install/ProgramFinder.h"
+#include "tools/install/SaversRows.h"
 #include "tools/install/SessionFiles.h"
 #include "tools/install/StarterDatabase.h"
 
@@ -30,19 +39,44 @@ void installIniFiles() {
 
 void installExecutables(const QString& binDir) {
   const QString module = platform::kWindowsDir + QLatin1Char('\\') + kModuleFile;
-  report(ensureExecutableCopy(binDir + QLatin1Char('/') + kModuleBinary, module), module);
+  report(ensureExecutableCopy(findProgram(binDir, kModuleBinary), module), module);
   const QString saver = platform::kWindowsDir + QLatin1Char('\\') + kSampleSaverFile;
-  report(ensureExecutableCopy(binDir + QLatin1Char('/') + kSampleSaverBinary, saver), saver);
+  report(ensureExecutableCopy(findProgram(binDir, kSampleSaverBinary), saver), saver);
+}
+
+// The database that the module reads: the one in the data directory that
+// bcsavers.ini names, which need not be the one created here.
+std::optional<QString> moduleDatabase() {
+  const QString dataDir = store::readDataDir();
+  if (dataDir.isEmpty()) return std::nullopt;
+  const QString database = dataDir + QLatin1Char('\\') + store::kDatabaseFile;
+  const std::optional<QString> host = platform::toHostPath(database);
+  if (!host || !QFileInfo(*host).isFile()) return std::nullopt;
+  return database;
+}
+
+void installDesktopSavers(const Sources& sources) {
+  const std::vector<DesktopSaver> savers = findDesktopSavers(sources.desktopSaverDir, sources.desktopSaverConfigDir);
+  const QString host = savers.empty() ? QString() : findProgram(sources.binDir, kDesktopSaverHost);
+  const QStringList created = syncDesktopModules(savers, host);
+  if (const std::optional<QString> database = moduleDatabase()) {
+    updateSaversRows(*database, created);
+  } else {
+    QTextStream(stderr) << "glimmerby-install: bcsavers.ini names no data directory with a database; the Savers rows "
+                           "were not brought up to date"
+                        << Qt::endl;
+  }
 }
 
 }  // namespace
 
-void installAll(const QString& binDir) {
+void installAll(const Sources& sources) {
   installDirectories();
   installIniFiles();
   report(ensureDatabase(kDatabasePath), kDatabasePath);
-  installExecutables(binDir);
-  installSessionFiles(binDir + QStringLiteral("/glimmerby-idle"), platform::driveRoot());
+  installExecutables(sources.binDir);
+  installDesktopSavers(sources);
+  installSessionFiles(findProgram(sources.binDir, kIdleWatcher), platform::driveRoot());
 }
 
 }  // namespace install

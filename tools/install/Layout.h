@@ -10,8 +10,12 @@ inline const QString kDatabasePath = QStringLiteral("C:\\GLIMMER\\GLIMRBY.MDB");
 inline const QString kModuleFile = QStringLiteral("GLIMRBY.SCR");
 inline const QString kSampleSaverFile = QStringLiteral("STARS.SCR");
 
-// The executables in the build's bin directory that become those two files.
+// The executables that become those two files.
 inline const QString kModuleBinary = QStringLiteral("glimmerby");
 inline const QString kSampleSaverBinary = QStringLiteral("starfield");
+// The program that the desktop savers' modules hand over to.
+inline const QString kDesktopSaverHost = QStringLiteral("glimmerby-hack");
+// The idle watcher that the user's sessions start.
+inline const QString kIdleWatcher = QStringLiteral("glimmerby-idle");
 
 }  // namespace install

@@ -1,5 +1,6 @@
 #include "tools/install/ModuleFiles.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -21,11 +22,7 @@ void openForReading(QFile& file) {
     throw InstallError(QStringLiteral("cannot read ") + file.fileName() + QStringLiteral(": ") + file.errorString());
 }
 
-bool sameContent(const QString& a, const QString& b) {
-  QFile first(a);
-  QFile second(b);
-  openForReading(first);
-  openForReading(second);
+bool sameContent(QIODevice& first, QIODevice& second) {
   if (first.size() != second.size()) return false;
   constexpr qint64 kChunk = 1 << 16;
   while (!first.atEnd()) {
@@ -34,24 +31,38 @@ bool sameContent(const QString& a, const QString& b) {
   return true;
 }
 
-bool upToDate(const QString& source, const QString& target) {
+// The target is an executable file that holds what the source holds.
+bool upToDate(QIODevice& source, const QString& target) {
   const QFileInfo info(target);
-  return info.isFile() && info.isExecutable() && sameContent(source, target);
+  if (!info.isFile() || !info.isExecutable()) return false;
+  QFile placed(target);
+  openForReading(placed);
+  const bool same = sameContent(source, placed);
+  source.seek(0);
+  return same;
+}
+
+Outcome ensureExecutable(QIODevice& source, const QString& windowsPath) {
+  const QString target = hostPath(windowsPath);
+  if (upToDate(source, target)) return Outcome::Kept;
+  const bool existed = QFileInfo::exists(target);
+  replaceAtomically(target, source, kExecutable);
+  return existed ? Outcome::Replaced : Outcome::Created;
 }
 
 }  // namespace
 
 Outcome ensureExecutableCopy(const QString& sourceHostPath, const QString& windowsPath) {
-  if (!QFileInfo(sourceHostPath).isFile())
-    throw InstallError(QStringLiteral("cannot install ") + windowsPath + QStringLiteral(": ") + sourceHostPath +
-                       QStringLiteral(" is missing (build it first)"));
-  const QString target = hostPath(windowsPath);
-  if (upToDate(sourceHostPath, target)) return Outcome::Kept;
-  const bool existed = QFileInfo::exists(target);
   QFile source(sourceHostPath);
   openForReading(source);
-  replaceAtomically(target, source, kExecutable);
-  return existed ? Outcome::Replaced : Outcome::Created;
+  return ensureExecutable(source, windowsPath);
+}
+
+Outcome ensureExecutableFile(const QByteArray& content, const QString& windowsPath) {
+  QBuffer source;
+  source.setData(content);
+  source.open(QIODevice::ReadOnly);
+  return ensureExecutable(source, windowsPath);
 }
 
 }  // namespace install

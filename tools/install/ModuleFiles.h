@@ -8,4 +8,7 @@ namespace install {
 // missing source is an error.
 Outcome ensureExecutableCopy(const QString& sourceHostPath, const QString& windowsPath);
 
+// The same for a file of the given content.
+Outcome ensureExecutableFile(const QByteArray& content, const QString& windowsPath);
+
 }  // namespace install

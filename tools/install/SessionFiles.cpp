@@ -135,9 +135,6 @@ void enableUnit(const QString& unitPath) {
 }  // namespace
 
 void installSessionFiles(const QString& idleProgram, const QString& root) {
-  if (!QFileInfo(idleProgram).isExecutable())
-    throw InstallError(QStringLiteral("cannot install the session files: ") + idleProgram +
-                       QStringLiteral(" is missing (build it first)"));
   const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
   const QStringList command = {idleProgram, QStringLiteral("--root"), root};
   const SessionFile unit{QStringLiteral("glimmerby-idle.service.in"),

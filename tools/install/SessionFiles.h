@@ -3,7 +3,7 @@
 
 namespace install {
 
-// Starts the idle watcher with the user's sessions: the systemd user unit
+// Starts the idle watcher idleProgram (a host path) with the user's sessions: the systemd user unit
 // $XDG_CONFIG_HOME/systemd/user/glimmerby-idle.service, enabled for the
 // graphical session when it is first written, and the XDG autostart entry
 // $XDG_CONFIG_HOME/autostart/glimmerby-idle.desktop, both running
