@@ -36,7 +36,9 @@ class InstallTest : public ::testing::Test {
   QString root() const { return temp_.filePath(QStringLiteral("drive_c")); }
   QString host(const QString& relative) const { return root() + QLatin1Char('/') + relative; }
   // The user's configuration, never the real one.
-  QString config(const QString& relative) const { return temp_.filePath(QStringLiteral("config/") + relative); }
+  QString config(const QString& relative) const {
+    return temp_.filePath(QStringLiteral("home/.config/") + relative);
+  }
 
   // The machine's own desktop savers stay out of these runs.
   RunResult install(const QString& program = binary(QStringLiteral("glimmerby-install"))) const {
@@ -45,13 +47,10 @@ class InstallTest : public ::testing::Test {
 
   RunResult installAt(const QString& rootDir,
                       const QString& program = binary(QStringLiteral("glimmerby-install"))) const {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("HOME"), temp_.filePath(QStringLiteral("home")));
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), temp_.filePath(QStringLiteral("config")));
     return tools_test::run(program,
                            {QStringLiteral("--root"), rootDir, QStringLiteral("--desktop-savers"), noSavers_.path(),
                             QStringLiteral("--desktop-saver-configs"), noSavers_.path()},
-                           60000, environment);
+                           60000, tools_test::privateHome(temp_.filePath(QStringLiteral("home"))));
   }
 
   void writeFile(const QString& relative, const QByteArray& content) const {
