@@ -170,6 +170,10 @@ TEST_F(Watcher, AnInhibitionEndsWhenItsCallerLeavesTheBus) {
 
   watcher.callerLeft(kBrowser);
   EXPECT_TRUE(watcher.status().inhibitions.empty());
+  watcher.inhibit(kBrowser, QStringLiteral("Fire\nfox"), QStringLiteral("a\n\nfilm"));
+  EXPECT_EQ(watcher.status().inhibitions.front().reason, QStringLiteral("a film"));
+  EXPECT_EQ(logged.last(), QStringLiteral("inhibited by Fire fox (a film)"));
+  watcher.callerLeft(kBrowser);
   idle.pass(kTimeoutMs);
   EXPECT_EQ(runsStarted(), 1u);
 }

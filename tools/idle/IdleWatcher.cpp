@@ -28,10 +28,12 @@ void IdleWatcher::start() {
   runStateChanged();
 }
 
+// The texts are the caller's, only ever shown: one line each, whatever the
+// caller put in them.
 quint32 IdleWatcher::inhibit(const QString& caller, const QString& application, const QString& reason) {
   const bool was = inhibitors_.active();
-  const quint32 cookie = inhibitors_.add(caller, application, reason);
-  log_(QStringLiteral("inhibited by %1 (%2)").arg(application, reason));
+  const quint32 cookie = inhibitors_.add(caller, application.simplified(), reason.simplified());
+  log_(QStringLiteral("inhibited by %1 (%2)").arg(application.simplified(), reason.simplified()));
   inhibitionsChanged(was);
   return cookie;
 }
