@@ -67,12 +67,8 @@ void XcbClient::readEvents() {
     const XReply<xcb_generic_event_t> owned = xreply(event);
     if (handler_) handler_(*event);
   }
-  if (!xcb_connection_has_error(connection_)) return;
-  // A broken connection reads as ready for ever; it is heard once.
-  readable_->setEnabled(false);
-  const std::function<void()> lost = std::move(lost_);
-  lost_ = nullptr;
-  if (lost) lost();
+  // A broken connection reads as ready for ever.
+  if (xcb_connection_has_error(connection_)) readable_->setEnabled(false);
 }
 
 }  // namespace platform

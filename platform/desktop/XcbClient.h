@@ -33,9 +33,9 @@ class XcbClient {
   xcb_window_t root() const { return root_; }
 
   // Every event read from the connection goes to the handler, from the event
-  // loop. onLost runs once when the server goes away.
+  // loop. When the server goes away, so does the application's own
+  // connection, and Qt ends the program.
   void onEvent(std::function<void(const xcb_generic_event_t&)> handler) { handler_ = std::move(handler); }
-  void onLost(std::function<void()> handler) { lost_ = std::move(handler); }
 
   // Sends what is queued, and hands over later from the event loop any event
   // that a reply brought in meanwhile: xcb keeps those in its own queue, where
@@ -52,7 +52,6 @@ class XcbClient {
   QString error_;
   std::unique_ptr<QSocketNotifier> readable_;
   std::function<void(const xcb_generic_event_t&)> handler_;
-  std::function<void()> lost_;
   bool drainQueued_ = false;
 };
 
