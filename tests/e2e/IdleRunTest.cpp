@@ -162,7 +162,9 @@ TEST_F(IdleRun, OneCopyPerDisplayAndActivateStartsARunAtOnce) {
   const IdleCommand activate = watch.run({QStringLiteral("--activate")});
   EXPECT_EQ(activate.exitCode, 0) << qPrintable(activate.errors);
   EXPECT_TRUE(runUpWithin(kRunUpMs));
-  EXPECT_TRUE(watch.run({QStringLiteral("--status")}).output.contains(QStringLiteral("run up: yes, started by glimmerby-idle\n")));
+  EXPECT_TRUE(watch.run({QStringLiteral("--status")})
+                  .output.contains(QStringLiteral("run up: yes, started by glimmerby-idle (process %1)\n")
+                                       .arg(watch.runs().value(0))));
 }
 
 TEST_F(IdleRun, AGuardedRunKilledLeavesTheScreenCoveredAndGrabbedUntilANewRunIsUp) {
@@ -237,7 +239,8 @@ TEST_F(IdleRun, AGuardedRunThatKeepsFailingLeavesBothMonitorsCovered) {
   EXPECT_TRUE(allBlack(monitors.grabMonitor(1)));
   grabScreen().save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/e2e-idle-cover-two-monitors.png"));
   EXPECT_TRUE(watch.run({QStringLiteral("--status")})
-                  .output.contains(QStringLiteral("run up: yes, started by glimmerby-idle, guarded by a password\n")));
+                  .output.contains(QStringLiteral("run up: yes, started by glimmerby-idle, being started again, "
+                                                  "guarded by a password\n")));
   EXPECT_TRUE(pollUntil([this] { return watch.log().contains(QStringLiteral("keeps failing")); }, kRunUpMs));
   EXPECT_EQ(watch.log().count(QStringLiteral("keeps failing")), 1);
 

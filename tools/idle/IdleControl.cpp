@@ -49,6 +49,7 @@ QVariantMap IdleControl::Status() {
   for (const Inhibition& held : status.inhibitions) inhibitors << held.application + QStringLiteral(": ") + held.reason;
   return {{QStringLiteral("display"), display_},          {QStringLiteral("settings"), status.settings},
           {QStringLiteral("running"), status.running},    {QStringLiteral("startedHere"), status.startedHere},
+          {QStringLiteral("pid"), status.pid},
           {QStringLiteral("guarded"), status.guarded},    {QStringLiteral("inhibitors"), inhibitors}};
 }
 
@@ -61,8 +62,10 @@ int printStatus() {
         << "settings: " << status.value(QStringLiteral("settings")).toString() << '\n'
         << "run up: " << yesNo(status.value(QStringLiteral("running")).toBool());
   if (status.value(QStringLiteral("running")).toBool()) {
-    out() << (status.value(QStringLiteral("startedHere")).toBool() ? ", started by glimmerby-idle"
-                                                                  : ", started by another program");
+    const qint64 pid = status.value(QStringLiteral("pid")).toLongLong();
+    if (!status.value(QStringLiteral("startedHere")).toBool()) out() << ", started by another program";
+    else if (pid > 0) out() << ", started by glimmerby-idle (process " << pid << ')';
+    else out() << ", started by glimmerby-idle, being started again";
     if (status.value(QStringLiteral("guarded")).toBool()) out() << ", guarded by a password";
   }
   out() << '\n' << "inhibited: " << yesNo(!inhibitors.isEmpty()) << '\n';

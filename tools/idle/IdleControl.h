@@ -25,7 +25,7 @@ class IdleControl : public QObject, protected QDBusContext {
  public Q_SLOTS:
   // Starts a run now; an error reply says why it could not.
   Q_SCRIPTABLE bool Activate();
-  // "display", "settings", "running", "startedHere", "guarded" and
+  // "display", "settings", "running", "startedHere", "pid", "guarded" and
   // "inhibitors" (one "application: reason" each).
   Q_SCRIPTABLE QVariantMap Status();
 

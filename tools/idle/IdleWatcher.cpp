@@ -79,7 +79,8 @@ void IdleWatcher::simulateActivity() {
 }
 
 WatcherStatus IdleWatcher::status() const {
-  return {runUp(), supervisor_.running(), supervisor_.guarded(), settings_.describe(), inhibitors_.all()};
+  return {runUp(),          supervisor_.running(), services_.starter.pid(), supervisor_.guarded(),
+          settings_.describe(), inhibitors_.all()};
 }
 
 // A module that could not be started is tried again once the files change.

@@ -20,6 +20,7 @@ namespace idle {
 struct WatcherStatus {
   bool running = false;      // a run is up (one started by hand too), or being started again
   bool startedHere = false;  // by this program, as its parent
+  qint64 pid = 0;            // the run's process when started here and up
   bool guarded = false;
   QString settings;          // SaverSettings::describe()
   std::vector<Inhibition> inhibitions;
