@@ -46,6 +46,17 @@ class Watcher : public ::testing::Test {
   }
 
   size_t runsStarted() const { return starter.commands.size(); }
+
+  // The next run starts when a full time-out has passed from now, and not a
+  // millisecond before.
+  testing::AssertionResult nextRunAfterATimeout() {
+    const size_t before = runsStarted();
+    idle.pass(kTimeoutMs - 1);
+    if (runsStarted() != before) return testing::AssertionFailure() << "a run started before the time-out";
+    idle.pass(1);
+    if (runsStarted() != before + 1) return testing::AssertionFailure() << "no run at the time-out";
+    return testing::AssertionSuccess();
+  }
   void later(qint64 ms) { clock.time = clock.time.addMSecs(ms); }
 
   fixture::Drive drive;
@@ -62,9 +73,7 @@ class Watcher : public ::testing::Test {
 TEST_F(Watcher, TheRunStartsWhenTheTimeoutIsReachedAndNotBefore) {
   watcher.start();
   EXPECT_EQ(files.files, (QStringList{"C:\\WINDOWS\\WIN.INI", "C:\\WINDOWS\\system.ini"}));
-  idle.pass(kTimeoutMs - 1);
-  EXPECT_EQ(runsStarted(), 0u);
-  idle.pass(1);
+  EXPECT_TRUE(nextRunAfterATimeout());
   EXPECT_EQ(starter.commands, (std::vector<QString>{kRun}));
   EXPECT_TRUE(watcher.active());
   EXPECT_FALSE(cover.shown());
@@ -74,10 +83,7 @@ TEST_F(Watcher, InputStartsTheCountAgain) {
   watcher.start();
   idle.pass(kTimeoutMs - 1000);
   idle.input();
-  idle.pass(kTimeoutMs - 1);
-  EXPECT_EQ(runsStarted(), 0u);
-  idle.pass(1);
-  EXPECT_EQ(runsStarted(), 1u);
+  EXPECT_TRUE(nextRunAfterATimeout());
 }
 
 TEST_F(Watcher, ASessionAlreadyIdleIsCountedFromTheStart) {
@@ -105,10 +111,7 @@ TEST_F(Watcher, NoSecondRunWhileOneIsUpAndTheCountStartsAgainWhenItEnds) {
   idle.pass(200);
   starter.end(kNormalEnd);
   EXPECT_FALSE(watcher.active());
-  idle.pass(kTimeoutMs - 1);
-  EXPECT_EQ(runsStarted(), 1u);
-  idle.pass(1);
-  EXPECT_EQ(runsStarted(), 2u);
+  EXPECT_TRUE(nextRunAfterATimeout());
 }
 
 TEST_F(Watcher, ARunThatEndsWithoutInputIsFollowedByAFullTimeout) {
@@ -116,10 +119,7 @@ TEST_F(Watcher, ARunThatEndsWithoutInputIsFollowedByAFullTimeout) {
   idle.pass(kTimeoutMs);
   starter.end(kNormalEnd);
   idle.pass(0);
-  idle.pass(kTimeoutMs - 1);
-  EXPECT_EQ(runsStarted(), 1u);
-  idle.pass(1);
-  EXPECT_EQ(runsStarted(), 2u);
+  EXPECT_TRUE(nextRunAfterATimeout());
 }
 
 TEST_F(Watcher, ARunStartedByHandCountsAsActive) {
@@ -136,10 +136,7 @@ TEST_F(Watcher, ARunStartedByHandCountsAsActive) {
 
   selections.setOwned(idle::kRunSelection, false);
   EXPECT_FALSE(watcher.active());
-  idle.pass(kTimeoutMs - 1);
-  EXPECT_EQ(runsStarted(), 0u);
-  idle.pass(1);
-  EXPECT_EQ(runsStarted(), 1u);
+  EXPECT_TRUE(nextRunAfterATimeout());
 }
 
 TEST_F(Watcher, AnInhibitionHoldsTheRunOffUntilUnInhibit) {
@@ -153,10 +150,7 @@ TEST_F(Watcher, AnInhibitionHoldsTheRunOffUntilUnInhibit) {
 
   // The film has ended: the count starts from the end of the inhibition.
   EXPECT_EQ(watcher.uninhibit(kBrowser, cookie), Removal::Removed);
-  idle.pass(kTimeoutMs - 1);
-  EXPECT_EQ(runsStarted(), 0u);
-  idle.pass(1);
-  EXPECT_EQ(runsStarted(), 1u);
+  EXPECT_TRUE(nextRunAfterATimeout());
 }
 
 TEST_F(Watcher, AnInhibitionEndsWhenItsCallerLeavesTheBus) {
@@ -312,10 +306,7 @@ TEST_F(Watcher, SimulatedActivityStartsTheCountAgain) {
   idle.pass(kTimeoutMs - 1);
   watcher.simulateActivity();
   EXPECT_EQ(idle.resets, 1);
-  idle.pass(kTimeoutMs - 1);
-  EXPECT_EQ(runsStarted(), 0u);
-  idle.pass(1);
-  EXPECT_EQ(runsStarted(), 1u);
+  EXPECT_TRUE(nextRunAfterATimeout());
 }
 
 }  // namespace
