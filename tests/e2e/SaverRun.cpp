@@ -33,11 +33,13 @@ void SaverRun::TearDown() {
   EXPECT_TRUE(gone) << "programs started from the drive survived the test";
 }
 
-QProcess& SaverRun::startSaver(const QStringList& arguments) {
+QProcess& SaverRun::startSaver(const QStringList& arguments,
+                               const std::function<void(QProcessEnvironment&)>& adjust) {
   auto process = std::make_unique<QProcess>();
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("GLIMMERBY_ROOT"), drive.root());
   environment.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("DISPLAY"));
+  if (adjust) adjust(environment);
   process->setProcessEnvironment(environment);
   process->setProcessChannelMode(QProcess::ForwardedChannels);
   process->start(binary(QStringLiteral("glimmerby")), arguments);
