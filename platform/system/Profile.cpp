@@ -140,12 +140,11 @@ bool WriteProfileString(const QString& section, const QString& key, const QStrin
 QString ProfileFileProblem(const QString& fileName) {
   const std::optional<QString> hostPath = hostIniPath(fileName);
   if (!hostPath) return QStringLiteral("is not on drive C:");
-  QFile in(*hostPath);
-  if (!in.exists()) return {};
-  if (!in.open(QIODevice::ReadOnly)) return QStringLiteral("cannot be read: ") + in.errorString();
-  const QByteArray data = in.readAll();
-  if (in.error() != QFileDevice::NoError) return QStringLiteral("cannot be read: ") + in.errorString();
-  return textProblem(data);
+  const FileContents contents = readRegularFile(*hostPath, kMaxIniBytes);
+  if (contents.state == FileContents::State::Missing) return {};
+  if (contents.state == FileContents::State::Refused)
+    return QStringLiteral("cannot be read: it is not a readable file of at most %1 KB").arg(kMaxIniBytes / 1024);
+  return textProblem(contents.data);
 }
 
 }  // namespace platform

@@ -167,6 +167,25 @@ TEST_F(IdleRun, OneCopyPerDisplayAndActivateStartsARunAtOnce) {
                                        .arg(watch.runs().value(0))));
 }
 
+TEST_F(IdleRun, ARunStartedByHandCountsAsUp) {
+  ASSERT_TRUE(startWatching());
+  QProcess& byHand = startSaver({QStringLiteral("/s")});
+  ASSERT_TRUE(pollUntil(blankScreenShown, kRunUpMs));
+  EXPECT_TRUE(pollUntil(
+      [this] {
+        return watch.run({QStringLiteral("--status")})
+            .output.contains(QStringLiteral("run up: yes, started by another program\n"));
+      },
+      kRunUpMs));
+  EXPECT_EQ(IdleWatch::call(bus.connect(QStringLiteral("e2e-client")), QStringLiteral("GetActive")).arguments().value(0),
+            QVariant(true));
+  EXPECT_TRUE(noRunFor(kTimeoutMs + 1500));
+
+  byHand.kill();
+  ASSERT_TRUE(byHand.waitForFinished());
+  EXPECT_TRUE(runUpWithin(kTimeoutMs + kRunUpMs));
+}
+
 TEST_F(IdleRun, AGuardedRunKilledLeavesTheScreenCoveredAndGrabbedUntilANewRunIsUp) {
   guardRuns();
   DesktopWindow window;

@@ -17,6 +17,7 @@ const QString kWatchConnection = QStringLiteral("e2e-bus-watch");
 
 SessionBus::~SessionBus() {
   QDBusConnection::disconnectFromBus(kWatchConnection);
+  for (const QString& name : names_) QDBusConnection::disconnectFromBus(name);
   if (daemon_.state() == QProcess::NotRunning) return;
   daemon_.terminate();
   if (!daemon_.waitForFinished(kStopTimeoutMs)) {
@@ -43,12 +44,15 @@ bool SessionBus::start() {
   return true;
 }
 
-QDBusConnection SessionBus::connect(const QString& name) const { return QDBusConnection::connectToBus(address_, name); }
+QDBusConnection SessionBus::connect(const QString& name) {
+  names_.append(name);
+  return QDBusConnection::connectToBus(address_, name);
+}
 
 void SessionBus::disconnect(const QString& name) { QDBusConnection::disconnectFromBus(name); }
 
 bool SessionBus::waitForName(const QString& name, int timeoutMs) const {
-  const QDBusConnection watch = connect(kWatchConnection);
+  const QDBusConnection watch = QDBusConnection::connectToBus(address_, kWatchConnection);
   return pollUntil([&] { return watch.interface() && watch.interface()->isServiceRegistered(name).value(); },
                    timeoutMs);
 }

@@ -4,6 +4,7 @@
 #include <QDBusConnection>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 namespace e2e {
 
@@ -20,8 +21,9 @@ class SessionBus {
   QString error() const { return error_; }
 
   // A connection of the test's own, under a name that tells it apart from
-  // the test's other connections; disconnect() takes it off the bus again.
-  QDBusConnection connect(const QString& name) const;
+  // the test's other connections; disconnect() takes it off the bus again,
+  // and so does the end of the bus, so that a later bus gets a fresh one.
+  QDBusConnection connect(const QString& name);
   static void disconnect(const QString& name);
   // True once some connection owns the name, within timeoutMs.
   bool waitForName(const QString& name, int timeoutMs) const;
@@ -30,6 +32,7 @@ class SessionBus {
   QProcess daemon_;
   QString address_;
   QString error_;
+  QStringList names_;
 };
 
 }  // namespace e2e
