@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdlib>
@@ -44,6 +45,11 @@ class SaverDrive {
  public:
   SaverDrive() {
     QProcess install;
+    // The installation also writes the user's session files: a home of its own.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home_.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.path() + QStringLiteral("/.config"));
+    install.setProcessEnvironment(environment);
     install.start(QStringLiteral(GLIM_BIN_DIR "/glimmerby-install"), {QStringLiteral("--root"), dir_.path()});
     if (!install.waitForFinished(60000) || install.exitCode() != 0) throw std::runtime_error("glimmerby-install failed");
     const QDir windows(dir_.filePath(QStringLiteral("WINDOWS")));
@@ -58,6 +64,7 @@ class SaverDrive {
 
  private:
   QTemporaryDir dir_;
+  QTemporaryDir home_;
   std::string module_;
 };
 

@@ -18,20 +18,19 @@ measure_s=20
 baseline_settle_s=2
 menu_samples=5
 
-cmake --build "$build" --target glimmerby glimmerby-install starfield \
+cmake --build "$build" --target glimmerby glimmerby-install glimmerby-idle starfield \
   bench-first-frame bench-strip-baseline bench-set-params bench-movement-to-menu -j6 >/dev/null ||
   { echo "build failed in $build" >&2; exit 1; }
 
+# shellcheck source=bench/xvfb.sh
+. "$repo/bench/xvfb.sh"
 xvfb_pid=""
 saver_pid=""
 baseline_pid=""
 root=$(mktemp -d "${TMPDIR:-/tmp}/glimmerby-bench-XXXXXX")
 fbdir=$(mktemp -d "${TMPDIR:-/tmp}/glimmerby-bench-fb-XXXXXX")
-
-stop() {
-  [ -n "$1" ] && kill "$1" 2>/dev/null && wait "$1" 2>/dev/null
-  true
-}
+# The screen as the server draws it, for the time to the painted menu.
+xvfb_args=(-fbdir "$fbdir")
 
 cleanup() {
   stop "$baseline_pid"
@@ -40,29 +39,6 @@ cleanup() {
   rm -rf "$root" "$fbdir"
 }
 trap cleanup EXIT
-
-# A display number nobody holds; another server may take it first, so a
-# failed start moves on to the next one.
-start_xvfb() {
-  local n
-  for n in $(seq 150 180); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 "${width}x${height}x24" -dpi 96 -nolisten tcp -noreset -fbdir "$fbdir" >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-      kill -0 "$xvfb_pid" 2>/dev/null || break
-      # The lock holds the pid of the server that won the number.
-      if [ -e "/tmp/.X11-unix/X$n" ] && [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$xvfb_pid" ]; then
-        export DISPLAY=":$n"
-        return 0
-      fi
-      sleep 0.05
-    done
-    stop "$xvfb_pid"
-    xvfb_pid=""
-  done
-  return 1
-}
 
 # utime + stime of a process, in clock ticks. The command name may hold
 # blanks, so the fields are counted after its closing parenthesis.
@@ -100,6 +76,8 @@ field() { sed -n "s/^$1=//p" <<<"$2"; }
 
 start_xvfb || { echo "no Xvfb server could be started" >&2; exit 1; }
 export QT_QPA_PLATFORM=xcb GLIMMERBY_ROOT=$root
+# The installation also writes the user's session files: here a home of its own.
+export HOME=$root/home XDG_CONFIG_HOME=$root/home/.config
 
 "$bin/glimmerby-install" --root "$root" >/dev/null || { echo "glimmerby-install failed" >&2; exit 1; }
 # With random quotes the stored quote is the one drawn last; were it empty as

@@ -2,7 +2,7 @@
 pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 pkg_check_modules(XCB_XTEST REQUIRED IMPORTED_TARGET xcb-xtest)
 
-add_executable(bench-first-frame ${CMAKE_CURRENT_LIST_DIR}/saver/FirstFrame.cpp)
+add_executable(bench-first-frame ${CMAKE_CURRENT_LIST_DIR}/saver/FirstFrame.cpp ${CMAKE_CURRENT_LIST_DIR}/saver/ScreenPixel.cpp)
 target_link_libraries(bench-first-frame PRIVATE PkgConfig::XCB)
 
 add_executable(bench-strip-baseline ${CMAKE_CURRENT_LIST_DIR}/saver/StripBaseline.cpp)

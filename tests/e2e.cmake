@@ -8,6 +8,7 @@ add_executable(e2e_tests
   ${CMAKE_CURRENT_LIST_DIR}/e2e/SaverDrive.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/SaverRun.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/SaverWindows.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/SessionBus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/ScreenCheck.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/XServer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/Framebuffer.cpp
@@ -21,29 +22,33 @@ add_executable(e2e_tests
   ${CMAKE_CURRENT_LIST_DIR}/e2e/DesktopRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/DesktopSaverRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/PackageRunTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/IdleRunTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/IdleWatch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/MessageRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/PasswordRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/RandomSaverRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/StartupRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/StripRunTest.cpp
 )
-target_link_libraries(e2e_tests PRIVATE GTest::gtest Qt6::Gui SQLiteCpp glim_main PkgConfig::GLIM_XCB)
+target_link_libraries(e2e_tests PRIVATE GTest::gtest Qt6::Gui Qt6::DBus SQLiteCpp glim_main PkgConfig::GLIM_XCB)
 target_compile_definitions(e2e_tests PRIVATE
   GLIM_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
   GLIM_E2E_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}"
   GLIM_PACKAGE_DIR="${GLIMMERBY_PACKAGE_DIR}")
-add_dependencies(e2e_tests glimmerby glimmerby-install starfield glimmerby-hack e2e-desktop-window)
+add_dependencies(e2e_tests glimmerby glimmerby-install glimmerby-idle starfield glimmerby-hack e2e-desktop-window)
 
 # Another program's window on the desktop, for the runs to cover.
 add_executable(e2e-desktop-window ${CMAKE_CURRENT_LIST_DIR}/e2e/DesktopWindowMain.cpp)
 target_link_libraries(e2e-desktop-window PRIVATE Qt6::Gui)
 
-# The runs in two halves, each with its own Xvfb, so that they can run side
-# by side.
+# The runs in three parts, each with its own Xvfb, so that they can run side
+# by side: the idle watcher's, which wait through its time-outs, the run on
+# the desktop's kinds of screens, and the rest.
 set(GLIM_E2E_DESKTOP_RUNS "RunOn/*:SaverRun.AMonitorAdded*")
-add_test(NAME e2e_tests COMMAND e2e_tests --gtest_filter=-PackageRun.*:${GLIM_E2E_DESKTOP_RUNS})
+add_test(NAME e2e_tests COMMAND e2e_tests --gtest_filter=-PackageRun.*:IdleRun.*:${GLIM_E2E_DESKTOP_RUNS})
+add_test(NAME e2e_idle_tests COMMAND e2e_tests --gtest_filter=IdleRun.*)
 add_test(NAME e2e_desktop_tests COMMAND e2e_tests --gtest_filter=${GLIM_E2E_DESKTOP_RUNS})
-set_tests_properties(e2e_tests e2e_desktop_tests PROPERTIES TIMEOUT 300)
+set_tests_properties(e2e_tests e2e_idle_tests e2e_desktop_tests PROPERTIES TIMEOUT 300)
 
 # The Debian package: built by CPack into build/package, checked by lintian,
 # and installed into the machine with dpkg, run and removed again. The last

@@ -4,6 +4,7 @@
 glim_test(tools_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tools/ExecutableRun.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tools/IdleCommandTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tools/InstallTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tools/ModuleDescriptionTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tools/StarfieldTest.cpp
@@ -19,5 +20,5 @@ glim_test(tools_tests
     ${CMAKE_SOURCE_DIR}/tools/starfield/StarWindow.cpp
   LIBS glim_store glim_install glim_hack Qt6::Widgets
 )
-add_dependencies(tools_tests glimmerby-install starfield glimmerby glimmerby-hack glimmerby-settings)
+add_dependencies(tools_tests glimmerby-install starfield glimmerby glimmerby-hack glimmerby-settings glimmerby-idle)
 target_compile_definitions(tools_tests PRIVATE GLIM_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")

@@ -56,27 +56,37 @@ Lookup findProgram(const QString& name) {
 // the command text is ever interpreted.
 int startDetached(const QString& program, const QStringList& arguments, const QString& workingDir,
                   qint64* pid) {
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("GLIMMERBY_ROOT"), driveRoot());
   QProcess process;
   process.setProgram(program);
   process.setArguments(arguments);
   process.setWorkingDirectory(workingDir);
-  process.setProcessEnvironment(environment);
+  process.setProcessEnvironment(programEnvironment());
   return process.startDetached(pid) ? kStarted : kOutOfResources;
 }
 
 }  // namespace
 
-int launchProgram(const QString& commandLine, qint64* pid) {
+FoundCommand findCommand(const QString& commandLine) {
   QStringList pieces = commandLine.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-  if (pieces.isEmpty()) return kFileNotFound;
+  if (pieces.isEmpty()) return {std::nullopt, kFileNotFound};
   const QString program = pieces.takeFirst();
   const Lookup found = hasDirectory(program) ? findWithDirectory(program) : findProgram(program);
-  if (!found.hostPath) return found.failure;
+  if (!found.hostPath) return {std::nullopt, found.failure};
   const QFileInfo file(*found.hostPath);
-  if (file.isDir() || !file.isExecutable()) return kNotExecutable;
-  return startDetached(file.absoluteFilePath(), pieces, file.absolutePath(), pid);
+  if (file.isDir() || !file.isExecutable()) return {std::nullopt, kNotExecutable};
+  return {HostCommand{file.absoluteFilePath(), pieces, file.absolutePath()}};
+}
+
+QProcessEnvironment programEnvironment() {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("GLIMMERBY_ROOT"), driveRoot());
+  return environment;
+}
+
+int launchProgram(const QString& commandLine, qint64* pid) {
+  const FoundCommand found = findCommand(commandLine);
+  if (!found.command) return found.failure;
+  return startDetached(found.command->program, found.command->arguments, found.command->workingDir, pid);
 }
 
 int openWithAssociation(const QString& file, const QString& directory) {

@@ -1,18 +1,40 @@
 #pragma once
 // Program start and shell open on the host, for the real ProgramStarter.
+#include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace platform {
 
-// WinExec: the program is the text up to the first blank, the rest its
-// arguments split at blanks. A program without a directory is looked for in
-// C:\WINDOWS, then C:\WINDOWS\SYSTEM, then the host PATH. An executable host
-// file is started detached, without a shell, with GLIMMERBY_ROOT passed on,
-// and not waited for, in its own directory. Returns 2 file not found, 3 path
-// not found (another drive, a missing directory), 11 not executable (a
-// directory, no execute permission), 0 out of resources (the start failed),
-// 33 started. pid receives the started process's id when given.
+// A command line resolved to a host program, as WinExec finds it.
+struct HostCommand {
+  QString program;  // absolute host path of an executable file
+  QStringList arguments;
+  QString workingDir;  // the program's own directory
+};
+
+// The program of a command line, or the start code that says why there is
+// none: the program is the text up to the first blank, the rest its arguments
+// split at blanks. A program without a directory is looked for in C:\WINDOWS,
+// then C:\WINDOWS\SYSTEM, then the host PATH. 2 file not found, 3 path not
+// found (another drive, a missing directory), 11 not executable (a directory,
+// no execute permission).
+struct FoundCommand {
+  std::optional<HostCommand> command;
+  int failure = 0;
+};
+FoundCommand findCommand(const QString& commandLine);
+
+// The environment of every started program: this process's own, with
+// GLIMMERBY_ROOT set to the drive in use.
+QProcessEnvironment programEnvironment();
+
+// WinExec: the program of findCommand is started detached, without a shell,
+// in its own directory with programEnvironment(), and not waited for.
+// Returns findCommand's failure, 0 out of resources (the start failed) or 33
+// started. pid receives the started process's id when given.
 int launchProgram(const QString& commandLine, qint64* pid = nullptr);
 
 // ShellExecute "Open": 3 for another drive or a missing directory, 2 for a

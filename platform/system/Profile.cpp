@@ -1,6 +1,7 @@
 #include "platform/system/Profile.h"
 
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <optional>
 #include <string>
 
@@ -83,6 +84,31 @@ std::optional<QString> readValue(const QString& section, const QString& key, con
   return withoutEnclosingQuotes(QString::fromUtf8(value));
 }
 
+// The line SimpleIni would skip: an unclosed section name, or a line that is
+// no comment and has no key before an equals sign.
+bool usableLine(const QString& line) {
+  const QString text = line.trimmed();
+  if (text.isEmpty() || text.startsWith(QLatin1Char(';')) || text.startsWith(QLatin1Char('#'))) return true;
+  if (text.startsWith(QLatin1Char('['))) return text.contains(QLatin1Char(']'));
+  const qsizetype equals = text.indexOf(QLatin1Char('='));
+  return equals > 0 && !text.left(equals).trimmed().isEmpty();
+}
+
+QString textProblem(const QByteArray& data) {
+  if (data.contains('\0')) return QStringLiteral("holds a NUL byte; nothing after it is read");
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  const QString text = utf8(data.startsWith(kUtf8Signature) ? data.mid(kUtf8Signature.size()) : data);
+  if (utf8.hasError()) return QStringLiteral("is not UTF-8 text");
+  const QStringList lines = text.split(QLatin1Char('\n'));
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    if (!usableLine(lines.at(i)))
+      return QStringLiteral("line %1 (\"%2\") is neither a [section] nor a key=value entry")
+          .arg(i + 1)
+          .arg(lines.at(i).trimmed());
+  }
+  return {};
+}
+
 }  // namespace
 
 int GetPrivateProfileString(const QString& section, const QString& key, const QString& defaultValue,
@@ -109,6 +135,16 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
 
 bool WriteProfileString(const QString& section, const QString& key, const QString& value) {
   return WritePrivateProfileString(section, key, value, winIniName());
+}
+
+QString ProfileFileProblem(const QString& fileName) {
+  const std::optional<QString> hostPath = hostIniPath(fileName);
+  if (!hostPath) return QStringLiteral("is not on drive C:");
+  const FileContents contents = readRegularFile(*hostPath, kMaxIniBytes);
+  if (contents.state == FileContents::State::Missing) return {};
+  if (contents.state == FileContents::State::Refused)
+    return QStringLiteral("cannot be read: it is not a readable file of at most %1 KB").arg(kMaxIniBytes / 1024);
+  return textProblem(contents.data);
 }
 
 }  // namespace platform

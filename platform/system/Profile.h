@@ -25,4 +25,11 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
                                const QString& fileName);
 bool WriteProfileString(const QString& section, const QString& key, const QString& value);
 
+// What is wrong with an INI file, in words that follow its name: empty when
+// it is sound or missing. The reads above pass over what they cannot use, so
+// this says where they did: the file cannot be read, is not UTF-8 text, holds
+// a NUL byte (nothing after it is read), or a line is neither a [section], a
+// comment nor a key=value entry (its keys may land in the section before).
+QString ProfileFileProblem(const QString& fileName);
+
 }  // namespace platform

@@ -1,11 +1,14 @@
 #include "tests/e2e/Desktop.h"
 
 #include <signal.h>
+#include <xcb/xcb.h>
 
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
+#include <cstdlib>
 
 #include "tests/e2e/Framebuffer.h"
 
@@ -127,6 +130,21 @@ QList<qint64> childrenOf(qint64 pid) {
 bool processRunning(qint64 pid) { return QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)); }
 
 void killProcess(qint64 pid) { ::kill(static_cast<pid_t>(pid), SIGKILL); }
+
+bool keyboardGrabbedElsewhere() {
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  if (!connection) return false;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  xcb_grab_keyboard_reply_t* reply = xcb_grab_keyboard_reply(
+      connection, xcb_grab_keyboard(connection, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+      nullptr);
+  const bool elsewhere = reply && reply->status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+  if (reply && reply->status == XCB_GRAB_STATUS_SUCCESS) xcb_ungrab_keyboard(connection, XCB_CURRENT_TIME);
+  xcb_flush(connection);
+  std::free(reply);
+  return elsewhere;
+}
 
 QImage grabScreen() { return readXwd(framebufferFile()); }
 

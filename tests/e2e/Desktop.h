@@ -53,6 +53,10 @@ bool processRunning(qint64 pid);
 // Kills the process outright.
 void killProcess(qint64 pid);
 
+// True when another client holds the keyboard grabbed: a grab of the test's
+// own fails. A grab that succeeds is let go at once.
+bool keyboardGrabbedElsewhere();
+
 // A picture of the whole screen, from the test server's framebuffer.
 QImage grabScreen();
 

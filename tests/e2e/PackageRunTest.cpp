@@ -127,6 +127,11 @@ TEST_F(PackageRun, AFreshHomeIsLaidOutAndTheSaverRunsFromUsrBin) {
   const QString module = moduleDescribedAs(drive(QStringLiteral("WINDOWS")), kSaverName);
   ASSERT_FALSE(module.isEmpty()) << "no module for " << qPrintable(kSaverName);
   EXPECT_TRUE(contentOf(drive(QStringLiteral("WINDOWS/") + module)).contains(("exec '" + kHost + "' ").toUtf8()));
+  // The user's sessions start the packaged idle watcher on that drive.
+  EXPECT_TRUE(contentOf(home_.path() + QStringLiteral("/.config/systemd/user/glimmerby-idle.service"))
+                  .contains("\nExecStart=/usr/bin/glimmerby-idle --root " +
+                            QFile::encodeName(drive(QString()).chopped(1)) + "\n"));
+  EXPECT_TRUE(QFileInfo(QStringLiteral("/usr/lib/systemd/user/glimmerby-idle.service")).isFile());
 
   setParamsOf(drive(QStringLiteral("GLIMMER/GLIMRBY.MDB")),
               {{QStringLiteral("ComboSelect"), module}, {QStringLiteral("UsePassword"), 0},

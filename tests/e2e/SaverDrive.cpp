@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <stdexcept>
 
@@ -40,14 +41,20 @@ QString moduleDescribedAs(const QString& windowsDir, const QString& description)
 
 QString binary(const QString& name) { return QStringLiteral(GLIM_BIN_DIR "/") + name; }
 
-SaverDrive::SaverDrive() : dir_(QDir::tempPath() + QStringLiteral("/glimmerby-e2e-XXXXXX")) {}
+SaverDrive::SaverDrive()
+    : dir_(QDir::tempPath() + QStringLiteral("/glimmerby-e2e-XXXXXX")),
+      home_(QDir::tempPath() + QStringLiteral("/glimmerby-e2e-home-XXXXXX")) {}
 
 bool SaverDrive::install(DesktopSavers savers) {
-  if (!dir_.isValid()) {
+  if (!dir_.isValid() || !home_.isValid()) {
     error_ = QStringLiteral("no temporary directory: ") + dir_.errorString();
     return false;
   }
   QProcess process;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("HOME"), home_.path());
+  environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.path() + QStringLiteral("/.config"));
+  process.setProcessEnvironment(environment);
   process.setProcessChannelMode(QProcess::MergedChannels);
   QStringList arguments = {QStringLiteral("--root"), root()};
   if (savers == DesktopSavers::LeftOut) arguments << QStringLiteral("--desktop-savers") << dir_.filePath(QStringLiteral("none"));

@@ -29,6 +29,7 @@ class SaverDrive {
 
  private:
   QTemporaryDir dir_;
+  QTemporaryDir home_;  // the user's home and configuration, never the real ones
   QString error_;
 };
 

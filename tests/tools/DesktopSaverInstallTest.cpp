@@ -56,8 +56,10 @@ class DesktopSaverInstallTest : public ::testing::Test {
   }
 
   RunResult install(const QString& program = binary(QStringLiteral("glimmerby-install"))) const {
-    return tools_test::run(program, {QStringLiteral("--root"), root(), QStringLiteral("--desktop-savers"), programs(),
-                                     QStringLiteral("--desktop-saver-configs"), configs()});
+    return tools_test::run(program,
+                           {QStringLiteral("--root"), root(), QStringLiteral("--desktop-savers"), programs(),
+                            QStringLiteral("--desktop-saver-configs"), configs()},
+                           60000, tools_test::privateHome(temp_.filePath(QStringLiteral("home"))));
   }
 
   // The Savers rows as (RecNum, SaverFile), in RecNum order.
@@ -172,7 +174,7 @@ TEST_F(DesktopSaverInstallTest, ProgramsAreFoundInThePackagesLibraryDirectory) {
   const QString bin = temp_.filePath(QStringLiteral("usr/bin"));
   const QString lib = temp_.filePath(QStringLiteral("usr/lib/glimmerby"));
   ASSERT_TRUE(QDir().mkpath(bin) && QDir().mkpath(lib));
-  for (const char* program : {"glimmerby-install", "glimmerby"})
+  for (const char* program : {"glimmerby-install", "glimmerby", "glimmerby-idle"})
     ASSERT_TRUE(QFile::copy(binary(QString::fromLatin1(program)), bin + QLatin1Char('/') + QString::fromLatin1(program)));
   for (const char* program : {"starfield", "glimmerby-hack"})
     ASSERT_TRUE(QFile::copy(binary(QString::fromLatin1(program)), lib + QLatin1Char('/') + QString::fromLatin1(program)));

@@ -26,6 +26,13 @@ RunResult run(const QString& program, const QStringList& arguments, int timeoutM
   return result;
 }
 
+QProcessEnvironment privateHome(const QString& homeDir) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("HOME"), homeDir);
+  environment.insert(QStringLiteral("XDG_CONFIG_HOME"), homeDir + QStringLiteral("/.config"));
+  return environment;
+}
+
 QByteArray readAll(const QString& hostPath) {
   QFile file(hostPath);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

@@ -22,6 +22,11 @@ struct RunResult {
 RunResult run(const QString& program, const QStringList& arguments, int timeoutMs = 60000,
               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
 
+// This process's environment with HOME and XDG_CONFIG_HOME in homeDir, so
+// that an installation writes the user's session files there, never into
+// the real home.
+QProcessEnvironment privateHome(const QString& homeDir);
+
 // Reads a whole file; an empty array when it cannot be read.
 QByteArray readAll(const QString& hostPath);
 

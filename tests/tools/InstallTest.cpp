@@ -1,10 +1,12 @@
 // The real glimmerby-install, run on a fresh temporary drive per test.
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QProcessEnvironment>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -25,15 +27,30 @@ const QStringList kInstalledFiles = {
     QStringLiteral("WINDOWS/GLIMRBY.SCR"),  QStringLiteral("WINDOWS/STARS.SCR"),   QStringLiteral("GLIMMER/GLIMRBY.MDB"),
 };
 
+const QString kUnit = QStringLiteral("systemd/user/glimmerby-idle.service");
+const QString kUnitLink = QStringLiteral("systemd/user/graphical-session.target.wants/glimmerby-idle.service");
+const QString kAutostart = QStringLiteral("autostart/glimmerby-idle.desktop");
+
 class InstallTest : public ::testing::Test {
  protected:
   QString root() const { return temp_.filePath(QStringLiteral("drive_c")); }
   QString host(const QString& relative) const { return root() + QLatin1Char('/') + relative; }
+  // The user's configuration, never the real one.
+  QString config(const QString& relative) const {
+    return temp_.filePath(QStringLiteral("home/.config/") + relative);
+  }
 
   // The machine's own desktop savers stay out of these runs.
   RunResult install(const QString& program = binary(QStringLiteral("glimmerby-install"))) const {
-    return tools_test::run(program, {QStringLiteral("--root"), root(), QStringLiteral("--desktop-savers"),
-                                     noSavers_.path(), QStringLiteral("--desktop-saver-configs"), noSavers_.path()});
+    return installAt(root(), program);
+  }
+
+  RunResult installAt(const QString& rootDir,
+                      const QString& program = binary(QStringLiteral("glimmerby-install"))) const {
+    return tools_test::run(program,
+                           {QStringLiteral("--root"), rootDir, QStringLiteral("--desktop-savers"), noSavers_.path(),
+                            QStringLiteral("--desktop-saver-configs"), noSavers_.path()},
+                           60000, tools_test::privateHome(temp_.filePath(QStringLiteral("home"))));
   }
 
   void writeFile(const QString& relative, const QByteArray& content) const {
@@ -65,7 +82,7 @@ class InstallTest : public ::testing::Test {
 
   store::Database database() const { return store::Database::openHost(host(QStringLiteral("GLIMMER/GLIMRBY.MDB"))); }
 
- private:
+ protected:
   QTemporaryDir temp_;
   QTemporaryDir noSavers_;
 };
@@ -86,6 +103,9 @@ TEST_F(InstallTest, FirstRunLaysOutTheWholeDrive) {
       QStringLiteral("created C:\\WINDOWS\\GLIMRBY.SCR"),
       QStringLiteral("created C:\\WINDOWS\\STARS.SCR"),
       QStringLiteral("kept C:\\GLIMMER\\GLIMRBY.MDB Savers rows"),
+      QStringLiteral("created ") + config(kUnit),
+      QStringLiteral("created ") + config(kUnitLink),
+      QStringLiteral("created ") + config(kAutostart),
   };
   EXPECT_EQ(result.lines, expected);
 
@@ -166,7 +186,7 @@ TEST_F(InstallTest, SecondRunKeepsEverythingByteForByte) {
 
   const RunResult again = install();
   ASSERT_EQ(again.exitCode, 0) << again.errors.toStdString();
-  EXPECT_EQ(again.lines.size(), 11);
+  EXPECT_EQ(again.lines.size(), 13);
   for (const QString& line : again.lines) EXPECT_TRUE(line.startsWith(QStringLiteral("kept "))) << line.toStdString();
   EXPECT_EQ(snapshot(), before);
   EXPECT_EQ(entries(QStringLiteral("GLIMMER")), (QSet<QString>{"GLIMRBY.MDB"}));
@@ -228,6 +248,54 @@ TEST_F(InstallTest, ADifferentModuleIsReplaced) {
   EXPECT_TRUE(result.lines.contains(QStringLiteral("replaced C:\\WINDOWS\\STARS.SCR")));
   EXPECT_EQ(readAll(host(QStringLiteral("WINDOWS/STARS.SCR"))), readAll(binary(QStringLiteral("starfield"))));
   EXPECT_TRUE(QFileInfo(host(QStringLiteral("WINDOWS/STARS.SCR"))).isExecutable());
+}
+
+// As glimmerby-install writes a session file: a fingerprint of the text,
+// then the text.
+QByteArray writtenByTheInstaller(const QByteArray& body) {
+  const QByteArray hash = QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex();
+  return "# Written by glimmerby-install, sha256 " + hash +
+         " of the lines below; a copy you change is never overwritten.\n" + body;
+}
+
+TEST_F(InstallTest, TheSessionsStartTheIdleWatcherBesideTheInstallerOnThisDrive) {
+  const QString rootDir = temp_.filePath(QStringLiteral("drive c %1"));
+  ASSERT_EQ(installAt(rootDir).exitCode, 0);
+  const QString idle = binary(QStringLiteral("glimmerby-idle"));
+  const QByteArray unit = readAll(config(kUnit));
+  EXPECT_TRUE(unit.contains(("\nExecStart=" + idle + " --root \"" + temp_.filePath("drive c %%1") + "\"\n").toUtf8()))
+      << unit.toStdString();
+  EXPECT_TRUE(unit.contains("\nWantedBy=graphical-session.target\n"));
+  EXPECT_EQ(QFileInfo(config(kUnitLink)).symLinkTarget(), config(kUnit));
+  const QByteArray autostart = readAll(config(kAutostart));
+  EXPECT_TRUE(autostart.contains(("\nExec=" + idle + " --root \"" + temp_.filePath("drive c %%1") + "\"\n").toUtf8()))
+      << autostart.toStdString();
+  EXPECT_TRUE(autostart.contains("\nX-systemd-skip=true\n"));
+}
+
+TEST_F(InstallTest, ASessionFileItsOwnerChangedIsKeptAndAnOlderOneReplaced) {
+  ASSERT_EQ(install().exitCode, 0);
+  QFile autostart(config(kAutostart));
+  ASSERT_TRUE(autostart.open(QIODevice::Append));
+  autostart.write("Hidden=true\n");
+  autostart.close();
+  const QByteArray changed = readAll(config(kAutostart));
+  const QByteArray older = writtenByTheInstaller("[Service]\nExecStart=/old/place/glimmerby-idle\n");
+  QFile unit(config(kUnit));
+  ASSERT_TRUE(unit.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  unit.write(older);
+  unit.close();
+  // Disabled by its owner, and so it stays.
+  ASSERT_TRUE(QFile::remove(config(kUnitLink)));
+
+  const RunResult again = install();
+  ASSERT_EQ(again.exitCode, 0) << again.errors.toStdString();
+  EXPECT_TRUE(again.lines.contains(QStringLiteral("kept ") + config(kAutostart) +
+                                   QStringLiteral(" (changed by its owner, left as it is)")));
+  EXPECT_EQ(readAll(config(kAutostart)), changed);
+  EXPECT_TRUE(again.lines.contains(QStringLiteral("replaced ") + config(kUnit)));
+  EXPECT_TRUE(readAll(config(kUnit)).contains(("ExecStart=" + binary(QStringLiteral("glimmerby-idle"))).toUtf8()));
+  EXPECT_FALSE(QFileInfo(config(kUnitLink)).isSymLink());
 }
 
 TEST_F(InstallTest, MissingBinariesBesideTheInstallerAreAnError) {

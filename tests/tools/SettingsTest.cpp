@@ -17,7 +17,7 @@ class SettingsTest : public ::testing::Test {
   QString root() const { return temp_.filePath(QStringLiteral("drive_c")); }
 
   QProcessEnvironment environment() const {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = tools_test::privateHome(temp_.filePath(QStringLiteral("home")));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("GLIMMERBY_ROOT"), root());
     return environment;

@@ -14,6 +14,7 @@
 #include "tools/install/ModuleFiles.h"
 #include "tools/install/ProgramFinder.h"
 #include "tools/install/SaversRows.h"
+#include "tools/install/SessionFiles.h"
 #include "tools/install/StarterDatabase.h"
 
 namespace install {
@@ -75,6 +76,7 @@ void installAll(const Sources& sources) {
   report(ensureDatabase(kDatabasePath), kDatabasePath);
   installExecutables(sources.binDir);
   installDesktopSavers(sources);
+  installSessionFiles(findProgram(sources.binDir, kIdleWatcher), platform::driveRoot());
 }
 
 }  // namespace install

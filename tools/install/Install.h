@@ -11,7 +11,8 @@ struct Sources {
 };
 
 // Brings the current drive C: up to a working installation, reporting one
-// line per thing created, replaced, removed or kept. Throws InstallError or
+// line per thing created, replaced, removed or kept. The user's sessions
+// start the idle watcher from sources.binDir. Throws InstallError or
 // store::Error when a step fails.
 void installAll(const Sources& sources);
 

@@ -15,5 +15,7 @@ inline const QString kModuleBinary = QStringLiteral("glimmerby");
 inline const QString kSampleSaverBinary = QStringLiteral("starfield");
 // The program that the desktop savers' modules hand over to.
 inline const QString kDesktopSaverHost = QStringLiteral("glimmerby-hack");
+// The idle watcher that the user's sessions start.
+inline const QString kIdleWatcher = QStringLiteral("glimmerby-idle");
 
 }  // namespace install

@@ -1,0 +1,4 @@
+# The idle watcher's benchmark: a helper for bench/run-idle-bench.sh.
+add_executable(bench-idle-latency ${CMAKE_CURRENT_LIST_DIR}/idle/IdleLatency.cpp
+                                  ${CMAKE_CURRENT_LIST_DIR}/saver/ScreenPixel.cpp)
+target_link_libraries(bench-idle-latency PRIVATE glim_platform PkgConfig::XCB)

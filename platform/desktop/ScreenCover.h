@@ -1,0 +1,31 @@
+#pragma once
+// A plain window over every monitor that keeps the desktop out of sight and
+// out of reach while a guarded run is missing: the idle watcher's own lock.
+#include <memory>
+
+namespace platform {
+
+class ScreenCover {
+ public:
+  virtual ~ScreenCover() = default;
+  // Maps the cover, black, over the union of all monitors, above the windows
+  // there now; windows mapped later (the run's) come above it. Takes no input.
+  virtual void show() = 0;
+  // Raises the cover above every window, gives it the keyboard focus and
+  // grabs keyboard and pointer for it, retrying each second until had.
+  // Shows it first when hidden.
+  virtual void lock() = 0;
+  // Lets keyboard and pointer go. The cover stays, and keeps the focus, so
+  // that keys typed until the next program grabs reach no other window.
+  virtual void unlock() = 0;
+  // Unmaps the cover and lets input go.
+  virtual void hide() = 0;
+  virtual bool shown() const = 0;
+  virtual bool locked() const = 0;
+};
+
+// A Qt window that the window manager does not manage, locked with the
+// input lock of InputLock.h.
+std::unique_ptr<ScreenCover> makeX11ScreenCover();
+
+}  // namespace platform

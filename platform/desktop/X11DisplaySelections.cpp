@@ -1,0 +1,118 @@
+#include <xcb/xfixes.h>
+
+#include <map>
+
+#include "platform/desktop/DisplaySelections.h"
+#include "platform/desktop/XcbClient.h"
+
+namespace platform {
+
+namespace {
+
+constexpr uint32_t kOwnerChanges = XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                                   XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                                   XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE;
+
+class X11DisplaySelections : public DisplaySelections {
+ public:
+  X11DisplaySelections(std::unique_ptr<XcbClient> client, uint8_t firstEvent)
+      : client_(std::move(client)), selectionNotify_(firstEvent + XCB_XFIXES_SELECTION_NOTIFY) {
+    xcb_connection_t* c = client_->connection();
+    window_ = xcb_generate_id(c);
+    xcb_create_window(c, 0, window_, client_->root(), -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    client_->onEvent([this](const xcb_generic_event_t& event) { handle(event); });
+    client_->flush();
+  }
+
+  // Owner first, then a second look: of two programs that claim at once, the
+  // later one set last and keeps it; the other sees it lost.
+  bool claim(const QString& name, std::function<void()> onLost) override {
+    const xcb_atom_t selection = client_->atom(name);
+    if (selection == XCB_ATOM_NONE || owner(selection) != XCB_NONE) return false;
+    xcb_set_selection_owner(client_->connection(), window_, selection, XCB_CURRENT_TIME);
+    if (owner(selection) != window_) return false;
+    claimed_[selection] = std::move(onLost);
+    return true;
+  }
+
+  bool watch(const QString& name, std::function<void(bool owned)> onChange) override {
+    const xcb_atom_t selection = client_->atom(name);
+    if (selection == XCB_ATOM_NONE) return false;
+    xcb_xfixes_select_selection_input(client_->connection(), window_, selection, kOwnerChanges);
+    watched_[selection] = std::move(onChange);
+    return owner(selection) != XCB_NONE;
+  }
+
+ private:
+  xcb_window_t owner(xcb_atom_t selection) {
+    xcb_connection_t* c = client_->connection();
+    const XReply<xcb_get_selection_owner_reply_t> reply = xreply(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
+    client_->flush();
+    return reply ? reply->owner : XCB_NONE;
+  }
+
+  void handle(const xcb_generic_event_t& event) {
+    const uint8_t type = event.response_type & 0x7f;
+    if (type == selectionNotify_) ownerChanged(reinterpret_cast<const xcb_xfixes_selection_notify_event_t&>(event));
+    if (type == XCB_SELECTION_CLEAR) lost(reinterpret_cast<const xcb_selection_clear_event_t&>(event));
+    if (type == XCB_SELECTION_REQUEST) refuse(reinterpret_cast<const xcb_selection_request_event_t&>(event));
+  }
+
+  void ownerChanged(const xcb_xfixes_selection_notify_event_t& notice) {
+    const auto found = watched_.find(notice.selection);
+    if (found == watched_.end() || !found->second) return;
+    const bool owned = notice.subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER && notice.owner != XCB_NONE;
+    const std::function<void(bool)> notify = found->second;
+    notify(owned);
+  }
+
+  void lost(const xcb_selection_clear_event_t& notice) {
+    const auto found = claimed_.find(notice.selection);
+    if (found == claimed_.end()) return;
+    const std::function<void()> notify = std::move(found->second);
+    claimed_.erase(found);
+    if (notify) notify();
+  }
+
+  // The selections are markers, with nothing to convert: every request is
+  // answered with no property, as a refusal.
+  void refuse(const xcb_selection_request_event_t& request) {
+    xcb_selection_notify_event_t answer{};
+    answer.response_type = XCB_SELECTION_NOTIFY;
+    answer.time = request.time;
+    answer.requestor = request.requestor;
+    answer.selection = request.selection;
+    answer.target = request.target;
+    answer.property = XCB_ATOM_NONE;
+    xcb_send_event(client_->connection(), 0, request.requestor, XCB_EVENT_MASK_NO_EVENT,
+                   reinterpret_cast<const char*>(&answer));
+    client_->flush();
+  }
+
+  std::unique_ptr<XcbClient> client_;
+  uint8_t selectionNotify_;
+  xcb_window_t window_ = XCB_NONE;
+  std::map<xcb_atom_t, std::function<void()>> claimed_;
+  std::map<xcb_atom_t, std::function<void(bool)>> watched_;
+};
+
+}  // namespace
+
+std::unique_ptr<DisplaySelections> makeX11DisplaySelections(QString* error) {
+  uint8_t firstEvent = 0;
+  std::unique_ptr<XcbClient> client =
+      XcbClient::withExtension(&xcb_xfixes_id, QStringLiteral("XFixes"), &firstEvent, error);
+  if (!client) return nullptr;
+  xcb_connection_t* c = client->connection();
+  const XReply<xcb_xfixes_query_version_reply_t> version = xreply(
+      xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 5, 0), nullptr));
+  if (!version) {
+    if (error) *error = QStringLiteral("the X server's XFixes extension does not answer");
+    return nullptr;
+  }
+  return std::make_unique<X11DisplaySelections>(std::move(client), firstEvent);
+}
+
+}  // namespace platform

@@ -1,0 +1,98 @@
+#include <QGuiApplication>
+#include <QtMath>
+#include <QScreen>
+#include <QWidget>
+
+#include "platform/desktop/X11Connection.h"
+#include "platform/desktop/InputLock.h"
+#include "platform/desktop/ScreenCover.h"
+
+namespace platform {
+
+namespace {
+
+// The root window spans every monitor, however the server joins them
+// (RandR, Xinerama), where Qt may list one screen only.
+QRect allMonitors() {
+  QRect area;
+  for (QScreen* screen : QGuiApplication::screens()) area |= screen->geometry();
+  xcb_connection_t* connection = x11Connection();
+  if (!connection) return area;
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+  const XReply<xcb_get_geometry_reply_t> geometry =
+      xreply(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, root), nullptr));
+  // The server counts device pixels, a widget logical ones.
+  const qreal ratio = qGuiApp->devicePixelRatio();
+  if (geometry) area |= QRect(0, 0, qCeil(geometry->width / ratio), qCeil(geometry->height / ratio));
+  return area;
+}
+
+class X11ScreenCover : public ScreenCover {
+ public:
+  X11ScreenCover() : lock_(makeX11InputLock()) {
+    window_.setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+    window_.setAttribute(Qt::WA_ShowWithoutActivating);
+    window_.setObjectName(QStringLiteral("ScreenCover"));
+    window_.setWindowTitle(QStringLiteral("Glimmerby screen cover"));
+    window_.setCursor(Qt::BlankCursor);
+    QPalette black = window_.palette();
+    black.setColor(QPalette::Window, Qt::black);
+    window_.setPalette(black);
+    window_.setAutoFillBackground(true);
+    // A monitor plugged in while covered is covered too.
+    QObject::connect(qGuiApp, &QGuiApplication::screenAdded, &window_, [this] { fit(); });
+    QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, &window_, [this] { fit(); });
+  }
+
+  void show() override {
+    if (window_.isVisible()) return;
+    fit();
+    window_.show();
+  }
+
+  void lock() override {
+    show();
+    window_.raise();
+    focus();
+    locked_ = true;
+    lock_->lock(&window_, nullptr);
+  }
+
+  void unlock() override {
+    lock_->unlock();
+    locked_ = false;
+    focus();
+  }
+
+  void hide() override {
+    lock_->unlock();
+    locked_ = false;
+    window_.hide();
+  }
+
+  bool shown() const override { return window_.isVisible(); }
+  bool locked() const override { return locked_; }
+
+ private:
+  void fit() { window_.setGeometry(allMonitors()); }
+
+  // Straight to the server with the current time: Qt's own activation uses
+  // the time of the last event it saw, which the server may find too old.
+  void focus() {
+    xcb_connection_t* connection = x11Connection();
+    if (!connection || !window_.isVisible()) return;
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window_.winId()),
+                        XCB_CURRENT_TIME);
+    xcb_flush(connection);
+  }
+
+  QWidget window_;
+  std::unique_ptr<InputLock> lock_;
+  bool locked_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<ScreenCover> makeX11ScreenCover() { return std::make_unique<X11ScreenCover>(); }
+
+}  // namespace platform

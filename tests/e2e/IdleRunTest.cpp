@@ -1,0 +1,274 @@
+// glimmerby-idle as the session runs it, on a private bus: the run comes up
+// after the idle time-out and not before, input ends it and the count starts
+// again, inhibitions and ScreenSaveActive keep it off, and a guarded run that
+// is killed leaves the screen covered and grabbed until a new run is up.
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include "tests/e2e/Desktop.h"
+#include "tests/e2e/DesktopWindow.h"
+#include "tests/e2e/IdleWatch.h"
+#include "tests/e2e/Poll.h"
+#include "tests/e2e/SaverRun.h"
+#include "tests/e2e/ScreenCheck.h"
+#include "tests/e2e/SessionBus.h"
+#include "tests/e2e/TwoMonitors.h"
+
+namespace e2e {
+namespace {
+
+constexpr int kTimeoutS = 2;
+constexpr int kTimeoutMs = kTimeoutS * 1000;
+// Time for a started run to show its blank screen.
+constexpr int kRunUpMs = 3000;
+// The run takes no input before its strip scrolls, 8 s after its start.
+constexpr int kArmedAfterMs = 8500;
+
+class IdleRun : public SaverRun {
+ protected:
+  void SetUp() override {
+    SaverRun::SetUp();
+    ASSERT_TRUE(bus.start()) << qPrintable(bus.error());
+    // A run that input ends, without a menu, and no saver above it to take
+    // the input first.
+    drive.setParams({{QStringLiteral("TakeMessages"), 0},
+                     {QStringLiteral("UsePassword"), 0},
+                     {QStringLiteral("ComboSelect"), QStringLiteral("NOSUCH.SCR")}});
+  }
+
+  void TearDown() override {
+    if (HasFailure()) {
+      grabScreen().save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/e2e-idle-failed-") +
+                        QString::fromLatin1(testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                        QStringLiteral(".png"));
+    }
+    watch.stop();
+    SaverRun::TearDown();
+    if (HasFailure()) std::fprintf(stderr, "glimmerby-idle said:\n%s\n", qPrintable(watch.log()));
+  }
+
+  void guardRuns() const {
+    drive.setParams({{QStringLiteral("UsePassword"), -1}, {QStringLiteral("Password"), QStringLiteral("secret")}});
+  }
+
+  bool startWatching(bool active = true, int timeoutSeconds = kTimeoutS) {
+    watch.writeSettings(active, timeoutSeconds);
+    return watch.start();
+  }
+
+  bool runUpWithin(int ms) {
+    return pollUntil([this] { return !watch.runs().isEmpty() && blankScreenShown(); }, ms);
+  }
+
+  // True when no run came up for all of ms.
+  bool noRunFor(int ms) {
+    return !pollUntil([this] { return !watch.runs().isEmpty(); }, ms);
+  }
+
+  // From input on, the time until a run is there, or -1 when none came.
+  qint64 msToNextRun() {
+    QElapsedTimer since;
+    since.start();
+    if (!pollUntil([this] { return !watch.runs().isEmpty(); }, kTimeoutMs + kRunUpMs, 20)) return -1;
+    return since.elapsed();
+  }
+
+  SessionBus bus;
+  IdleWatch watch{drive, bus};
+};
+
+TEST_F(IdleRun, TheRunComesUpAfterTheTimeoutAndNotBefore) {
+  ASSERT_TRUE(startWatching());
+  ASSERT_TRUE(nudgePointer());
+  const qint64 ms = msToNextRun();
+  EXPECT_GE(ms, kTimeoutMs - 100);
+  EXPECT_TRUE(runUpWithin(kRunUpMs));
+  grabScreen().save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/e2e-idle-run.png"));
+  EXPECT_EQ(IdleWatch::call(bus.connect(QStringLiteral("e2e-client")), QStringLiteral("GetActive")).arguments().value(0),
+            QVariant(true));
+}
+
+TEST_F(IdleRun, InputEndsTheRunAndTheIdleCountStartsAgain) {
+  ASSERT_TRUE(startWatching());
+  ASSERT_TRUE(nudgePointer());
+  ASSERT_TRUE(runUpWithin(kTimeoutMs + kRunUpMs));
+  pause(kArmedAfterMs);
+  ASSERT_TRUE(pollUntil(
+      [this] {
+        if (watch.runs().isEmpty()) return true;
+        nudgePointer();
+        return false;
+      },
+      kRunUpMs));
+  const qint64 ms = msToNextRun();
+  EXPECT_GE(ms, kTimeoutMs - 300);
+  EXPECT_GT(ms, 0);
+}
+
+TEST_F(IdleRun, InhibitionsKeepItOffUntilUnInhibitAndUntilTheInhibitorLeavesTheBus) {
+  ASSERT_TRUE(startWatching());
+  // Connections by name only: the last handle going closes one.
+  const QDBusConnection player = bus.connect(QStringLiteral("e2e-player"));
+  const QDBusMessage playing = IdleWatch::call(player, QStringLiteral("Inhibit"),
+                                               {QStringLiteral("e2e player"), QStringLiteral("playing")});
+  const QDBusMessage video =
+      IdleWatch::call(bus.connect(QStringLiteral("e2e-browser")), QStringLiteral("Inhibit"),
+                      {QStringLiteral("e2e browser"), QStringLiteral("video")}, QStringLiteral("/ScreenSaver"));
+  ASSERT_EQ(playing.type(), QDBusMessage::ReplyMessage) << qPrintable(playing.errorMessage());
+  ASSERT_EQ(video.type(), QDBusMessage::ReplyMessage) << qPrintable(video.errorMessage());
+  const uint playerCookie = playing.arguments().value(0).toUInt();
+  const uint browserCookie = video.arguments().value(0).toUInt();
+
+  // Wrong calls get an error reply; the service stays up.
+  EXPECT_EQ(IdleWatch::call(player, QStringLiteral("Inhibit"), {QStringLiteral("one argument")}).type(),
+            QDBusMessage::ErrorMessage);
+  EXPECT_EQ(IdleWatch::call(player, QStringLiteral("UnInhibit"), {browserCookie}).errorName(),
+            QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"));
+  const IdleCommand status = watch.run({QStringLiteral("--status")});
+  EXPECT_EQ(status.exitCode, 0) << qPrintable(status.errors);
+  EXPECT_TRUE(status.output.contains(QStringLiteral("inhibited: yes\n  by e2e player: playing\n  by e2e browser: video\n")))
+      << qPrintable(status.output);
+
+  ASSERT_TRUE(nudgePointer());
+  EXPECT_TRUE(noRunFor(kTimeoutMs + 1500));
+  EXPECT_EQ(IdleWatch::call(player, QStringLiteral("UnInhibit"), {playerCookie}).type(), QDBusMessage::ReplyMessage);
+  EXPECT_TRUE(noRunFor(kTimeoutMs + 1500));
+
+  SessionBus::disconnect(QStringLiteral("e2e-browser"));
+  const qint64 ms = msToNextRun();
+  EXPECT_GE(ms, kTimeoutMs - 300);
+  EXPECT_GT(ms, 0);
+}
+
+TEST_F(IdleRun, ScreenSaveActiveZeroKeepsItOffUntilTheSettingsSwitchItOn) {
+  ASSERT_TRUE(startWatching(false));
+  ASSERT_TRUE(nudgePointer());
+  EXPECT_TRUE(noRunFor(kTimeoutMs + 1500));
+  EXPECT_TRUE(watch.run({QStringLiteral("--status")}).output.contains(QStringLiteral("the screen saver is off")));
+  // The configuration dialog writes the entries while the watcher runs.
+  watch.writeSettings(true, kTimeoutS);
+  EXPECT_TRUE(runUpWithin(kRunUpMs));
+}
+
+TEST_F(IdleRun, OneCopyPerDisplayAndActivateStartsARunAtOnce) {
+  ASSERT_TRUE(startWatching(true, 600));
+  const IdleCommand second = watch.run({});
+  EXPECT_EQ(second.exitCode, 2);
+  EXPECT_TRUE(second.errors.contains(QStringLiteral("already runs for display"))) << qPrintable(second.errors);
+  EXPECT_TRUE(watch.run({QStringLiteral("--status")}).output.contains(QStringLiteral("run up: no\n")));
+
+  const IdleCommand activate = watch.run({QStringLiteral("--activate")});
+  EXPECT_EQ(activate.exitCode, 0) << qPrintable(activate.errors);
+  EXPECT_TRUE(runUpWithin(kRunUpMs));
+  EXPECT_TRUE(watch.run({QStringLiteral("--status")})
+                  .output.contains(QStringLiteral("run up: yes, started by glimmerby-idle (process %1)\n")
+                                       .arg(watch.runs().value(0))));
+}
+
+TEST_F(IdleRun, ARunStartedByHandCountsAsUp) {
+  ASSERT_TRUE(startWatching());
+  QProcess& byHand = startSaver({QStringLiteral("/s")});
+  ASSERT_TRUE(pollUntil(blankScreenShown, kRunUpMs));
+  EXPECT_TRUE(pollUntil(
+      [this] {
+        return watch.run({QStringLiteral("--status")})
+            .output.contains(QStringLiteral("run up: yes, started by another program\n"));
+      },
+      kRunUpMs));
+  EXPECT_EQ(IdleWatch::call(bus.connect(QStringLiteral("e2e-client")), QStringLiteral("GetActive")).arguments().value(0),
+            QVariant(true));
+  EXPECT_TRUE(noRunFor(kTimeoutMs + 1500));
+
+  byHand.kill();
+  ASSERT_TRUE(byHand.waitForFinished());
+  EXPECT_TRUE(runUpWithin(kTimeoutMs + kRunUpMs));
+}
+
+TEST_F(IdleRun, AGuardedRunKilledLeavesTheScreenCoveredAndGrabbedUntilANewRunIsUp) {
+  guardRuns();
+  DesktopWindow window;
+  ASSERT_TRUE(window.show(QRect(120, 120, 360, 240)));
+  ASSERT_TRUE(startWatching());
+  ASSERT_TRUE(nudgePointer());
+  ASSERT_TRUE(runUpWithin(kTimeoutMs + kRunUpMs));
+  ASSERT_TRUE(pollUntil(keyboardGrabbedElsewhere, kRunUpMs));
+  const qint64 first = watch.runs().first();
+
+  killProcess(first);
+  QElapsedTimer since;
+  since.start();
+  qint64 restartedAfterMs = -1;
+  int framesWithDesktop = 0;
+  int frames = 0;
+  while (since.elapsed() < 2000) {
+    const QImage screen = grabScreen();
+    ++frames;
+    if (desktopWindowPixels(screen) > 0) ++framesWithDesktop;
+    const QList<qint64> runs = watch.runs();
+    if (restartedAfterMs < 0 && !runs.isEmpty() && runs.first() != first) restartedAfterMs = since.elapsed();
+  }
+  EXPECT_EQ(framesWithDesktop, 0) << "of " << frames << " frames";
+  EXPECT_GE(restartedAfterMs, 0) << "no new run within 2 s";
+  EXPECT_TRUE(blankScreenShown());
+  EXPECT_TRUE(keyboardGrabbedElsewhere());
+  grabScreen().save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/e2e-idle-guarded-restart.png"));
+  EXPECT_TRUE(pollUntil(
+      [this] { return watch.log().contains(QStringLiteral("the screen stays covered and the run starts again")); },
+      kRunUpMs));
+}
+
+bool allBlack(const QImage& picture) {
+  for (int y = 0; y < picture.height(); y += 8)
+    for (int x = 0; x < picture.width(); x += 8)
+      if ((picture.pixel(x, y) & RGB_MASK) != 0) return false;
+  return true;
+}
+
+TEST_F(IdleRun, AGuardedRunThatKeepsFailingLeavesBothMonitorsCovered) {
+  guardRuns();
+  TwoMonitors monitors;
+  ASSERT_TRUE(monitors.start(QSize(480, 360))) << qPrintable(monitors.error());
+  // Another program's window on each monitor, for the cover to hide.
+  DesktopWindow left;
+  DesktopWindow right;
+  ASSERT_TRUE(left.show(QRect(monitors.monitor(0).topLeft() + QPoint(60, 60), QSize(200, 150))));
+  ASSERT_TRUE(right.show(QRect(monitors.monitor(1).topLeft() + QPoint(60, 60), QSize(200, 150))));
+  ASSERT_TRUE(startWatching());
+  ASSERT_TRUE(nudgePointer());
+  ASSERT_TRUE(pollUntil([this] { return !watch.runs().isEmpty(); }, kTimeoutMs + kRunUpMs));
+  ASSERT_TRUE(pollUntil(
+      [&] {
+        const std::optional<QRgb> colour = colourAround(monitors.grabMonitor(0), Band{});
+        return colour && isBlankScreenColour(*colour);
+      },
+      kRunUpMs));
+
+  grabScreen().save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/e2e-idle-two-monitors-run.png"));
+
+  // The module can no longer start: every start again fails at once.
+  const QString module = drive.root() + QStringLiteral("/WINDOWS/GLIMRBY.SCR");
+  const QFile::Permissions executable = QFile::permissions(module);
+  ASSERT_TRUE(QFile::setPermissions(module, QFile::ReadOwner | QFile::WriteOwner));
+  killProcess(watch.runs().first());
+  ASSERT_TRUE(pollUntil([&] { return allBlack(monitors.grabMonitor(0)) && allBlack(monitors.grabMonitor(1)); }, 1000));
+  pause(2500);
+  EXPECT_TRUE(allBlack(monitors.grabMonitor(0)));
+  EXPECT_TRUE(allBlack(monitors.grabMonitor(1)));
+  grabScreen().save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/e2e-idle-cover-two-monitors.png"));
+  EXPECT_TRUE(watch.run({QStringLiteral("--status")})
+                  .output.contains(QStringLiteral("run up: yes, started by glimmerby-idle, being started again, "
+                                                  "guarded by a password\n")));
+  EXPECT_TRUE(pollUntil([this] { return watch.log().contains(QStringLiteral("keeps failing")); }, kRunUpMs));
+  EXPECT_EQ(watch.log().count(QStringLiteral("keeps failing")), 1);
+
+  // Mended, it comes back at the next try.
+  ASSERT_TRUE(QFile::setPermissions(module, executable));
+  EXPECT_TRUE(pollUntil([this] { return !watch.runs().isEmpty(); }, 6000));
+  // Its X server goes with the monitors.
+  watch.stop();
+}
+
+}  // namespace
+}  // namespace e2e

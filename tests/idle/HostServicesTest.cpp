@@ -1,0 +1,121 @@
+// The host's supervised start and file watch, on real processes and files.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QSaveFile>
+#include <QThread>
+#include <optional>
+
+#include "platform/system/FileWatch.h"
+#include "platform/system/SupervisedStarter.h"
+#include "platform/system/System.h"
+#include "tests/support/DriveFixture.h"
+
+namespace {
+
+// Runs the event loop until done() holds, five seconds at most.
+template <class Condition>
+bool waitFor(Condition done) {
+  const QDeadlineTimer deadline(5000);
+  while (!done() && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThread::msleep(5);
+  }
+  return done();
+}
+
+class HostStart : public ::testing::Test {
+ protected:
+  // Starts a shell script placed in C:\WINDOWS and waits for its end.
+  std::optional<platform::ChildEnd> runScript(const QByteArray& body) {
+    drive.file(QStringLiteral("C:\\WINDOWS\\TEST.SCR"), "#!/bin/sh\n" + body + "\n");
+    QFile::setPermissions(drive.host(QStringLiteral("C:\\WINDOWS\\TEST.SCR")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    std::optional<platform::ChildEnd> ended;
+    const int code = starter->start(QStringLiteral("TEST.SCR /s"), [&ended](const platform::ChildEnd& how) { ended = how; });
+    EXPECT_EQ(code, platform::kStarted);
+    if (code < 32) return std::nullopt;
+    EXPECT_TRUE(starter->running());
+    EXPECT_TRUE(waitFor([&ended] { return ended.has_value(); }));
+    EXPECT_FALSE(starter->running());
+    return ended;
+  }
+
+  fixture::Drive drive;
+  std::unique_ptr<platform::SupervisedStarter> starter = platform::makeHostSupervisedStarter();
+};
+
+TEST_F(HostStart, ReportsTheExitStatusOrTheSignal) {
+  EXPECT_EQ(runScript("exit 0")->normal(), true);
+  const std::optional<platform::ChildEnd> failed = runScript("exit 3");
+  ASSERT_TRUE(failed);
+  EXPECT_FALSE(failed->bySignal);
+  EXPECT_EQ(failed->code, 3);
+  const std::optional<platform::ChildEnd> killed = runScript("kill -9 $$");
+  ASSERT_TRUE(killed);
+  EXPECT_TRUE(killed->bySignal);
+  EXPECT_EQ(killed->code, 9);
+  EXPECT_EQ(killed->describe(), QStringLiteral("signal 9 (Killed)"));
+}
+
+TEST_F(HostStart, TheChildHasItsArgumentsDriveAndProcessGroup) {
+  const QString report = drive.host(QStringLiteral("C:\\report.txt"));
+  runScript("echo \"$1|$GLIMMERBY_ROOT|$(pwd -P)\" > '" + report.toLocal8Bit() + "'; ps -o pgid= -p $$ >> '" +
+            report.toLocal8Bit() + "'");
+  QFile file(report);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromLocal8Bit(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_EQ(lines[0], QStringLiteral("/s|%1|%2").arg(drive.root(), QFileInfo(drive.host(QStringLiteral("C:\\WINDOWS"))).canonicalFilePath()));
+  EXPECT_NE(lines[1].trimmed().toLongLong(), static_cast<qint64>(::getpgrp()));
+}
+
+TEST_F(HostStart, FailsAsWinExecDoesAndOneChildAtATime) {
+  EXPECT_EQ(starter->start(QStringLiteral("NOSUCH.SCR /s"), nullptr), platform::kFileNotFound);
+  drive.file(QStringLiteral("C:\\WINDOWS\\PLAIN.SCR"), "not a program");
+  EXPECT_EQ(starter->start(QStringLiteral("PLAIN.SCR /s"), nullptr), platform::kNotExecutable);
+
+  drive.file(QStringLiteral("C:\\WINDOWS\\WAIT.SCR"), "#!/bin/sh\nexec sleep 30\n");
+  QFile::setPermissions(drive.host(QStringLiteral("C:\\WINDOWS\\WAIT.SCR")), QFile::ReadOwner | QFile::ExeOwner);
+  bool ended = false;
+  ASSERT_EQ(starter->start(QStringLiteral("WAIT.SCR"), [&ended](const platform::ChildEnd&) { ended = true; }),
+            platform::kStarted);
+  EXPECT_EQ(starter->start(QStringLiteral("WAIT.SCR"), nullptr), platform::kOutOfResources);
+  EXPECT_GT(starter->pid(), 0);
+  starter->terminate();
+  EXPECT_TRUE(waitFor([&ended] { return ended; }));
+  EXPECT_EQ(starter->pid(), 0);
+}
+
+TEST(HostFileWatch, HearsAFileReplacedWrittenOrCreated) {
+  fixture::Drive drive;
+  drive.file(QStringLiteral("C:\\WINDOWS\\WIN.INI"), "[Windows]\n");
+  std::unique_ptr<platform::FileWatch> watch = platform::makeHostFileWatch();
+  int changes = 0;
+  watch->watch({QStringLiteral("C:\\WINDOWS\\WIN.INI"), QStringLiteral("C:\\WINDOWS\\system.ini")},
+               [&changes] { ++changes; });
+
+  // Replaced in one step, as the profile writes do.
+  QSaveFile replaced(drive.host(QStringLiteral("C:\\WINDOWS\\WIN.INI")));
+  ASSERT_TRUE(replaced.open(QIODevice::WriteOnly));
+  replaced.write("[Windows]\nScreenSaveActive=1\n");
+  ASSERT_TRUE(replaced.commit());
+  EXPECT_TRUE(waitFor([&changes] { return changes == 1; }));
+
+  // Written in place, as some editors do; the watch survived the rename.
+  QFile inPlace(drive.host(QStringLiteral("C:\\WINDOWS\\WIN.INI")));
+  ASSERT_TRUE(inPlace.open(QIODevice::Append));
+  inPlace.write("ScreenSaveTimeOut=5\n");
+  inPlace.close();
+  EXPECT_TRUE(waitFor([&changes] { return changes == 2; }));
+
+  QFile::remove(drive.host(QStringLiteral("C:\\WINDOWS\\system.ini")));
+  EXPECT_TRUE(waitFor([&changes] { return changes == 3; }));
+  drive.file(QStringLiteral("C:\\WINDOWS\\SYSTEM.INI"), "[boot]\n");
+  EXPECT_TRUE(waitFor([&changes] { return changes == 4; }));
+}
+
+}  // namespace

@@ -1,0 +1,312 @@
+// The idle decision as the watcher makes it, with a scripted idle source,
+// clock and program start: when a run starts, what holds it off, and how the
+// idle count starts again.
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "platform/desktop/FakeDisplaySelections.h"
+#include "platform/desktop/FakeIdleSource.h"
+#include "platform/desktop/FakeScreenCover.h"
+#include "platform/system/FakeClock.h"
+#include "platform/system/FakeFileWatch.h"
+#include "platform/system/FakeSupervisedStarter.h"
+#include "platform/system/System.h"
+#include "tests/support/DriveFixture.h"
+#include "tools/idle/IdleWatcher.h"
+
+namespace {
+
+using idle::IdleWatcher;
+using Removal = idle::Inhibitors::Removal;
+
+const QString kModule = QStringLiteral("C:\\WINDOWS\\GLIMRBY.SCR");
+const QString kRun = kModule + QStringLiteral(" /s");
+const QString kBrowser = QStringLiteral(":1.10");
+constexpr qint64 kTimeoutMs = 60000;
+const platform::ChildEnd kNormalEnd{};
+
+class Watcher : public ::testing::Test {
+ protected:
+  Watcher() {
+    drive.file(kModule, "the module");
+    saverSettings("1", "60", kModule);
+  }
+
+  void saverSettings(const char* active, const char* timeout, const QString& module) {
+    drive.file(QStringLiteral("C:\\WINDOWS\\WIN.INI"),
+               QByteArray("[Windows]\nScreenSaveActive=") + active + "\nScreenSaveTimeOut=" + timeout + "\n");
+    drive.file(QStringLiteral("C:\\WINDOWS\\system.ini"), "[boot]\nScrnSave.EXE=" + module.toLatin1() + "\n");
+  }
+
+  // The settings written while the watcher runs, as the file watch reports.
+  void changeSettings(const char* active, const char* timeout, const QString& module = kModule) {
+    saverSettings(active, timeout, module);
+    files.change();
+  }
+
+  size_t runsStarted() const { return starter.commands.size(); }
+
+  // The next run starts when a full time-out has passed from now, and not a
+  // millisecond before.
+  testing::AssertionResult nextRunAfterATimeout() {
+    const size_t before = runsStarted();
+    idle.pass(kTimeoutMs - 1);
+    if (runsStarted() != before) return testing::AssertionFailure() << "a run started before the time-out";
+    idle.pass(1);
+    if (runsStarted() != before + 1) return testing::AssertionFailure() << "no run at the time-out";
+    return testing::AssertionSuccess();
+  }
+  void later(qint64 ms) { clock.time = clock.time.addMSecs(ms); }
+
+  fixture::Drive drive;
+  platform::FakeIdleSource idle;
+  platform::FakeDisplaySelections selections;
+  platform::FakeSupervisedStarter starter;
+  platform::FakeScreenCover cover;
+  platform::FakeFileWatch files;
+  platform::FakeClock clock;
+  QStringList logged;
+  IdleWatcher watcher{{idle, selections, starter, cover, files, clock}, [this](const QString& line) { logged << line; }};
+};
+
+TEST_F(Watcher, TheRunStartsWhenTheTimeoutIsReachedAndNotBefore) {
+  watcher.start();
+  EXPECT_EQ(files.files, (QStringList{"C:\\WINDOWS\\WIN.INI", "C:\\WINDOWS\\system.ini"}));
+  EXPECT_TRUE(nextRunAfterATimeout());
+  EXPECT_EQ(starter.commands, (std::vector<QString>{kRun}));
+  EXPECT_TRUE(watcher.active());
+  EXPECT_FALSE(cover.shown());
+}
+
+TEST_F(Watcher, InputStartsTheCountAgain) {
+  watcher.start();
+  idle.pass(kTimeoutMs - 1000);
+  idle.input();
+  EXPECT_TRUE(nextRunAfterATimeout());
+}
+
+TEST_F(Watcher, ASessionAlreadyIdleIsCountedFromTheStart) {
+  idle.idle = 5 * kTimeoutMs;
+  watcher.start();
+  idle.pass(kTimeoutMs - 1);
+  EXPECT_EQ(runsStarted(), 0u);
+  // Input moves the count back to the server's own 0.
+  ASSERT_TRUE(idle.waitingForInput());
+  idle.input();
+  idle.pass(kTimeoutMs);
+  EXPECT_EQ(runsStarted(), 1u);
+}
+
+TEST_F(Watcher, NoSecondRunWhileOneIsUpAndTheCountStartsAgainWhenItEnds) {
+  watcher.start();
+  idle.pass(kTimeoutMs);
+  ASSERT_EQ(runsStarted(), 1u);
+  EXPECT_FALSE(idle.idleWait().has_value());
+  idle.pass(10 * kTimeoutMs);
+  EXPECT_EQ(runsStarted(), 1u);
+
+  // The run ended on input, by its own rules.
+  idle.input();
+  idle.pass(200);
+  starter.end(kNormalEnd);
+  EXPECT_FALSE(watcher.active());
+  EXPECT_TRUE(nextRunAfterATimeout());
+}
+
+TEST_F(Watcher, ARunThatEndsWithoutInputIsFollowedByAFullTimeout) {
+  watcher.start();
+  idle.pass(kTimeoutMs);
+  starter.end(kNormalEnd);
+  idle.pass(0);
+  EXPECT_TRUE(nextRunAfterATimeout());
+}
+
+TEST_F(Watcher, ARunStartedByHandCountsAsActive) {
+  watcher.start();
+  idle.pass(kTimeoutMs / 2);
+  selections.setOwned(idle::kRunSelection, true);
+  EXPECT_TRUE(watcher.active());
+  EXPECT_TRUE(watcher.status().running);
+  EXPECT_FALSE(watcher.status().startedHere);
+  idle.pass(kTimeoutMs);
+  EXPECT_EQ(runsStarted(), 0u);
+  // It cannot be ended from here.
+  EXPECT_FALSE(watcher.setActive(false));
+
+  selections.setOwned(idle::kRunSelection, false);
+  EXPECT_FALSE(watcher.active());
+  EXPECT_TRUE(nextRunAfterATimeout());
+}
+
+TEST_F(Watcher, AnInhibitionHoldsTheRunOffUntilUnInhibit) {
+  watcher.start();
+  const quint32 cookie = watcher.inhibit(kBrowser, QStringLiteral("Firefox"), QStringLiteral("video"));
+  idle.pass(10 * kTimeoutMs);
+  EXPECT_EQ(runsStarted(), 0u);
+  EXPECT_EQ(watcher.uninhibit(QStringLiteral(":1.99"), cookie), Removal::NotTheCallers);
+  idle.pass(kTimeoutMs);
+  EXPECT_EQ(runsStarted(), 0u);
+
+  // The film has ended: the count starts from the end of the inhibition.
+  EXPECT_EQ(watcher.uninhibit(kBrowser, cookie), Removal::Removed);
+  EXPECT_TRUE(nextRunAfterATimeout());
+}
+
+TEST_F(Watcher, AnInhibitionEndsWhenItsCallerLeavesTheBus) {
+  watcher.start();
+  watcher.inhibit(kBrowser, QStringLiteral("Firefox"), QStringLiteral("video"));
+  watcher.inhibit(kBrowser, QStringLiteral("Firefox"), QStringLiteral("audio"));
+  idle.pass(2 * kTimeoutMs);
+  watcher.callerLeft(QStringLiteral(":1.50"));
+  idle.pass(kTimeoutMs);
+  EXPECT_EQ(runsStarted(), 0u);
+
+  watcher.callerLeft(kBrowser);
+  EXPECT_TRUE(watcher.status().inhibitions.empty());
+  watcher.inhibit(kBrowser, QStringLiteral("Fire\nfox"), QStringLiteral("a\n\nfilm"));
+  EXPECT_EQ(watcher.status().inhibitions.front().reason, QStringLiteral("a film"));
+  EXPECT_EQ(logged.last(), QStringLiteral("inhibited by Fire fox (a film)"));
+  watcher.callerLeft(kBrowser);
+  idle.pass(kTimeoutMs);
+  EXPECT_EQ(runsStarted(), 1u);
+}
+
+TEST_F(Watcher, ScreenSaveActiveZeroKeepsItOffUntilTheFileSaysOne) {
+  saverSettings("0", "60", kModule);
+  watcher.start();
+  idle.pass(10 * kTimeoutMs);
+  EXPECT_EQ(runsStarted(), 0u);
+  EXPECT_FALSE(idle.idleWait().has_value());
+
+  changeSettings("1", "60");
+  idle.pass(kTimeoutMs);
+  EXPECT_EQ(runsStarted(), 1u);
+}
+
+TEST_F(Watcher, InputWhileSwitchedOffCountsWhenSwitchedOn) {
+  idle.idle = 5 * kTimeoutMs;
+  saverSettings("0", "60", kModule);
+  watcher.start();
+  idle.input();
+  idle.pass(kTimeoutMs / 2);
+  changeSettings("1", "60");
+  EXPECT_EQ(idle.idleWait(), kTimeoutMs);
+}
+
+TEST_F(Watcher, ANewTimeoutAppliesAtOnce) {
+  watcher.start();
+  idle.pass(4000);
+  changeSettings("1", "5");
+  EXPECT_EQ(idle.idleWait(), 5000);
+  idle.pass(1000);
+  EXPECT_EQ(runsStarted(), 1u);
+}
+
+TEST_F(Watcher, AModuleThatCannotStartIsSaidOnceAndTriedAgainWhenTheFilesChange) {
+  changeSettings("1", "60", QStringLiteral("C:\\WINDOWS\\NOSUCH.SCR"));
+  starter.codes = {platform::kFileNotFound, platform::kFileNotFound};
+  watcher.start();
+  idle.pass(kTimeoutMs);
+  idle.input();
+  idle.pass(5 * kTimeoutMs);
+  EXPECT_EQ(runsStarted(), 1u);
+  EXPECT_EQ(logged.filter(QStringLiteral("NOSUCH.SCR does not exist")).size(), 1) << logged.join('\n').toStdString();
+
+  files.change();
+  idle.pass(kTimeoutMs);
+  EXPECT_EQ(runsStarted(), 2u);
+  idle.input();
+  files.change();
+  idle.pass(kTimeoutMs);
+  EXPECT_EQ(runsStarted(), 3u);
+  EXPECT_TRUE(watcher.active());
+}
+
+TEST_F(Watcher, AProblemWithTheFilesIsSaidOnceWhileItLasts) {
+  drive.file(QStringLiteral("C:\\WINDOWS\\WIN.INI"), "[Windows]\nScreenSaveActive=1\nScreenSaveTimeOut=soon\n");
+  watcher.start();
+  files.change();
+  files.change();
+  EXPECT_EQ(logged.filter(QStringLiteral("ScreenSaveTimeOut=soon")).size(), 1);
+  EXPECT_EQ(idle.idleWait(), idle::kDefaultTimeoutSeconds * 1000);
+}
+
+TEST_F(Watcher, AGuardedRunIsCoveredFromItsStart) {
+  drive.params({.UsePassword = -1, .Password = QStringLiteral("secret")});
+  watcher.start();
+  idle.pass(kTimeoutMs);
+  EXPECT_TRUE(cover.shown());
+  EXPECT_FALSE(cover.locked());
+  EXPECT_TRUE(watcher.status().guarded);
+  EXPECT_FALSE(watcher.setActive(false));
+  EXPECT_EQ(starter.terminateCalls, 0);
+}
+
+TEST_F(Watcher, ARestartedGuardedRunGetsTheInputOnceItOwnsTheRunSelection) {
+  drive.params({.UsePassword = -1, .Password = QStringLiteral("secret")});
+  watcher.start();
+  idle.pass(kTimeoutMs);
+  selections.setOwned(idle::kRunSelection, true);
+  later(30000);
+  selections.setOwned(idle::kRunSelection, false);
+  starter.end(platform::ChildEnd{true, 9});
+  EXPECT_TRUE(cover.locked());
+  EXPECT_EQ(runsStarted(), 2u);
+  selections.setOwned(idle::kRunSelection, true);
+  EXPECT_FALSE(cover.locked());
+  EXPECT_TRUE(cover.shown());
+  EXPECT_TRUE(watcher.active());
+}
+
+TEST_F(Watcher, ActivateStartsARunAtOnceWhateverHoldsItOff) {
+  saverSettings("0", "60", kModule);
+  watcher.start();
+  watcher.inhibit(kBrowser, QStringLiteral("Firefox"), QStringLiteral("video"));
+  EXPECT_EQ(watcher.activate(), QString());
+  EXPECT_EQ(runsStarted(), 1u);
+  EXPECT_EQ(watcher.activate(), QString());
+  EXPECT_EQ(runsStarted(), 1u);
+}
+
+TEST_F(Watcher, ActivateSaysWhyItCannot) {
+  saverSettings("1", "60", QString());
+  watcher.start();
+  EXPECT_TRUE(watcher.activate().contains(QStringLiteral("ScrnSave.EXE")));
+  starter.codes = {platform::kNotExecutable};
+  changeSettings("1", "60");
+  EXPECT_EQ(watcher.activate(), QStringLiteral("C:\\WINDOWS\\GLIMRBY.SCR is not executable"));
+  EXPECT_FALSE(watcher.active());
+}
+
+TEST_F(Watcher, SetActiveStartsAndEndsAnUnguardedRun) {
+  watcher.start();
+  EXPECT_TRUE(watcher.setActive(false));
+  EXPECT_TRUE(watcher.setActive(true));
+  EXPECT_TRUE(watcher.active());
+  EXPECT_TRUE(watcher.setActive(false));
+  EXPECT_EQ(starter.terminateCalls, 1);
+}
+
+TEST_F(Watcher, ActiveTimeCountsFromTheRunsStart) {
+  QList<bool> changes;
+  watcher.onActiveChanged([&changes](bool active) { changes << active; });
+  watcher.start();
+  EXPECT_EQ(watcher.activeSeconds(), 0u);
+  idle.pass(kTimeoutMs);
+  clock.time = clock.time.addSecs(42);
+  EXPECT_EQ(watcher.activeSeconds(), 42u);
+  starter.end(kNormalEnd);
+  EXPECT_EQ(watcher.activeSeconds(), 0u);
+  EXPECT_EQ(changes, (QList<bool>{true, false}));
+}
+
+TEST_F(Watcher, SimulatedActivityStartsTheCountAgain) {
+  watcher.start();
+  idle.pass(kTimeoutMs - 1);
+  watcher.simulateActivity();
+  EXPECT_EQ(idle.resets, 1);
+  EXPECT_TRUE(nextRunAfterATimeout());
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// The runs as their parent sees them: a guarded run's cover, its restart
+// when it dies, the growing pause of a run that keeps failing.
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include "platform/desktop/FakeScreenCover.h"
+#include "platform/system/FakeClock.h"
+#include "platform/system/FakeSupervisedStarter.h"
+#include "platform/system/System.h"
+#include "tools/idle/RunSupervisor.h"
+
+namespace {
+
+using idle::RunSupervisor;
+
+const QString kRun = QStringLiteral("C:\\WINDOWS\\GLIMRBY.SCR /s");
+const platform::ChildEnd kNormalEnd{};
+const platform::ChildEnd kKilled{true, 9};
+const platform::ChildEnd kFailed{false, 1};
+
+class Supervisor : public ::testing::Test {
+ protected:
+  Supervisor() {
+    supervisor.onFinished([this] { ++finished; });
+  }
+
+  void later(qint64 ms) { clock.time = clock.time.addMSecs(ms); }
+
+  platform::FakeSupervisedStarter starter;
+  platform::FakeScreenCover cover;
+  platform::FakeClock clock;
+  QStringList logged;
+  RunSupervisor supervisor{starter, cover, clock, [this](const QString& line) { logged << line; }};
+  int finished = 0;
+};
+
+TEST_F(Supervisor, AGuardedRunIsCoveredUntilItsNormalEnd) {
+  EXPECT_EQ(supervisor.start(kRun, true), platform::kStarted);
+  EXPECT_EQ(cover.calls, QStringList{"show"});
+  EXPECT_TRUE(supervisor.guarded());
+  later(30000);
+  starter.end(kNormalEnd);
+  EXPECT_EQ(cover.calls, (QStringList{"show", "hide"}));
+  EXPECT_FALSE(supervisor.running());
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(starter.commands.size(), 1u);
+}
+
+TEST_F(Supervisor, AGuardedRunThatDiesIsCoveredAndStartedAgainAtOnce) {
+  for (const platform::ChildEnd& death : {kKilled, kFailed}) {
+    SCOPED_TRACE(death.describe().toStdString());
+    starter.commands.clear();
+    cover.calls.clear();
+    supervisor.start(kRun, true);
+    later(30000);
+    starter.end(death);
+    // The grab is had before the new run starts, and kept until it is up.
+    EXPECT_EQ(cover.calls, (QStringList{"show", "lock"}));
+    EXPECT_TRUE(supervisor.handingOver());
+    supervisor.runTookOver();
+    EXPECT_EQ(cover.calls, (QStringList{"show", "lock", "unlock"}));
+    EXPECT_TRUE(cover.shown());
+    EXPECT_EQ(starter.commands, (std::vector<QString>{kRun, kRun}));
+    EXPECT_TRUE(supervisor.guarded());
+    EXPECT_EQ(finished, 0);
+    later(30000);
+    starter.end(kNormalEnd);
+    EXPECT_FALSE(cover.shown());
+    EXPECT_EQ(finished, 1);
+    finished = 0;
+  }
+}
+
+TEST_F(Supervisor, AGuardedRunThatKeepsFailingIsStartedAgainAfterAGrowingPauseAndSaidOnce) {
+  supervisor.start(kRun, true);
+  starter.end(kFailed);
+  EXPECT_EQ(starter.commands.size(), 2u);  // the first failure: at once
+  QList<qint64> pauses;
+  for (int i = 0; i < 9; ++i) {
+    later(100);
+    starter.end(kFailed);
+    ASSERT_TRUE(supervisor.pendingPauseMs().has_value());
+    pauses << *supervisor.pendingPauseMs();
+    // Covered and grabbed all through the pause; still counted as running.
+    EXPECT_TRUE(cover.locked());
+    EXPECT_TRUE(supervisor.running());
+    supervisor.retry();
+    // A module that never says it is up gets the input after a while.
+    EXPECT_TRUE(cover.locked());
+    supervisor.handOver();
+    EXPECT_FALSE(cover.locked());
+  }
+  EXPECT_EQ(pauses, (QList<qint64>{1000, 2000, 4000, 8000, 16000, 32000, 60000, 60000, 60000}));
+  EXPECT_EQ(logged.filter(QStringLiteral("keeps failing")).size(), 1) << logged.join('\n').toStdString();
+  EXPECT_EQ(logged.size(), 2);
+  EXPECT_EQ(finished, 0);
+}
+
+TEST_F(Supervisor, AFailureAfterASteadyRunStartsAgainAtOnce) {
+  supervisor.start(kRun, true);
+  starter.end(kFailed);
+  later(100);
+  starter.end(kFailed);
+  ASSERT_TRUE(supervisor.pendingPauseMs().has_value());
+  supervisor.retry();
+  later(idle::kSteadyRunMs);
+  starter.end(kKilled);
+  EXPECT_FALSE(supervisor.pendingPauseMs().has_value());
+  EXPECT_EQ(starter.commands.size(), 4u);
+}
+
+TEST_F(Supervisor, ARestartThatCannotStartKeepsTheScreenCoveredAndTriesAgain) {
+  supervisor.start(kRun, true);
+  starter.codes = {platform::kFileNotFound};
+  starter.end(kKilled);
+  EXPECT_TRUE(cover.locked());
+  ASSERT_TRUE(supervisor.pendingPauseMs().has_value());
+  EXPECT_TRUE(logged.last().contains(QStringLiteral("C:\\WINDOWS\\GLIMRBY.SCR does not exist")))
+      << logged.join('\n').toStdString();
+  supervisor.retry();
+  EXPECT_TRUE(starter.running());
+  supervisor.runTookOver();
+  EXPECT_FALSE(cover.locked());
+}
+
+TEST_F(Supervisor, ARestartedRunThatDiesBeforeItIsUpKeepsTheGrab) {
+  supervisor.start(kRun, true);
+  starter.end(kKilled);
+  later(100);
+  starter.end(kKilled);
+  EXPECT_FALSE(supervisor.handingOver());
+  supervisor.handOver();
+  EXPECT_TRUE(cover.locked());
+}
+
+TEST_F(Supervisor, AnUnguardedRunThatFailsJustEnds) {
+  supervisor.start(kRun, false);
+  starter.end(kKilled);
+  EXPECT_TRUE(cover.calls.isEmpty());
+  EXPECT_FALSE(supervisor.running());
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(starter.commands.size(), 1u);
+  EXPECT_TRUE(logged.last().contains(QStringLiteral("signal 9"))) << logged.join('\n').toStdString();
+
+  // Failing again at each start is said once more, then no longer.
+  for (int i = 0; i < 5; ++i) {
+    supervisor.start(kRun, false);
+    starter.end(kFailed);
+  }
+  EXPECT_EQ(logged.size(), 2);
+}
+
+TEST_F(Supervisor, OnlyAnUnguardedRunCanBeStopped) {
+  supervisor.start(kRun, false);
+  EXPECT_TRUE(supervisor.stop());
+  EXPECT_EQ(starter.terminateCalls, 1);
+  starter.end(platform::ChildEnd{true, 15});
+  EXPECT_TRUE(logged.isEmpty()) << "a run ended on request did not fail";
+  EXPECT_EQ(finished, 1);
+  supervisor.start(kRun, true);
+  EXPECT_FALSE(supervisor.stop());
+  EXPECT_EQ(starter.terminateCalls, 1);
+}
+
+TEST_F(Supervisor, NeverTwoRunsAtOnce) {
+  supervisor.start(kRun, false);
+  EXPECT_LT(supervisor.start(kRun, false), 32);
+  EXPECT_EQ(starter.commands.size(), 1u);
+}
+
+TEST_F(Supervisor, AGuardedRunThatCannotStartLeavesNoCover) {
+  starter.codes = {platform::kNotExecutable};
+  EXPECT_EQ(supervisor.start(kRun, true), platform::kNotExecutable);
+  EXPECT_FALSE(cover.shown());
+  EXPECT_FALSE(supervisor.running());
+}
+
+}  // namespace

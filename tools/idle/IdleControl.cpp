@@ -1,0 +1,84 @@
+#include "tools/idle/IdleControl.h"
+
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QTextStream>
+
+namespace idle {
+
+namespace {
+
+QTextStream& out() {
+  static QTextStream stream(stdout);
+  return stream;
+}
+
+int fail(const QDBusError& error) {
+  QTextStream err(stderr);
+  if (error.type() == QDBusError::ServiceUnknown)
+    err << "glimmerby-idle: no glimmerby-idle runs on this session bus" << Qt::endl;
+  else err << "glimmerby-idle: " << error.message() << Qt::endl;
+  return 1;
+}
+
+QDBusMessage askRunningCopy(const QString& method) {
+  return QDBusConnection::sessionBus().call(
+      QDBusMessage::createMethodCall(kControlService, kControlPath, kControlService, method));
+}
+
+QString yesNo(bool value) { return value ? QStringLiteral("yes") : QStringLiteral("no"); }
+
+}  // namespace
+
+IdleControl::IdleControl(IdleWatcher& watcher, QString display) : watcher_(watcher), display_(std::move(display)) {}
+
+bool IdleControl::registerPath(QDBusConnection& bus) {
+  return bus.registerObject(kControlPath, this, QDBusConnection::ExportScriptableSlots);
+}
+
+bool IdleControl::Activate() {
+  const QString failure = watcher_.activate();
+  if (failure.isEmpty()) return true;
+  sendErrorReply(QDBusError::Failed, failure);
+  return false;
+}
+
+QVariantMap IdleControl::Status() {
+  const WatcherStatus status = watcher_.status();
+  QStringList inhibitors;
+  for (const Inhibition& held : status.inhibitions) inhibitors << held.application + QStringLiteral(": ") + held.reason;
+  return {{QStringLiteral("display"), display_},          {QStringLiteral("settings"), status.settings},
+          {QStringLiteral("running"), status.running},    {QStringLiteral("startedHere"), status.startedHere},
+          {QStringLiteral("pid"), status.pid},
+          {QStringLiteral("guarded"), status.guarded},    {QStringLiteral("inhibitors"), inhibitors}};
+}
+
+int printStatus() {
+  const QDBusReply<QVariantMap> reply = askRunningCopy(QStringLiteral("Status"));
+  if (!reply.isValid()) return fail(reply.error());
+  const QVariantMap status = reply.value();
+  const QStringList inhibitors = status.value(QStringLiteral("inhibitors")).toStringList();
+  out() << "display: " << status.value(QStringLiteral("display")).toString() << '\n'
+        << "settings: " << status.value(QStringLiteral("settings")).toString() << '\n'
+        << "run up: " << yesNo(status.value(QStringLiteral("running")).toBool());
+  if (status.value(QStringLiteral("running")).toBool()) {
+    const qint64 pid = status.value(QStringLiteral("pid")).toLongLong();
+    if (!status.value(QStringLiteral("startedHere")).toBool()) out() << ", started by another program";
+    else if (pid > 0) out() << ", started by glimmerby-idle (process " << pid << ')';
+    else out() << ", started by glimmerby-idle, being started again";
+    if (status.value(QStringLiteral("guarded")).toBool()) out() << ", guarded by a password";
+  }
+  out() << '\n' << "inhibited: " << yesNo(!inhibitors.isEmpty()) << '\n';
+  for (const QString& inhibitor : inhibitors) out() << "  by " << inhibitor << '\n';
+  out().flush();
+  return 0;
+}
+
+int requestActivation() {
+  const QDBusReply<bool> reply = askRunningCopy(QStringLiteral("Activate"));
+  if (!reply.isValid()) return fail(reply.error());
+  out() << "the screen saver is running" << Qt::endl;
+  return 0;
+}
+
+}  // namespace idle

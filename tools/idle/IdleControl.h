@@ -1,0 +1,41 @@
+#pragma once
+// This program's own interface on the session bus, for its command line:
+// "--activate" and "--status" talk to the copy that runs.
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include "tools/idle/IdleWatcher.h"
+
+namespace idle {
+
+inline const QString kControlService = QStringLiteral("net.glimmerby.Idle");
+inline const QString kControlPath = QStringLiteral("/net/glimmerby/Idle");
+
+class IdleControl : public QObject, protected QDBusContext {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "net.glimmerby.Idle")
+
+ public:
+  IdleControl(IdleWatcher& watcher, QString display);
+  bool registerPath(QDBusConnection& bus);
+
+ public Q_SLOTS:
+  // Starts a run now; an error reply says why it could not.
+  Q_SCRIPTABLE bool Activate();
+  // "display", "settings", "running", "startedHere", "pid", "guarded" and
+  // "inhibitors" (one "application: reason" each).
+  Q_SCRIPTABLE QVariantMap Status();
+
+ private:
+  IdleWatcher& watcher_;
+  QString display_;
+};
+
+// The client side: both print what they learn and return the exit code.
+int printStatus();
+int requestActivation();
+
+}  // namespace idle

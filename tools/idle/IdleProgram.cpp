@@ -1,0 +1,97 @@
+#include "tools/idle/IdleProgram.h"
+
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <optional>
+
+#include "platform/desktop/X11Session.h"
+#include "platform/system/Drive.h"
+#include "tools/idle/IdleControl.h"
+#include "tools/idle/IdleWatcher.h"
+#include "tools/idle/ScreenSaverService.h"
+
+namespace idle {
+
+namespace {
+
+const QString kScreenSaverService = QStringLiteral("org.freedesktop.ScreenSaver");
+
+// The real services, each checked as it is made.
+struct RealServices {
+  std::unique_ptr<platform::DisplaySelections> selections;
+  std::unique_ptr<platform::IdleSource> idle;
+  std::unique_ptr<platform::SupervisedStarter> starter = platform::makeHostSupervisedStarter();
+  std::unique_ptr<platform::ScreenCover> cover = platform::makeX11ScreenCover();
+  std::unique_ptr<platform::FileWatch> files = platform::makeHostFileWatch();
+  std::unique_ptr<platform::Clock> clock = platform::makeSystemClock();
+
+  IdleServices refs() { return {*idle, *selections, *starter, *cover, *files, *clock}; }
+};
+
+int refuse(const Log& log, const QString& why) {
+  log(why);
+  return kExitRefused;
+}
+
+QString ownerOf(QDBusConnection& bus, const QString& name) {
+  const QDBusReply<uint> pid = bus.interface()->servicePid(name);
+  return pid.isValid() ? QStringLiteral("process %1").arg(pid.value()) : QStringLiteral("another program");
+}
+
+// Objects first, then the names, so that a call that comes with the name
+// finds its object. Returns why the bus cannot be served; nullopt when it
+// was, or when there is no bus at all (said, and the watcher goes on).
+std::optional<QString> serveBus(QDBusConnection& bus, ScreenSaverService& saver, IdleControl& control,
+                                const Log& log) {
+  if (!bus.isConnected()) {
+    log(QStringLiteral("no session bus (%1): programs cannot inhibit the screen saver, and --status and "
+                       "--activate cannot reach this copy")
+            .arg(bus.lastError().message()));
+    return std::nullopt;
+  }
+  if (!saver.registerPaths() || !control.registerPath(bus))
+    return QStringLiteral("cannot put the screen-saver objects on the session bus");
+  for (const QString& name : {kControlService, kScreenSaverService}) {
+    if (!bus.registerService(name))
+      return QStringLiteral("%1 already serves %2 on this session bus; glimmerby-idle does not run beside it")
+          .arg(ownerOf(bus, name), name);
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+int runWatcher(int argc, char** argv, const QString& rootDir) {
+  const Log log = standardErrorLog();
+  const QString sessionProblem = platform::x11SessionProblem();
+  if (!sessionProblem.isEmpty()) return refuse(log, sessionProblem);
+  qputenv("QT_QPA_PLATFORM", "xcb");
+  QApplication app(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  if (!rootDir.isEmpty()) platform::setDriveRoot(rootDir);
+  const QString display = platform::x11DisplayName();
+
+  RealServices real;
+  QString error;
+  real.selections = platform::makeX11DisplaySelections(&error);
+  if (!real.selections) return refuse(log, error);
+  const bool claimed = real.selections->claim(kWatcherSelection, [&log, display] {
+    log(QStringLiteral("another glimmerby-idle took over display %1; this one ends").arg(display));
+    QCoreApplication::exit(kExitRefused);
+  });
+  if (!claimed) return refuse(log, QStringLiteral("another glimmerby-idle already runs for display %1").arg(display));
+  real.idle = platform::makeX11IdleSource(&error);
+  if (!real.idle) return refuse(log, error);
+
+  IdleWatcher watcher(real.refs(), log);
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  ScreenSaverService saver(watcher, bus);
+  IdleControl control(watcher, display);
+  if (const std::optional<QString> busProblem = serveBus(bus, saver, control, log)) return refuse(log, *busProblem);
+  log(QStringLiteral("watching display %1, drive C: at %2").arg(display, platform::driveRoot()));
+  watcher.start();
+  return QApplication::exec();
+}
+
+}  // namespace idle

@@ -1,0 +1,177 @@
+#include "tools/idle/IdleWatcher.h"
+
+#include "platform/system/Drive.h"
+#include "tools/idle/RunGuard.h"
+#include "tools/idle/StartCode.h"
+
+namespace idle {
+
+IdleWatcher::IdleWatcher(const IdleServices& services, Log log)
+    : services_(services),
+      log_(std::move(log)),
+      supervisor_(services.starter, services.cover, services.clock, log_) {
+  supervisor_.onFinished([this] { runStateChanged(); });
+}
+
+void IdleWatcher::start() {
+  runOwned_ = services_.selections.watch(kRunSelection, [this](bool owned) {
+    runOwned_ = owned;
+    if (owned) supervisor_.runTookOver();
+    runStateChanged();
+  });
+  const QString windows = platform::kWindowsDir + QLatin1Char('\\');
+  services_.files.watch({windows + QStringLiteral("WIN.INI"), windows + QStringLiteral("system.ini")},
+                        [this] { filesChanged(); });
+  // A session idle already when this program starts is counted from now.
+  decision_.restartCount(services_.idle.idleMs());
+  loadSettings();
+  runStateChanged();
+}
+
+// The texts are the caller's, only ever shown: one line each, whatever the
+// caller put in them.
+quint32 IdleWatcher::inhibit(const QString& caller, const QString& application, const QString& reason) {
+  const bool was = inhibitors_.active();
+  const quint32 cookie = inhibitors_.add(caller, application.simplified(), reason.simplified());
+  log_(QStringLiteral("inhibited by %1 (%2)").arg(application.simplified(), reason.simplified()));
+  inhibitionsChanged(was);
+  return cookie;
+}
+
+Inhibitors::Removal IdleWatcher::uninhibit(const QString& caller, quint32 cookie) {
+  const bool was = inhibitors_.active();
+  const Inhibitors::Removal removal = inhibitors_.remove(caller, cookie);
+  if (removal == Inhibitors::Removal::Removed) inhibitionsChanged(was);
+  return removal;
+}
+
+void IdleWatcher::callerLeft(const QString& caller) {
+  const bool was = inhibitors_.active();
+  const int ended = inhibitors_.callerLeft(caller);
+  if (ended == 0) return;
+  log_(QStringLiteral("%1 left the session bus; its %2 inhibition(s) ended").arg(caller).arg(ended));
+  inhibitionsChanged(was);
+}
+
+QString IdleWatcher::activate() {
+  if (runUp()) return {};
+  if (settings_.module.isEmpty())
+    return QStringLiteral("no screen saver is named in C:\\WINDOWS\\system.ini [boot] ScrnSave.EXE");
+  return startRun();
+}
+
+bool IdleWatcher::setActive(bool on) {
+  if (on) return activate().isEmpty();
+  if (!runUp()) return true;
+  // A run started by hand is not this program's to end.
+  return services_.starter.running() && supervisor_.stop();
+}
+
+quint32 IdleWatcher::activeSeconds() const {
+  if (!runUp()) return 0;
+  return static_cast<quint32>(qMax<qint64>(0, upSince_.secsTo(services_.clock.now())));
+}
+
+void IdleWatcher::simulateActivity() {
+  services_.idle.resetIdle();
+  decision_.restartCount(services_.idle.idleMs());
+  rearm();
+}
+
+WatcherStatus IdleWatcher::status() const {
+  return {runUp(),          supervisor_.running(), services_.starter.pid(), supervisor_.guarded(),
+          settings_.describe(), inhibitors_.all()};
+}
+
+// A module that could not be started is tried again once the files change.
+void IdleWatcher::filesChanged() {
+  startFailed_ = false;
+  loadSettings();
+}
+
+void IdleWatcher::loadSettings() {
+  const SaverSettings read = readSaverSettings();
+  logNewProblems(read.problems);
+  const bool changed = !settingsRead_ || read.describe() != settings_.describe();
+  settings_ = read;
+  settingsRead_ = true;
+  if (changed) log_(settings_.describe());
+  decision_.setTimeoutMs(qint64(settings_.timeoutSeconds) * 1000);
+  decision_.setEnabled(settings_.active && !settings_.module.isEmpty() && !startFailed_);
+  rearm();
+}
+
+// A problem is said once; said again only after it was gone meanwhile.
+void IdleWatcher::logNewProblems(const QStringList& problems) {
+  for (const QString& problem : problems) {
+    if (!loggedProblems_.contains(problem)) log_(problem);
+  }
+  loggedProblems_ = problems;
+}
+
+// The waits follow the decision: the server wakes this program only when a
+// run is due, or when input moves the count back.
+void IdleWatcher::rearm() {
+  decision_.setRunUp(runUp());
+  decision_.setInhibited(inhibitors_.active());
+  services_.idle.cancel();
+  if (const std::optional<qint64> at = decision_.startAt())
+    services_.idle.waitForIdle(*at, [this] { idleReached(); });
+  if (decision_.needsInput()) {
+    services_.idle.waitForInput([this] {
+      decision_.inputSeen();
+      rearm();
+    });
+  }
+}
+
+void IdleWatcher::idleReached() {
+  if (!decision_.due(services_.idle.idleMs())) {
+    rearm();
+    return;
+  }
+  const QString failure = startRun();
+  if (failure.isEmpty()) return;
+  log_(failure + QStringLiteral("; it is tried again when WIN.INI or system.ini change"));
+  startFailed_ = true;
+  decision_.setEnabled(false);
+  rearm();
+}
+
+QString IdleWatcher::startRun() {
+  const QString command = settings_.runCommand();
+  const GuardReading guard = readRunGuard(command);
+  if (!guard.problem.isEmpty()) log_(guard.problem);
+  const int code = supervisor_.start(command, guard.guarded);
+  if (code < 32) return settings_.module.section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ') + startFailure(code);
+  log_(QStringLiteral("started %1%2").arg(command, guard.guarded ? QStringLiteral(", guarded") : QString()));
+  runStateChanged();
+  return {};
+}
+
+bool IdleWatcher::runUp() const { return supervisor_.running() || runOwned_; }
+
+// When a run goes, the idle count starts again from that moment.
+void IdleWatcher::runStateChanged() {
+  const bool up = runUp();
+  if (up != wasUp_) {
+    if (up) upSince_ = services_.clock.now();
+    else decision_.restartCount(services_.idle.idleMs());
+  }
+  const bool changed = up != wasUp_;
+  wasUp_ = up;
+  rearm();
+  if (changed && onActiveChanged_) onActiveChanged_(up);
+}
+
+// The count starts again when the last inhibition ends: a film watched to
+// its end is no idle time.
+void IdleWatcher::inhibitionsChanged(bool wasInhibited) {
+  if (wasInhibited && !inhibitors_.active()) {
+    log_(QStringLiteral("no longer inhibited"));
+    decision_.restartCount(services_.idle.idleMs());
+  }
+  rearm();
+}
+
+}  // namespace idle

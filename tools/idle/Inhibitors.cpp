@@ -1,0 +1,33 @@
+#include "tools/idle/Inhibitors.h"
+
+#include <algorithm>
+
+namespace idle {
+
+quint32 Inhibitors::add(const QString& caller, const QString& application, const QString& reason) {
+  do {
+    ++lastCookie_;
+  } while (lastCookie_ == 0 || std::any_of(held_.begin(), held_.end(),
+                                           [this](const Inhibition& held) { return held.cookie == lastCookie_; }));
+  held_.push_back({lastCookie_, caller, application, reason});
+  return lastCookie_;
+}
+
+Inhibitors::Removal Inhibitors::remove(const QString& caller, quint32 cookie) {
+  const auto found =
+      std::find_if(held_.begin(), held_.end(), [cookie](const Inhibition& held) { return held.cookie == cookie; });
+  if (found == held_.end()) return Removal::Unknown;
+  if (found->caller != caller) return Removal::NotTheCallers;
+  held_.erase(found);
+  return Removal::Removed;
+}
+
+int Inhibitors::callerLeft(const QString& caller) {
+  return static_cast<int>(std::erase_if(held_, [&caller](const Inhibition& held) { return held.caller == caller; }));
+}
+
+bool Inhibitors::holds(const QString& caller) const {
+  return std::any_of(held_.begin(), held_.end(), [&caller](const Inhibition& held) { return held.caller == caller; });
+}
+
+}  // namespace idle

@@ -1,0 +1,11 @@
+#include "tools/idle/Log.h"
+
+#include <QTextStream>
+
+namespace idle {
+
+Log standardErrorLog() {
+  return [](const QString& line) { QTextStream(stderr) << "glimmerby-idle: " << line << Qt::endl; };
+}
+
+}  // namespace idle

@@ -1,0 +1,123 @@
+#include "tools/idle/RunSupervisor.h"
+
+#include <algorithm>
+
+#include "platform/system/System.h"
+#include "tools/idle/StartCode.h"
+
+namespace idle {
+
+RunSupervisor::RunSupervisor(platform::SupervisedStarter& starter, platform::ScreenCover& cover,
+                             platform::Clock& clock, Log log)
+    : starter_(starter), cover_(cover), clock_(clock), log_(std::move(log)) {
+  retryTimer_.setSingleShot(true);
+  QObject::connect(&retryTimer_, &QTimer::timeout, [this] { retry(); });
+  handOverTimer_.setSingleShot(true);
+  handOverTimer_.setInterval(kHandOverMs);
+  QObject::connect(&handOverTimer_, &QTimer::timeout, [this] { handOver(); });
+}
+
+// The cover goes up first, so that it lies below the run's windows and is
+// there the moment they vanish.
+int RunSupervisor::start(const QString& commandLine, bool guarded) {
+  if (running()) return platform::kOutOfResources;
+  command_ = commandLine;
+  guarded_ = guarded;
+  stopping_ = false;
+  if (guarded_) cover_.show();
+  startedAt_ = clock_.now();
+  const int code = starter_.start(command_, [this](const platform::ChildEnd& how) { ended(how); });
+  if (code < 32 && guarded_) {
+    cover_.hide();
+    guarded_ = false;
+  }
+  return code;
+}
+
+bool RunSupervisor::stop() {
+  if (guarded()) return false;
+  stopping_ = starter_.running();
+  starter_.terminate();
+  return true;
+}
+
+void RunSupervisor::retry() {
+  if (!pauseMs_) return;
+  retryTimer_.stop();
+  restart();
+}
+
+void RunSupervisor::handOver() {
+  if (!handOverTimer_.isActive()) return;
+  handOverTimer_.stop();
+  cover_.unlock();
+}
+
+void RunSupervisor::ended(const platform::ChildEnd& how) {
+  handOverTimer_.stop();
+  if (how.normal() || stopping_) {
+    quickFailures_ = 0;
+    if (guarded_) cover_.hide();
+    finish();
+    return;
+  }
+  // A failure after a steady run starts a new count.
+  const bool quick = startedAt_.msecsTo(clock_.now()) < kSteadyRunMs;
+  quickFailures_ = quick ? quickFailures_ + 1 : 1;
+  if (guarded_) {
+    failedGuarded(how.describe());
+    return;
+  }
+  if (quickFailures_ == 1) log_(QStringLiteral("the run %1 ended: %2").arg(command_, how.describe()));
+  if (quickFailures_ == 2)
+    log_(QStringLiteral("the run %1 keeps failing (%2); it is tried again after each idle time-out, without "
+                        "a further word")
+             .arg(command_, how.describe()));
+  finish();
+}
+
+// The cover takes the screen and the input before anything else is done.
+void RunSupervisor::failedGuarded(const QString& why) {
+  cover_.lock();
+  const qint64 pause = nextPause();
+  if (quickFailures_ == 1)
+    log_(QStringLiteral("the guarded run %1 ended: %2; the screen stays covered and the run starts again")
+             .arg(command_, why));
+  if (quickFailures_ == 2)
+    log_(QStringLiteral("the guarded run %1 keeps failing (%2); it is started again after a growing pause, up to "
+                        "%3 s, and the screen stays covered meanwhile")
+             .arg(command_, why)
+             .arg(kLongestPauseMs / 1000));
+  if (pause == 0) {
+    restart();
+    return;
+  }
+  pauseMs_ = pause;
+  retryTimer_.start(static_cast<int>(pause));
+}
+
+// The cover keeps the grab until the new run is up and takes it in turn.
+void RunSupervisor::restart() {
+  pauseMs_.reset();
+  startedAt_ = clock_.now();
+  const int code = starter_.start(command_, [this](const platform::ChildEnd& how) { ended(how); });
+  if (code >= 32) {
+    handOverTimer_.start();
+    return;
+  }
+  ++quickFailures_;
+  failedGuarded(command_.section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ') + startFailure(code));
+}
+
+void RunSupervisor::finish() {
+  guarded_ = false;
+  if (onFinished_) onFinished_();
+}
+
+qint64 RunSupervisor::nextPause() {
+  if (quickFailures_ <= 1) return 0;
+  const int doublings = std::min(quickFailures_ - 2, 16);
+  return std::min(kFirstPauseMs << doublings, kLongestPauseMs);
+}
+
+}  // namespace idle

@@ -1,0 +1,83 @@
+#pragma once
+// The runs this program starts, as their parent. A guarded run's screen is
+// covered from its start (below the run's own windows) to its normal end:
+// when it ends any other way, the cover takes the screen and the input at
+// once and the run starts again; one that keeps failing is started again
+// after a growing pause. An unguarded run that fails just ends.
+#include <QDateTime>
+#include <QString>
+#include <QTimer>
+#include <functional>
+#include <optional>
+
+#include "platform/desktop/ScreenCover.h"
+#include "platform/system/Clock.h"
+#include "platform/system/SupervisedStarter.h"
+#include "tools/idle/Log.h"
+
+namespace idle {
+
+// A run that ends sooner than this after its start failed at once.
+inline constexpr qint64 kSteadyRunMs = 10000;
+// The pauses before starting a run that keeps failing: the first, doubled
+// each time, up to the last.
+inline constexpr qint64 kFirstPauseMs = 1000;
+inline constexpr qint64 kLongestPauseMs = 60000;
+// How long the cover keeps the grab for a restarted run that does not say
+// it is up (a module that owns no run selection).
+inline constexpr int kHandOverMs = 1000;
+
+class RunSupervisor {
+ public:
+  RunSupervisor(platform::SupervisedStarter& starter, platform::ScreenCover& cover, platform::Clock& clock, Log log);
+
+  // Starts a run of the command line; a guarded one stays guarded until it
+  // ends normally. Returns the start code (32 or more: started).
+  int start(const QString& commandLine, bool guarded);
+  // A run is up, or a guarded one is being started again.
+  bool running() const { return starter_.running() || restartPending(); }
+  bool guarded() const { return running() && guarded_; }
+  bool restartPending() const { return pauseMs_.has_value(); }
+  // Ends an unguarded run (SIGTERM); false for a guarded one, which only
+  // its own rules end.
+  bool stop();
+  // Runs once each time the supervisor is done with a run: it ended
+  // normally, or it failed unguarded.
+  void onFinished(std::function<void()> handler) { onFinished_ = std::move(handler); }
+
+  // The pause before the next start of a guarded run that failed, while one
+  // is pending; the timer calls retry() when it has passed (tests directly).
+  std::optional<qint64> pendingPauseMs() const { return pauseMs_; }
+  void retry();
+
+  // A run owns the run selection: a restarted one is up and about to take
+  // the keyboard and the pointer, so the cover lets them go. Without that
+  // word the timer calls handOver() after kHandOverMs.
+  void runTookOver() { handOver(); }
+  void handOver();
+  bool handingOver() const { return handOverTimer_.isActive(); }
+
+ private:
+  void ended(const platform::ChildEnd& how);
+  void failedGuarded(const QString& why);
+  void restart();
+  void finish();
+  // The next pause, growing while the run keeps failing at once.
+  qint64 nextPause();
+
+  platform::SupervisedStarter& starter_;
+  platform::ScreenCover& cover_;
+  platform::Clock& clock_;
+  Log log_;
+  QString command_;
+  bool guarded_ = false;
+  bool stopping_ = false;  // ended on request: however it ends, that is its normal end
+  QDateTime startedAt_;
+  int quickFailures_ = 0;
+  std::optional<qint64> pauseMs_;
+  QTimer retryTimer_;
+  QTimer handOverTimer_;
+  std::function<void()> onFinished_;
+};
+
+}  // namespace idle

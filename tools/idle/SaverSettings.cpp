@@ -1,0 +1,91 @@
+#include "tools/idle/SaverSettings.h"
+
+#include <QRegularExpression>
+#include <optional>
+
+#include "platform/system/Drive.h"
+#include "platform/system/Profile.h"
+
+namespace idle {
+
+namespace {
+
+const QString kWinIni = QStringLiteral("WIN.INI");
+const QString kSystemIni = QStringLiteral("system.ini");
+const QString kUnset = QStringLiteral("\n");  // no INI value holds a line feed
+
+// The value before the first NUL of a buffer of the given size, as the
+// system's own readers see it; nullopt when the key is missing.
+std::optional<QString> readEntry(const QString& file, const QString& section, const QString& key, int size) {
+  QString buffer(size, QChar(0));
+  const int length = platform::GetPrivateProfileString(section, key, kUnset, buffer, size,
+                                                       platform::kWindowsDir + QLatin1Char('\\') + file);
+  const QString value = buffer.left(length);
+  if (value == kUnset) return std::nullopt;
+  return value;
+}
+
+// The whole number at the start of the text, as the classic Val reads it;
+// nullopt when the text does not start with one that fits.
+std::optional<int> leadingNumber(const QString& text) {
+  static const QRegularExpression number(QStringLiteral("^\\s*([+-]?\\d+)"));
+  const QRegularExpressionMatch match = number.match(text);
+  if (!match.hasMatch()) return std::nullopt;
+  bool fits = false;
+  const int value = match.captured(1).toInt(&fits);
+  return fits ? std::optional<int>(value) : std::nullopt;
+}
+
+void checkFile(const QString& file, QStringList& problems) {
+  const QString problem = platform::ProfileFileProblem(platform::kWindowsDir + QLatin1Char('\\') + file);
+  if (!problem.isEmpty()) problems << platform::kWindowsDir + QLatin1Char('\\') + file + QLatin1Char(' ') + problem;
+}
+
+void readActive(SaverSettings& settings) {
+  const std::optional<QString> value =
+      readEntry(kWinIni, QStringLiteral("Windows"), QStringLiteral("ScreenSaveActive"), 16);
+  if (!value) return;
+  const std::optional<int> number = leadingNumber(*value);
+  settings.active = number == 1;
+  if (!number && !value->trimmed().isEmpty())
+    settings.problems << QStringLiteral("WIN.INI [Windows] ScreenSaveActive=%1 is not a number: taken as 0 (off)")
+                             .arg(*value);
+}
+
+void readTimeout(SaverSettings& settings) {
+  const std::optional<QString> value =
+      readEntry(kWinIni, QStringLiteral("Windows"), QStringLiteral("ScreenSaveTimeOut"), 16);
+  if (!value) return;
+  const std::optional<int> seconds = leadingNumber(*value);
+  if (seconds && *seconds > 0) {
+    settings.timeoutSeconds = *seconds;
+    return;
+  }
+  settings.problems << QStringLiteral("WIN.INI [Windows] ScreenSaveTimeOut=%1 is not a positive number of seconds: "
+                                      "%2 s are used")
+                           .arg(*value)
+                           .arg(kDefaultTimeoutSeconds);
+}
+
+}  // namespace
+
+QString SaverSettings::describe() const {
+  const QString what = module.isEmpty() ? QStringLiteral("no module named in system.ini [boot] ScrnSave.EXE")
+                                        : runCommand();
+  if (!active) return QStringLiteral("the screen saver is off (WIN.INI ScreenSaveActive is not 1); ") + what;
+  return QStringLiteral("the screen saver starts after %1 s idle: %2").arg(timeoutSeconds).arg(what);
+}
+
+SaverSettings readSaverSettings() {
+  SaverSettings settings;
+  checkFile(kWinIni, settings.problems);
+  checkFile(kSystemIni, settings.problems);
+  readActive(settings);
+  readTimeout(settings);
+  settings.module = readEntry(kSystemIni, QStringLiteral("boot"), QStringLiteral("ScrnSave.EXE"), 128)
+                        .value_or(QString())
+                        .trimmed();
+  return settings;
+}
+
+}  // namespace idle

@@ -1,0 +1,31 @@
+#pragma once
+// The system's screen-saver entries on the drive, as the idle watcher reads
+// them: WIN.INI [Windows] ScreenSaveActive and ScreenSaveTimeOut, and
+// system.ini [boot] ScrnSave.EXE.
+#include <QString>
+#include <QStringList>
+
+namespace idle {
+
+// Used when ScreenSaveTimeOut is missing or not a positive number of seconds.
+inline constexpr int kDefaultTimeoutSeconds = 600;
+
+struct SaverSettings {
+  bool active = false;  // ScreenSaveActive is 1
+  int timeoutSeconds = kDefaultTimeoutSeconds;
+  QString module;        // ScrnSave.EXE, blanks trimmed; empty when none is named
+  QStringList problems;  // what is wrong with the files or the values, one line each
+
+  bool operator==(const SaverSettings&) const = default;
+  // The run's command line: the module with "/s".
+  QString runCommand() const { return module + QStringLiteral(" /s"); }
+  // One line for the log: on or off, after how long, which module.
+  QString describe() const;
+};
+
+// Reads the entries afresh. A damaged or missing file, or a value that is
+// not a number, never fails: the entries fall back to their defaults (off,
+// the default time-out, no module) and problems says what was wrong.
+SaverSettings readSaverSettings();
+
+}  // namespace idle

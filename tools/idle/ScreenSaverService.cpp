@@ -1,0 +1,69 @@
+#include "tools/idle/ScreenSaverService.h"
+
+#include <QDBusConnectionInterface>
+
+namespace idle {
+
+namespace {
+
+constexpr auto kExport = QDBusConnection::ExportScriptableSlots | QDBusConnection::ExportScriptableSignals;
+
+}  // namespace
+
+ScreenSaverService::ScreenSaverService(IdleWatcher& watcher, const QDBusConnection& bus)
+    : watcher_(watcher), bus_(bus), callers_(QString(), bus, QDBusServiceWatcher::WatchForUnregistration) {
+  connect(&callers_, &QDBusServiceWatcher::serviceUnregistered, this, &ScreenSaverService::callerGone);
+  watcher_.onActiveChanged([this](bool active) { Q_EMIT ActiveChanged(active); });
+}
+
+bool ScreenSaverService::registerPaths() {
+  return bus_.registerObject(QStringLiteral("/org/freedesktop/ScreenSaver"), this, kExport) &&
+         bus_.registerObject(QStringLiteral("/ScreenSaver"), this, kExport);
+}
+
+uint ScreenSaverService::Inhibit(const QString& application_name, const QString& reason_for_inhibit) {
+  const QString caller = message().service();
+  const uint cookie = watcher_.inhibit(caller, application_name, reason_for_inhibit);
+  watchCaller(caller);
+  return cookie;
+}
+
+void ScreenSaverService::UnInhibit(uint cookie) {
+  const QString caller = message().service();
+  switch (watcher_.uninhibit(caller, cookie)) {
+    case Inhibitors::Removal::Removed:
+      if (!watcher_.holdsInhibition(caller)) callers_.removeWatchedService(caller);
+      return;
+    case Inhibitors::Removal::Unknown:
+      sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("no inhibition has the cookie %1").arg(cookie));
+      return;
+    case Inhibitors::Removal::NotTheCallers:
+      sendErrorReply(QDBusError::AccessDenied,
+                     QStringLiteral("the inhibition %1 belongs to another connection").arg(cookie));
+      return;
+  }
+}
+
+bool ScreenSaverService::GetActive() { return watcher_.active(); }
+
+bool ScreenSaverService::SetActive(bool e) { return watcher_.setActive(e); }
+
+uint ScreenSaverService::GetActiveTime() { return watcher_.activeSeconds(); }
+
+void ScreenSaverService::SimulateUserActivity() { watcher_.simulateActivity(); }
+
+// A caller that left between its call and the watch is not heard of by the
+// watch, so the bus is asked once.
+void ScreenSaverService::watchCaller(const QString& caller) {
+  if (callers_.watchedServices().contains(caller)) return;
+  callers_.addWatchedService(caller);
+  const QDBusReply<bool> present = bus_.interface()->isServiceRegistered(caller);
+  if (present.isValid() && !present.value()) callerGone(caller);
+}
+
+void ScreenSaverService::callerGone(const QString& caller) {
+  callers_.removeWatchedService(caller);
+  watcher_.callerLeft(caller);
+}
+
+}  // namespace idle

@@ -1,0 +1,43 @@
+#pragma once
+// org.freedesktop.ScreenSaver on the session bus, as browsers and video
+// players call it to keep the saver off while they play, on both object
+// paths that clients use.
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusServiceWatcher>
+#include <QObject>
+
+#include "tools/idle/IdleWatcher.h"
+
+namespace idle {
+
+class ScreenSaverService : public QObject, protected QDBusContext {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
+
+ public:
+  ScreenSaverService(IdleWatcher& watcher, const QDBusConnection& bus);
+  // Puts the object on /org/freedesktop/ScreenSaver and /ScreenSaver.
+  bool registerPaths();
+
+ public Q_SLOTS:
+  Q_SCRIPTABLE uint Inhibit(const QString& application_name, const QString& reason_for_inhibit);
+  Q_SCRIPTABLE void UnInhibit(uint cookie);
+  Q_SCRIPTABLE bool GetActive();
+  Q_SCRIPTABLE bool SetActive(bool e);
+  Q_SCRIPTABLE uint GetActiveTime();
+  Q_SCRIPTABLE void SimulateUserActivity();
+
+ Q_SIGNALS:
+  Q_SCRIPTABLE void ActiveChanged(bool new_value);
+
+ private:
+  void watchCaller(const QString& caller);
+  void callerGone(const QString& caller);
+
+  IdleWatcher& watcher_;
+  QDBusConnection bus_;
+  QDBusServiceWatcher callers_;
+};
+
+}  // namespace idle

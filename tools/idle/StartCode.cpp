@@ -1,0 +1,20 @@
+#include "tools/idle/StartCode.h"
+
+#include "platform/system/System.h"
+
+namespace idle {
+
+QString startFailure(int code) {
+  switch (code) {
+    case platform::kFileNotFound:
+      return QStringLiteral("does not exist");
+    case platform::kPathNotFound:
+      return QStringLiteral("is not in a directory of drive C: that exists");
+    case platform::kNotExecutable:
+      return QStringLiteral("is not executable");
+    default:
+      return QStringLiteral("could not be started");
+  }
+}
+
+}  // namespace idle

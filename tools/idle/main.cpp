@@ -1,0 +1,52 @@
+// glimmerby-idle [--root DIR] [--activate | --status]: the system's
+// screen-saver service for the drive. Without an option it watches the X
+// session and starts the module that system.ini names after WIN.INI's idle
+// time-out, serves org.freedesktop.ScreenSaver, and keeps a guarded run's
+// screen covered if the run dies. --activate starts a run at once through
+// the copy that runs; --status says whether a run is up and who inhibits it.
+#include <QCoreApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include "tools/idle/IdleControl.h"
+#include "tools/idle/IdleProgram.h"
+
+namespace {
+
+int usageError(const QString& message) {
+  QTextStream(stderr) << "glimmerby-idle: " << message << "\nTry glimmerby-idle --help." << Qt::endl;
+  return idle::kExitError;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral(
+      "The screen-saver service of Glimmerby's drive C:: starts the screen saver when the X session is idle."));
+  const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Shows this help."));
+  const QCommandLineOption activate(QStringLiteral("activate"),
+                                    QStringLiteral("Starts the screen saver now, through the copy that runs."));
+  const QCommandLineOption status(QStringLiteral("status"),
+                                  QStringLiteral("Says whether a run is up, and whether and by whom it is inhibited."));
+  const QCommandLineOption root(QStringLiteral("root"), QStringLiteral("Host directory used as drive C:."),
+                                QStringLiteral("DIR"));
+  parser.addOptions({help, activate, status, root});
+  if (!parser.parse(arguments)) return usageError(parser.errorText());
+  if (parser.isSet(help)) {
+    QTextStream(stdout) << parser.helpText();
+    return 0;
+  }
+  if (!parser.positionalArguments().isEmpty())
+    return usageError(QStringLiteral("unexpected argument ") + parser.positionalArguments().first());
+  if (parser.isSet(activate) && parser.isSet(status)) return usageError(QStringLiteral("--activate or --status, not both"));
+
+  if (parser.isSet(activate) || parser.isSet(status)) {
+    QCoreApplication app(argc, argv);
+    return parser.isSet(status) ? idle::printStatus() : idle::requestActivation();
+  }
+  return idle::runWatcher(argc, argv, parser.isSet(root) ? QFileInfo(parser.value(root)).absoluteFilePath() : QString());
+}

@@ -1,0 +1,148 @@
+#include "tools/install/SessionFiles.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QStringList>
+#include <functional>
+
+#include "tools/install/AtomicFile.h"
+#include "tools/install/DriveLayout.h"
+#include "tools/install/InstallError.h"
+#include "tools/install/Report.h"
+
+namespace install {
+
+namespace {
+
+const QString kPlaceholder = QStringLiteral("@GLIMMERBY_IDLE@");
+const QString kMarkerStart = QStringLiteral("# Written by glimmerby-install, sha256 ");
+const QString kMarkerEnd = QStringLiteral(" of the lines below; a copy you change is never overwritten.");
+constexpr QFileDevice::Permissions kReadable =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+
+// systemd's command line: a word with a blank, a quote or a backslash goes
+// in double quotes with C escapes; "%" and "$" are doubled everywhere, as
+// specifiers and variables would read them.
+QString systemdWord(QString word) {
+  word.replace(QLatin1Char('%'), QStringLiteral("%%")).replace(QLatin1Char('$'), QStringLiteral("$$"));
+  static const QRegularExpression plain(QStringLiteral("^[^\\s\"'\\\\;]+$"));
+  if (plain.match(word).hasMatch()) return word;
+  word.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
+  return QLatin1Char('"') + word + QLatin1Char('"');
+}
+
+// A desktop entry's Exec key: a word with a reserved character goes in
+// double quotes, with " ` $ \ escaped by a backslash; "%" is doubled. The
+// key's value is itself a string, so each backslash is written twice again.
+QString desktopWord(QString word) {
+  word.replace(QLatin1Char('%'), QStringLiteral("%%"));
+  static const QRegularExpression plain(QStringLiteral("^[^\\s\"'\\\\><~|&;$*?#()`]+$"));
+  if (!plain.match(word).hasMatch()) {
+    QString quoted(QLatin1Char('"'));
+    for (const QChar c : word) {
+      if (QStringLiteral("\"`$\\").contains(c)) quoted += QLatin1Char('\\');
+      quoted += c;
+    }
+    word = quoted + QLatin1Char('"');
+  }
+  return word.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+}
+
+struct SessionFile {
+  QString templateName;  // in the resources
+  QString hostPath;
+  std::function<QString(QString)> quote;
+};
+
+QString fingerprint(const QByteArray& text) {
+  return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex());
+}
+
+QByteArray readTemplate(const QString& name) {
+  QFile file(QStringLiteral(":/session/") + name);
+  if (!file.open(QIODevice::ReadOnly))
+    throw InstallError(QStringLiteral("the template ") + name + QStringLiteral(" is missing"));
+  return file.readAll();
+}
+
+QByteArray contentOf(const SessionFile& file, const QStringList& command) {
+  QStringList words;
+  for (const QString& word : command) words << file.quote(word);
+  QString body = QString::fromUtf8(readTemplate(file.templateName));
+  body.replace(kPlaceholder, words.join(QLatin1Char(' ')));
+  const QByteArray text = body.toUtf8();
+  return (kMarkerStart + fingerprint(text) + kMarkerEnd + QLatin1Char('\n')).toUtf8() + text;
+}
+
+// True when the file is as glimmerby-install wrote it: its first line's
+// fingerprint matches the rest.
+bool unchangedSinceWritten(const QByteArray& existing) {
+  const qsizetype lineEnd = existing.indexOf('\n');
+  if (lineEnd < 0) return false;
+  const QString marker = QString::fromUtf8(existing.left(lineEnd));
+  return marker == kMarkerStart + fingerprint(existing.mid(lineEnd + 1)) + kMarkerEnd;
+}
+
+QByteArray readExisting(const QString& hostPath) {
+  QFile existing(hostPath);
+  if (!existing.open(QIODevice::ReadOnly))
+    throw InstallError(QStringLiteral("cannot read ") + hostPath + QStringLiteral(": ") + existing.errorString());
+  return existing.readAll();
+}
+
+// Writes the file unless it holds that content already or its owner changed
+// it; reports which, and returns it.
+Outcome writeSessionFile(const SessionFile& file, const QByteArray& content) {
+  const bool exists = QFileInfo::exists(file.hostPath);
+  if (exists) {
+    const QByteArray text = readExisting(file.hostPath);
+    if (text == content) {
+      report(Outcome::Kept, file.hostPath);
+      return Outcome::Kept;
+    }
+    if (!unchangedSinceWritten(text)) {
+      report(Outcome::Kept, file.hostPath + QStringLiteral(" (changed by its owner, left as it is)"));
+      return Outcome::Kept;
+    }
+  }
+  ensureHostDirectory(QFileInfo(file.hostPath).absolutePath());
+  QBuffer source;
+  source.setData(content);
+  source.open(QIODevice::ReadOnly);
+  replaceAtomically(file.hostPath, source, kReadable);
+  const Outcome outcome = exists ? Outcome::Replaced : Outcome::Created;
+  report(outcome, file.hostPath);
+  return outcome;
+}
+
+// As "systemctl --user enable" would: a link in the graphical session's
+// wants. Made only with the unit itself, so that a unit its owner disabled
+// stays disabled.
+void enableUnit(const QString& unitPath) {
+  const QFileInfo unit(unitPath);
+  const QString wants = unit.absolutePath() + QStringLiteral("/graphical-session.target.wants");
+  ensureHostDirectory(wants);
+  const QString link = wants + QLatin1Char('/') + unit.fileName();
+  if (QFileInfo(link).isSymLink() || QFileInfo::exists(link)) return;
+  if (!QFile::link(unitPath, link)) throw InstallError(QStringLiteral("cannot create the link ") + link);
+  report(Outcome::Created, link);
+}
+
+}  // namespace
+
+void installSessionFiles(const QString& idleProgram, const QString& root) {
+  const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  const QStringList command = {idleProgram, QStringLiteral("--root"), root};
+  const SessionFile unit{QStringLiteral("glimmerby-idle.service.in"),
+                         config + QStringLiteral("/systemd/user/glimmerby-idle.service"), systemdWord};
+  const SessionFile autostart{QStringLiteral("glimmerby-idle.desktop.in"),
+                              config + QStringLiteral("/autostart/glimmerby-idle.desktop"), desktopWord};
+  if (writeSessionFile(unit, contentOf(unit, command)) == Outcome::Created) enableUnit(unit.hostPath);
+  writeSessionFile(autostart, contentOf(autostart, command));
+}
+
+}  // namespace install
