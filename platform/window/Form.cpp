@@ -229,7 +229,8 @@ void Form::tearDown() {
 }
 
 void Form::build() {
-  auto widget = std::make_unique<FormWidget>(*this, design_.keyPreview, design_.border == Border::Thin);
+  auto widget = std::make_unique<FormWidget>(*this, design_.keyPreview, design_.border == Border::Thin,
+                                             design_.helpContext);
   widget->setObjectName(name_);
   widget->setWindowFlags(windowFlagsFor(design_));
   widget->setWindowTitle(design_.caption);

@@ -69,6 +69,7 @@ struct FormDesign {
   FontSpec font;
   bool keyPreview = false;  // keys reach the window's key handler first
   bool maximized = false;   // covers the whole screen
+  int helpContext = 0;      // F1 opens this topic of the application's help file; 0: none
 };
 
 class Form {

@@ -1,0 +1,7 @@
+# The help viewer: the help file's form, its window on Qt's offscreen
+# platform, and the help file the installation ships.
+glim_test(help_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/help/HelpFileTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/help/HelpViewerTest.cpp
+  LIBS glim_platform_fakes)
