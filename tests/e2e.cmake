@@ -18,6 +18,6 @@ target_link_libraries(e2e_tests PRIVATE GTest::gtest Qt6::Gui SQLiteCpp glim_mai
 target_compile_definitions(e2e_tests PRIVATE
   GLIM_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
   GLIM_E2E_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}")
-add_dependencies(e2e_tests glimmerby glimmerby-install starfield)
+add_dependencies(e2e_tests glimmerby glimmerby-install starfield glimmerby-select glimmerby-help)
 add_test(NAME e2e_tests COMMAND e2e_tests)
 set_tests_properties(e2e_tests PROPERTIES TIMEOUT 300)

@@ -11,5 +11,5 @@ glim_test(tools_tests
     ${CMAKE_SOURCE_DIR}/tools/starfield/StarWindow.cpp
   LIBS glim_store Qt6::Widgets
 )
-add_dependencies(tools_tests glimmerby-install starfield glimmerby)
+add_dependencies(tools_tests glimmerby-install starfield glimmerby glimmerby-select glimmerby-help)
 target_compile_definitions(tools_tests PRIVATE GLIM_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")

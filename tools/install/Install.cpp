@@ -4,7 +4,7 @@
 #include "tools/install/DriveLayout.h"
 #include "tools/install/IniFiles.h"
 #include "tools/install/Layout.h"
-#include "tools/install/ModuleFiles.h"
+#include "tools/install/FileCopies.h"
 #include "tools/install/StarterDatabase.h"
 
 namespace install {
@@ -27,11 +27,16 @@ void installIniFiles() {
   }
 }
 
-void installExecutables(const QString& binDir) {
-  const QString module = platform::kWindowsDir + QLatin1Char('\\') + kModuleFile;
-  report(ensureExecutableCopy(binDir + QLatin1Char('/') + kModuleBinary, module), module);
-  const QString saver = platform::kWindowsDir + QLatin1Char('\\') + kSampleSaverFile;
-  report(ensureExecutableCopy(binDir + QLatin1Char('/') + kSampleSaverBinary, saver), saver);
+void installCopy(const QString& binDir, const QString& source, const QString& target, FileKind kind) {
+  report(ensureCopy(binDir + QLatin1Char('/') + source, target, kind), target);
+}
+
+void installBuiltFiles(const QString& binDir) {
+  installCopy(binDir, kModuleBinary, platform::kWindowsDir + QLatin1Char('\\') + kModuleFile, FileKind::Executable);
+  installCopy(binDir, kSampleSaverBinary, platform::kWindowsDir + QLatin1Char('\\') + kSampleSaverFile,
+              FileKind::Executable);
+  installCopy(binDir, kSelectionBinary, kSelectionProgram, FileKind::Executable);
+  installCopy(binDir, kHelpFileSource, kHelpFile, FileKind::Data);
 }
 
 }  // namespace
@@ -40,7 +45,7 @@ void installAll(const QString& binDir) {
   installDirectories();
   installIniFiles();
   report(ensureDatabase(kDatabasePath), kDatabasePath);
-  installExecutables(binDir);
+  installBuiltFiles(binDir);
 }
 
 }  // namespace install

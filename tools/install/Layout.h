@@ -9,9 +9,13 @@ inline const QString kDataDir = QStringLiteral("C:\\GLIMMER");
 inline const QString kDatabasePath = QStringLiteral("C:\\GLIMMER\\GLIMRBY.MDB");
 inline const QString kModuleFile = QStringLiteral("GLIMRBY.SCR");
 inline const QString kSampleSaverFile = QStringLiteral("STARS.SCR");
+inline const QString kSelectionProgram = QStringLiteral("C:\\GLIMMER\\INCLUDE.EXE");
+inline const QString kHelpFile = QStringLiteral("C:\\GLIMMER\\GLIMRBY.HLP");
 
-// The executables in the build's bin directory that become those two files.
+// The files in the build's bin directory that become those four.
 inline const QString kModuleBinary = QStringLiteral("glimmerby");
 inline const QString kSampleSaverBinary = QStringLiteral("starfield");
+inline const QString kSelectionBinary = QStringLiteral("glimmerby-select");
+inline const QString kHelpFileSource = QStringLiteral("GLIMRBY.HLP");
 
 }  // namespace install

@@ -1,4 +1,4 @@
-#include "tools/install/ModuleFiles.h"
+#include "tools/install/FileCopies.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +15,8 @@ constexpr QFileDevice::Permissions kExecutable = QFileDevice::ReadOwner | QFileD
                                                  QFileDevice::ExeOwner | QFileDevice::ReadGroup |
                                                  QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                                  QFileDevice::ExeOther;
+constexpr QFileDevice::Permissions kReadable = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ReadGroup | QFileDevice::ReadOther;
 
 void openForReading(QFile& file) {
   if (!file.open(QIODevice::ReadOnly))
@@ -34,23 +36,23 @@ bool sameContent(const QString& a, const QString& b) {
   return true;
 }
 
-bool upToDate(const QString& source, const QString& target) {
+bool upToDate(const QString& source, const QString& target, FileKind kind) {
   const QFileInfo info(target);
-  return info.isFile() && info.isExecutable() && sameContent(source, target);
+  return info.isFile() && (kind == FileKind::Data || info.isExecutable()) && sameContent(source, target);
 }
 
 }  // namespace
 
-Outcome ensureExecutableCopy(const QString& sourceHostPath, const QString& windowsPath) {
+Outcome ensureCopy(const QString& sourceHostPath, const QString& windowsPath, FileKind kind) {
   if (!QFileInfo(sourceHostPath).isFile())
     throw InstallError(QStringLiteral("cannot install ") + windowsPath + QStringLiteral(": ") + sourceHostPath +
                        QStringLiteral(" is missing (build it first)"));
   const QString target = hostPath(windowsPath);
-  if (upToDate(sourceHostPath, target)) return Outcome::Kept;
+  if (upToDate(sourceHostPath, target, kind)) return Outcome::Kept;
   const bool existed = QFileInfo::exists(target);
   QFile source(sourceHostPath);
   openForReading(source);
-  replaceAtomically(target, source, kExecutable);
+  replaceAtomically(target, source, kind == FileKind::Executable ? kExecutable : kReadable);
   return existed ? Outcome::Replaced : Outcome::Created;
 }
 
