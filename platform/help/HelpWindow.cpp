@@ -65,7 +65,7 @@ HelpWindow::HelpWindow()
       view_(new QTextBrowser(this)) {
   setObjectName(QStringLiteral("HelpWindow"));
   setWindowFlag(Qt::Window);
-  resize(780, 540);
+  resize(900, 600);
 
   auto* contentsButton = makeButton(QStringLiteral("&Contents"), QStringLiteral("ContentsButton"), this);
   auto* searchButton = makeButton(QStringLiteral("&Search"), QStringLiteral("SearchButton"), this);
@@ -104,7 +104,7 @@ HelpWindow::HelpWindow()
   splitter->addWidget(tabs_);
   splitter->addWidget(view_);
   splitter->setStretchFactor(1, 1);
-  splitter->setSizes({240, 540});
+  splitter->setSizes({320, 580});
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(buttons);
@@ -171,7 +171,9 @@ void HelpWindow::showTopic(int context) {
   display(*topic);
 }
 
+// A topic is on display from the start, the file's first until one is found.
 void HelpWindow::showSearch(const QString& typed) {
+  if (current_ == 0 && !file_.topics.empty()) display(file_.topics.front());
   tabs_->setCurrentIndex(kSearchTab);
   searchBox_->setText(typed);
   filterKeywords(typed);
