@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev libsqlitecpp-dev libsodium-dev libsimpleini-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils fonts-dejavu-core libxcb1-dev libx11-dev procps
+  openbox tint2 xserver-xephyr
 )
 
 missing=()

@@ -7,7 +7,12 @@ add_executable(e2e_tests
   ${CMAKE_CURRENT_LIST_DIR}/e2e/SaverRun.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/SaverWindows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/ScreenCheck.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/e2e/XvfbServer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/XServer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/Framebuffer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/DesktopWindow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/TwoMonitors.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/WindowManagerSession.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/DesktopHelpersTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/MessageRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/PasswordRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/RandomSaverRunTest.cpp
@@ -18,6 +23,11 @@ target_link_libraries(e2e_tests PRIVATE GTest::gtest Qt6::Gui SQLiteCpp glim_mai
 target_compile_definitions(e2e_tests PRIVATE
   GLIM_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
   GLIM_E2E_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}")
-add_dependencies(e2e_tests glimmerby glimmerby-install starfield glimmerby-select glimmerby-help)
+add_dependencies(e2e_tests glimmerby glimmerby-install starfield glimmerby-select glimmerby-help
+  e2e-desktop-window)
+
+# Another program's window on the desktop, for the runs to cover.
+add_executable(e2e-desktop-window ${CMAKE_CURRENT_LIST_DIR}/e2e/DesktopWindowMain.cpp)
+target_link_libraries(e2e-desktop-window PRIVATE Qt6::Gui)
 add_test(NAME e2e_tests COMMAND e2e_tests)
 set_tests_properties(e2e_tests PROPERTIES TIMEOUT 300)

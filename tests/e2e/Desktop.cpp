@@ -2,11 +2,10 @@
 
 #include <signal.h>
 
-#include <QGuiApplication>
-#include <QPixmap>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QScreen>
+
+#include "tests/e2e/Framebuffer.h"
 
 namespace e2e {
 
@@ -79,6 +78,11 @@ QStringList windowsNamed(const QString& name) {
   return searchWindows({QStringLiteral("--name"), QLatin1Char('^') + literalPattern(name) + QLatin1Char('$')});
 }
 
+QStringList windowsOfClass(const QString& windowClass) {
+  return searchWindows({QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
+                        QLatin1Char('^') + literalPattern(windowClass) + QLatin1Char('$')});
+}
+
 QStringList visibleWindowsOf(qint64 pid) {
   return searchWindows({QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid)});
 }
@@ -109,8 +113,6 @@ QList<qint64> processesMatching(const QString& text) {
 
 void killProcess(qint64 pid) { ::kill(static_cast<pid_t>(pid), SIGKILL); }
 
-QImage grabScreen() {
-  return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
-}
+QImage grabScreen() { return readXwd(framebufferFile()); }
 
 }  // namespace e2e

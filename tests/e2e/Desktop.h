@@ -29,6 +29,9 @@ bool nudgePointer();
 // The ids of the windows whose name is exactly name.
 QStringList windowsNamed(const QString& name);
 
+// The ids of the mapped windows whose WM_CLASS is exactly windowClass.
+QStringList windowsOfClass(const QString& windowClass);
+
 // The ids of the mapped windows that the process owns.
 QStringList visibleWindowsOf(qint64 pid);
 
@@ -44,7 +47,7 @@ QList<qint64> processesMatching(const QString& text);
 // Kills the process outright.
 void killProcess(qint64 pid);
 
-// A picture of the whole screen.
+// A picture of the whole screen, from the test server's framebuffer.
 QImage grabScreen();
 
 }  // namespace e2e

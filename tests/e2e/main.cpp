@@ -5,7 +5,8 @@
 #include <QGuiApplication>
 #include <cstdio>
 
-#include "tests/e2e/XvfbServer.h"
+#include "tests/e2e/Framebuffer.h"
+#include "tests/e2e/XServer.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr, "e2e_tests: Xvfb on %s\n", qPrintable(server.display()));
   qputenv("DISPLAY", server.display().toUtf8());
+  e2e::useFramebuffer(server.framebuffer());
   qputenv("QT_QPA_PLATFORM", "xcb");
   QGuiApplication app(argc, argv);
   return RUN_ALL_TESTS();
