@@ -34,13 +34,17 @@ void SaverRun::TearDown() {
 }
 
 QProcess& SaverRun::startSaver(const QStringList& arguments) {
+  return startProgram(binary(QStringLiteral("glimmerby")), arguments);
+}
+
+QProcess& SaverRun::startProgram(const QString& program, const QStringList& arguments) {
   auto process = std::make_unique<QProcess>();
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("GLIMMERBY_ROOT"), drive.root());
   environment.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("DISPLAY"));
   process->setProcessEnvironment(environment);
   process->setProcessChannelMode(QProcess::ForwardedChannels);
-  process->start(binary(QStringLiteral("glimmerby")), arguments);
+  process->start(program, arguments);
   EXPECT_TRUE(process->waitForStarted()) << qPrintable(process->errorString());
   processes_.push_back(std::move(process));
   return *processes_.back();

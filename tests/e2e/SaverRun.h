@@ -19,6 +19,8 @@ class SaverRun : public testing::Test {
 
   // Starts bin/glimmerby on the drive with these arguments.
   QProcess& startSaver(const QStringList& arguments);
+  // Starts a program (a host path) on the drive with these arguments.
+  QProcess& startProgram(const QString& program, const QStringList& arguments);
 
   // The processes started from the drive itself, such as its sample saver.
   QList<qint64> programsFromDrive() const;
