@@ -7,6 +7,8 @@
 #include <QResizeEvent>
 #include <QTextCursor>
 #include <limits>
+#include <stdexcept>
+#include <string>
 
 namespace platform {
 
@@ -96,6 +98,43 @@ void MultiLineTextBox::insertFromMimeData(const QMimeData* source) {
   cursor.insertText(source->text().left(space));
   setTextCursor(cursor);
   ensureCursorVisible();
+}
+
+ListBox::ListBox(QWidget* parent, bool sorted) : QListWidget(parent), sorted_(sorted) {
+  setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+int ListBox::addText(const QString& text) {
+  int at = count();
+  if (sorted_) {
+    // The first position whose text sorts after the new one.
+    int low = 0;
+    while (low < at) {
+      const int middle = (low + at) / 2;
+      if (QString::compare(item(middle)->text(), text, Qt::CaseInsensitive) <= 0) {
+        low = middle + 1;
+      } else {
+        at = middle;
+      }
+    }
+  }
+  insertItem(at, text);
+  return at;
+}
+
+void ListBox::removeAt(int index) {
+  if (index < 0 || index >= count()) throw std::out_of_range("no list item at position " + std::to_string(index));
+  delete takeItem(index);
+}
+
+QString ListBox::textAt(int index) const {
+  const QListWidgetItem* found = item(index);
+  return found ? found->text() : QString();
+}
+
+bool ListBox::isSelectedAt(int index) const {
+  const QListWidgetItem* found = item(index);
+  return found && found->isSelected();
 }
 
 Panel3D::Panel3D(QWidget* parent) : QFrame(parent) {

@@ -53,6 +53,7 @@ QFont fontFor(const FontSpec& design) {
   }
   font.setPointSizeF(design.points);
   font.setBold(design.bold);
+  font.setItalic(design.italic);
   return font;
 }
 
@@ -91,12 +92,18 @@ QLabel* makeLabel(QWidget* parent, const ControlDesign& design) {
   label->setAlignment(alignmentFor(design.align));
   label->setWordWrap(!design.autoSize);
   if (!design.transparent) fillBackground(label, QPalette::Window, design.backColor);
+  if (design.foreColor.isValid()) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, design.foreColor);
+    label->setPalette(palette);
+  }
   return label;
 }
 
 QWidget* makeTextBox(QWidget* parent, const ControlDesign& design) {
   if (design.multiLine) {
     auto* box = new MultiLineTextBox(parent);
+    if (!design.scrollBar) box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setMaxLength(design.maxLength);
     box->setText(design.caption);
     fillBackground(box, QPalette::Base, design.backColor);
@@ -140,6 +147,8 @@ QWidget* makeWidget(QWidget* parent, const ControlDesign& design) {
       data->setRecordSource(design.recordSource);
       return data;
     }
+    case ControlKind::ListBox:
+      return new ListBox(parent, design.sorted);
     case ControlKind::Timer:
       break;
   }
@@ -172,7 +181,8 @@ class LabelClick : public QObject {
 };
 
 bool takesFocus(const ControlDesign& design) {
-  return design.kind == ControlKind::Button || design.kind == ControlKind::TextBox;
+  return design.kind == ControlKind::Button || design.kind == ControlKind::TextBox ||
+         design.kind == ControlKind::ListBox;
 }
 
 }  // namespace
@@ -419,6 +429,10 @@ Form::Rect& Form::controlRect(const QString& name) {
   return b.geometry[name] = {pixelsToTwipsX(px.x()), pixelsToTwipsY(px.y()), pixelsToTwipsX(px.width()),
                              pixelsToTwipsY(px.height())};
 }
+
+void Form::setWindowCaption(const QString& text) { window()->setWindowTitle(text); }
+
+QString Form::windowCaption() { return window()->windowTitle(); }
 
 int Form::left() { return built().window.left; }
 int Form::top() { return built().window.top; }

@@ -22,7 +22,7 @@ class QKeyEvent;
 
 namespace platform {
 
-enum class ControlKind { Label, Button, TextBox, Panel, Picture, Timer, Data };
+enum class ControlKind { Label, Button, TextBox, Panel, Picture, Timer, Data, ListBox };
 enum class Align { Left, Right, Center };
 enum class Border { None, FixedSingle, Thin };
 
@@ -31,6 +31,7 @@ struct FontSpec {
   QString family = QStringLiteral("MS Sans Serif");
   double points = 8.25;
   bool bold = true;
+  bool italic = false;
 };
 
 // One row of a window's design table. Positions and sizes in twips, relative
@@ -47,12 +48,15 @@ struct ControlDesign {
   bool isDefault = false;  // Enter presses it
   bool isCancel = false;   // Esc presses it
   int maxLength = 0;       // text box; 0: no limit
-  bool multiLine = false;  // text box, with a vertical scroll bar
+  bool multiLine = false;  // text box
+  bool scrollBar = true;   // multi-line text box: a vertical scroll bar
   bool password = false;   // text box shows '*'
   Align align = Align::Left;
   bool transparent = false;
   bool autoSize = false;   // label sizes itself to its caption
   QColor backColor;        // invalid: the toolkit's default
+  QColor foreColor;        // label text; invalid: the toolkit's default
+  bool sorted = false;     // list box: keeps its items in alphabetical order
   int interval = 0;        // timer, ms
   bool enabled = true;     // timer Enabled
   QString recordSource;    // data control: the table it pages through
@@ -107,6 +111,10 @@ class Form {
   // A control of the design table by name, or one the window's own code
   // created with that objectName. Throws std::logic_error for an unknown name.
   QWidget* controlWidget(const QString& name);
+
+  // The window's caption (touch-loading).
+  void setWindowCaption(const QString& text);
+  QString windowCaption();
 
   // Window geometry and colour, in twips (touch-loading).
   int left();
