@@ -2,6 +2,7 @@
 // and hands the command line to Main.
 #include <QApplication>
 
+#include "config/Windows.h"
 #include "main/Startup.h"
 #include "messages/Windows.h"
 #include "platform/system/Module.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   QApplication::setQuitOnLastWindowClosed(false);
   glim::SaverWindows saverWindows;
   glim::MessageWindows messageWindows;
+  glim::ConfigWindows configWindows;
   glim::Main(commandLine);
   if (platform::services().programEnd->ended()) return 0;
   return QApplication::exec();

@@ -61,6 +61,7 @@ Qt::WindowFlags windowFlagsFor(const FormDesign& design) {
   if (design.maximized || design.border != Border::FixedSingle) return Qt::Window | Qt::FramelessWindowHint;
   Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (design.controlBox) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  if (design.controlBox && design.minButton) flags |= Qt::WindowMinimizeButtonHint;
   return flags;
 }
 

@@ -68,6 +68,7 @@ struct FormDesign {
   QString caption;
   Border border = Border::FixedSingle;
   bool controlBox = false;
+  bool minButton = false;   // with the control box: a minimise button
   int width = 0, height = 0;  // twips
   QColor backColor = QColor(192, 192, 192);
   FontSpec font;

@@ -1,0 +1,11 @@
+#include "config/Windows.h"
+
+namespace glim {
+
+ConfigWindows::ConfigWindows() {
+  platform::registerForm(dbForm);
+  platform::registerForm(dbAdd);
+  platform::registerForm(aboutIt);
+}
+
+}  // namespace glim
