@@ -6,3 +6,7 @@ target_link_libraries(messages_bench PRIVATE glim_messages glim_platform_fakes b
 
 add_executable(password_bench password_bench.cpp)
 target_link_libraries(password_bench PRIVATE glim_main benchmark::benchmark)
+
+add_executable(quote_editor_bench quote_editor_bench.cpp BenchDrive.cpp)
+target_link_libraries(quote_editor_bench PRIVATE glim_config glim_saver glim_messages glim_platform_fakes
+  benchmark::benchmark)

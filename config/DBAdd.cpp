@@ -152,14 +152,6 @@ void DBAdd::CheckLanguage() {
   run.KeepText = QStringLiteral("N");
 }
 
-void DBAdd::Renumber(store::RecordSet& rows) {
-  int counter = 0;
-  for (rows.moveFirst(); !rows.eof(); rows.moveNext()) {
-    ++counter;
-    rows.edit();
-    rows.setField(QStringLiteral("RecNum"), counter);
-    rows.update();
-  }
-}
+void DBAdd::Renumber(store::RecordSet& rows) { rows.numberRows(QStringLiteral("RecNum")); }
 
 }  // namespace glim

@@ -92,7 +92,8 @@ void DBForm::formLoad() {
 
 void DBForm::formUnload() { CloseTable(); }
 
-// An empty table counts as a failure: it gets the same message.
+// An empty table counts as a failure: it gets the same message. The texts
+// read before a failure stay in the list.
 void DBForm::LoadList(const QString& table) {
   auto* list = control<platform::ListBox>(QStringLiteral("List1"));
   list->clear();
@@ -103,15 +104,19 @@ void DBForm::LoadList(const QString& table) {
                              platform::MB_OK + platform::MB_ICONSTOP, kAppTitle);
     return;
   }
+  QStringList texts;
   try {
     Db = std::make_unique<store::Database>(store::Database::open(databasePath()));
     Rows = std::make_unique<store::RecordSet>(Db->openRecordset(table));
     Rows->moveFirst();
     if (Rows->eof()) throw store::Error("no rows in " + table.toStdString());
-    for (; !Rows->eof(); Rows->moveNext()) list->addText(store::toText(Rows->field(QStringLiteral("Saying"))));
+    for (; !Rows->eof(); Rows->moveNext()) texts << store::toText(Rows->field(QStringLiteral("Saying")));
   } catch (const store::Error&) {
+    list->addTexts(texts);
     Report(QStringLiteral("Error loading ") + table + QStringLiteral(" Data"));
+    return;
   }
+  list->addTexts(texts);
 }
 
 void DBForm::ShowHelpText(const QString& text) {

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QTextCursor>
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -100,8 +101,11 @@ void MultiLineTextBox::insertFromMimeData(const QMimeData* source) {
   ensureCursorVisible();
 }
 
+// Every item is one line of text in the list's font, so one item's height is
+// every item's, and a long list is laid out without measuring each item.
 ListBox::ListBox(QWidget* parent, bool sorted) : QListWidget(parent), sorted_(sorted) {
   setSelectionMode(QAbstractItemView::SingleSelection);
+  setUniformItemSizes(true);
 }
 
 int ListBox::addText(const QString& text) {
@@ -120,6 +124,20 @@ int ListBox::addText(const QString& text) {
   }
   insertItem(at, text);
   return at;
+}
+
+// The texts already listed come first among equal ones, then the new ones in
+// their order, as one AddItem after the other would have them.
+void ListBox::addTexts(const QStringList& texts) {
+  if (!sorted_) return addItems(texts);
+  QStringList all;
+  all.reserve(count() + texts.size());
+  for (int i = 0; i < count(); ++i) all << textAt(i);
+  all += texts;
+  std::stable_sort(all.begin(), all.end(),
+                   [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+  clear();
+  addItems(all);
 }
 
 void ListBox::removeAt(int index) {

@@ -70,6 +70,8 @@ class ListBox : public QListWidget {
   ListBox(QWidget* parent, bool sorted);
   // AddItem: at the end, or in its place when sorted; returns its position.
   int addText(const QString& text);
+  // AddItem for each text in turn, in one step.
+  void addTexts(const QStringList& texts);
   // RemoveItem: the item at a position; a position outside the list throws
   // std::out_of_range.
   void removeAt(int index);
