@@ -10,12 +10,14 @@ namespace {
 constexpr int kStartTimeoutMs = 10000;
 constexpr int kStopTimeoutMs = 5000;
 
-// An EWMH window manager names its check window on the root window.
-bool windowManagerRunning() {
+// Openbox names itself on the root window once it manages the screen. The
+// name of an openbox that ran before stays there after it ended, so only
+// this one's own process id counts.
+bool openboxRunning(qint64 pid) {
   QProcess xprop;
-  xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+  xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_OPENBOX_PID")});
   if (!xprop.waitForFinished(kStopTimeoutMs)) return false;
-  return QString::fromUtf8(xprop.readAllStandardOutput()).contains(QLatin1String("window id"));
+  return QString::fromUtf8(xprop.readAllStandardOutput()).trimmed().endsWith(QLatin1String(" = ") + QString::number(pid));
 }
 
 void stop(QProcess& process) {
@@ -36,7 +38,7 @@ WindowManagerSession::~WindowManagerSession() {
 
 bool WindowManagerSession::start() {
   if (!startProgram(openbox_, QStringLiteral("openbox"), {QStringLiteral("--sm-disable")})) return false;
-  if (!pollUntil(windowManagerRunning, kStartTimeoutMs)) {
+  if (!pollUntil([this] { return openboxRunning(openbox_.processId()); }, kStartTimeoutMs)) {
     error_ = QStringLiteral("openbox did not take the screen");
     return false;
   }
