@@ -3,11 +3,11 @@
 // that follows), and moving to the last message with the bar.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QToolButton>
 #include <stdexcept>
 
 #include "bench/BenchDrive.h"
+#include "bench/WindowBench.h"
 #include "main/Shared.h"
 #include "messages/Windows.h"
 #include "platform/FakeServices.h"
@@ -46,11 +46,6 @@ ReaderBench& Bench() {
   return bench;
 }
 
-void Close(glim::Reader& reader) {
-  reader.destroyWithoutUnload();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 void BM_OpenReader(benchmark::State& state) {
   glim::Reader& reader = Bench().windows.reader;
   for (auto _ : state) {
@@ -59,7 +54,7 @@ void BM_OpenReader(benchmark::State& state) {
     if (reader.caption(QStringLiteral("FromText")) != QStringLiteral("Visitor 1"))
       throw std::runtime_error("the reader did not open on the first message");
     state.PauseTiming();
-    Close(reader);
+    bench::CloseWindow(reader);
     state.ResumeTiming();
   }
 }
@@ -77,18 +72,8 @@ void BM_MoveToLastMessage(benchmark::State& state) {
     reader.Data1().moveFirst();
     state.ResumeTiming();
   }
-  Close(reader);
+  bench::CloseWindow(reader);
 }
 BENCHMARK(BM_MoveToLastMessage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

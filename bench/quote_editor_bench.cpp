@@ -3,10 +3,11 @@
 // the renumbering that follows every add.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <stdexcept>
 
 #include "bench/BenchDrive.h"
+#include "bench/WindowBench.h"
 #include "config/Windows.h"
 #include "main/Shared.h"
 #include "platform/FakeServices.h"
@@ -35,11 +36,6 @@ EditorBench& Bench() {
   return bench;
 }
 
-void Close(platform::Form& window) {
-  window.unload();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 int Listed(glim::DBForm& editor) { return editor.control<platform::ListBox>(QStringLiteral("List1"))->count(); }
 
 void BM_LoadEditorWith10000Quotes(benchmark::State& state) {
@@ -48,7 +44,7 @@ void BM_LoadEditorWith10000Quotes(benchmark::State& state) {
     editor.load();
     if (Listed(editor) != kQuotes) throw std::runtime_error("the list does not hold every quote");
     state.PauseTiming();
-    Close(editor);
+    bench::CloseWindow(editor);
     state.ResumeTiming();
   }
 }
@@ -74,18 +70,8 @@ void BM_AddQuoteTo10000(benchmark::State& state) {
     state.ResumeTiming();
   }
   if (Listed(editor) != before + added) throw std::runtime_error("the list does not show the added quotes");
-  Close(editor);
+  bench::CloseWindow(editor);
 }
 BENCHMARK(BM_AddQuoteTo10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
