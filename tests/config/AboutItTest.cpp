@@ -6,11 +6,11 @@
 
 #include "config/AboutIt.h"
 #include "platform/window/Twips.h"
-#include "tests/config/ConfigFixture.h"
+#include "tests/config/EditorFixture.h"
 
 namespace {
 
-class AboutItTest : public fixture::ConfigTest {
+class AboutItTest : public fixture::EditorTest {
  protected:
   platform::Form& About() { return config.aboutIt; }
   int StripLeft() { return About().controlLeft(QStringLiteral("Picture1")); }

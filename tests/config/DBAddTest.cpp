@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "tests/config/ConfigFixture.h"
+#include "tests/config/EditorFixture.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ using platform::IDYES;
 const QString kWhoa = QStringLiteral(
     "Whoa!  Are you SURE you want to\ndisplay such language?\n\nWhat if your mother were to walk by?");
 
-class DBAddTest : public fixture::ConfigTest {
+class DBAddTest : public fixture::EditorTest {
  protected:
   platform::Form& EntryEditor() { return config.dbAdd; }
   // Add New in the list editor, the text typed, OK.

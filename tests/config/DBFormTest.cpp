@@ -7,7 +7,7 @@
 
 #include "main/Plumbing.h"
 #include "platform/window/Twips.h"
-#include "tests/config/ConfigFixture.h"
+#include "tests/config/EditorFixture.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ using platform::MB_ICONSTOP;
 using platform::MB_OK;
 using platform::MB_YESNO;
 
-class DBFormTest : public fixture::ConfigTest {
+class DBFormTest : public fixture::EditorTest {
  protected:
   platform::Form& Editor() { return config.dbForm; }
   platform::Form& EntryEditor() { return config.dbAdd; }

@@ -1,6 +1,6 @@
-# The configuration windows on Qt's offscreen platform: the list editor, the
-# entry editor with its language filter, and the about box.
-glim_test(config_tests
+# The configuration dialog's windows on Qt's offscreen platform: the list
+# editor, the entry editor with its language filter, and the about box.
+glim_test(editors_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/config/AboutItTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/config/DBAddTest.cpp

@@ -13,9 +13,9 @@
 
 namespace fixture {
 
-class ConfigTest : public WindowTest {
+class EditorTest : public WindowTest {
  protected:
-  ConfigTest() {
+  EditorTest() {
     UseDrive();
     if (Registered(QStringLiteral("Config"))) return;
     const auto textBox = [](const char* name, int left) {
