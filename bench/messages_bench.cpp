@@ -3,11 +3,11 @@
 // that follows), and moving to the last message with the bar.
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QToolButton>
 #include <stdexcept>
 
 #include "bench/BenchDrive.h"
-#include "bench/WindowBench.h"
 #include "main/Shared.h"
 #include "messages/Windows.h"
 #include "platform/FakeServices.h"
@@ -46,6 +46,11 @@ ReaderBench& Bench() {
   return bench;
 }
 
+void Close(glim::Reader& reader) {
+  reader.destroyWithoutUnload();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void BM_OpenReader(benchmark::State& state) {
   glim::Reader& reader = Bench().windows.reader;
   for (auto _ : state) {
@@ -54,7 +59,7 @@ void BM_OpenReader(benchmark::State& state) {
     if (reader.caption(QStringLiteral("FromText")) != QStringLiteral("Visitor 1"))
       throw std::runtime_error("the reader did not open on the first message");
     state.PauseTiming();
-    bench::CloseWindow(reader);
+    Close(reader);
     state.ResumeTiming();
   }
 }
@@ -72,7 +77,7 @@ void BM_MoveToLastMessage(benchmark::State& state) {
     reader.Data1().moveFirst();
     state.ResumeTiming();
   }
-  bench::CloseWindow(reader);
+  Close(reader);
 }
 BENCHMARK(BM_MoveToLastMessage)->Unit(benchmark::kMillisecond);
 

@@ -7,7 +7,6 @@
 #include <stdexcept>
 
 #include "bench/BenchDrive.h"
-#include "bench/WindowBench.h"
 #include "config/Windows.h"
 #include "main/Shared.h"
 #include "platform/FakeServices.h"
@@ -36,6 +35,11 @@ EditorBench& Bench() {
   return bench;
 }
 
+void Close(platform::Form& window) {
+  window.destroyWithoutUnload();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 int Listed(glim::DBForm& editor) { return editor.control<platform::ListBox>(QStringLiteral("List1"))->count(); }
 
 void BM_LoadEditorWith10000Quotes(benchmark::State& state) {
@@ -44,7 +48,7 @@ void BM_LoadEditorWith10000Quotes(benchmark::State& state) {
     editor.load();
     if (Listed(editor) != kQuotes) throw std::runtime_error("the list does not hold every quote");
     state.PauseTiming();
-    bench::CloseWindow(editor);
+    Close(editor);
     state.ResumeTiming();
   }
 }
@@ -70,7 +74,7 @@ void BM_AddQuoteTo10000(benchmark::State& state) {
     state.ResumeTiming();
   }
   if (Listed(editor) != before + added) throw std::runtime_error("the list does not show the added quotes");
-  bench::CloseWindow(editor);
+  Close(editor);
 }
 BENCHMARK(BM_AddQuoteTo10000)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 namespace glim {
 
 ConfigWindows::ConfigWindows() {
+  platform::registerForm(config);
   platform::registerForm(dbForm);
   platform::registerForm(dbAdd);
   platform::registerForm(aboutIt);

@@ -1,5 +1,6 @@
 #pragma once
 #include "config/AboutIt.h"
+#include "config/Config.h"
 #include "config/DBAdd.h"
 #include "config/DBForm.h"
 
@@ -10,6 +11,7 @@ namespace glim {
 struct ConfigWindows {
   ConfigWindows();
 
+  Config config;
   DBForm dbForm;
   DBAdd dbAdd;
   AboutIt aboutIt;

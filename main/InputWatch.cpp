@@ -1,6 +1,7 @@
 #include "main/InputWatch.h"
 
 #include "main/Shared.h"
+#include "main/TestRunEnd.h"
 #include "platform/window/Form.h"
 #include "platform/Services.h"
 
@@ -12,9 +13,9 @@ platform::Form& Window(const char* name) { return platform::form(QString::fromLa
 
 void StopRun() {
   if (run.RunOrigin == QLatin1String("Config")) {
-    Window("Config").show();
     Window("BlankForm").unload();
     Window("Banner").unload();
+    ReturnToConfig();
     return;
   }
   platform::services().programEnd->end();

@@ -31,24 +31,12 @@ store::RecordSet OpenSettingsRow(store::Database& db) {
   return params;
 }
 
-// Until the configuration dialog is part of the module, configure mode only
-// checks that the data file is usable, as the dialog's load does, and ends.
-void OpenConfiguration() {
-  try {
-    store::Database db = store::Database::open(databasePath());
-    OpenSettingsRow(db);
-  } catch (const store::Error&) {
-    ReportDataFileMissing();
-    return;
-  }
-  End();
-}
-
 void ConfigureMode() {
   sys().pointer->set(platform::PointerShape::Hourglass);
   FindDataDir();
   if (sys().programEnd->ended()) return;
-  OpenConfiguration();
+  // Loading the dialog reads the settings and shows it, modeless.
+  platform::form(QStringLiteral("Config")).load();
 }
 
 void LoadComboSelect(store::RecordSet& params) {

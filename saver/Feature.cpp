@@ -4,6 +4,7 @@
 #include "main/Plumbing.h"
 #include "main/Resume.h"
 #include "main/Shared.h"
+#include "main/TestRunEnd.h"
 #include "platform/Services.h"
 #include "platform/window/Twips.h"
 #include "store/Error.h"
@@ -122,6 +123,7 @@ void Feature::command3Click() {
   if (run.RunOrigin == QLatin1String("Config")) {
     Window("BlankForm").unload();
     unload();
+    ReturnToConfig();
     return;
   }
   platform::services().programEnd->end();

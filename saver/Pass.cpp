@@ -4,6 +4,7 @@
 #include "main/Plumbing.h"
 #include "main/Resume.h"
 #include "main/Shared.h"
+#include "main/TestRunEnd.h"
 #include "platform/Services.h"
 #include "platform/window/Twips.h"
 #include "store/Database.h"
@@ -201,6 +202,7 @@ void Pass::UnlockQuit(const QString& entry) {
     Window("Banner").unload();
     Window("BlankForm").unload();
     unload();
+    ReturnToConfig();
     return;
   }
   sys().programEnd->end();

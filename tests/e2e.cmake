@@ -13,6 +13,7 @@ add_executable(e2e_tests
   ${CMAKE_CURRENT_LIST_DIR}/e2e/TwoMonitors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/WindowManagerSession.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/DesktopHelpersTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/ConfigDialogTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/MessageRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/PasswordRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/RandomSaverRunTest.cpp

@@ -2,6 +2,7 @@
 # temporary drive per test.
 add_executable(platform_core_tests
   ${CMAKE_CURRENT_LIST_DIR}/platform_core/DriveTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/platform_core/FilesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/platform_core/ProfileTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/platform_core/LaunchTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/platform_core/ModuleDescriptionReaderTest.cpp

@@ -8,7 +8,7 @@ glim_test(main_tests
     main/ResumeTest.cpp
     main/StartupTest.cpp
     main/SourceRulesTest.cpp
-  LIBS glim_saver)
+  LIBS glim_saver glim_config)
 target_compile_definitions(main_tests PRIVATE GLIM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
 glim_test(saver_tests

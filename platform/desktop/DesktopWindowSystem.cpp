@@ -69,6 +69,13 @@ class DesktopWindowSystem : public WindowSystem {
     window->activateWindow();
   }
 
+  void activate(QWidget* window) override {
+    if (!window) return;
+    window = window->window();
+    window->raise();
+    window->activateWindow();
+  }
+
   QWidget* activeWindow() override { return QApplication::activeWindow(); }
 
   QPoint cursorPos() override { return QCursor::pos(); }

@@ -8,4 +8,6 @@ void FakeWindowSystem::makeTopmost(QWidget* window) { topmost.push_back(nameOf(w
 
 void FakeWindowSystem::setSysModal(QWidget* window) { sysModal.push_back(nameOf(window)); }
 
+void FakeWindowSystem::activate(QWidget* window) { activated.push_back(nameOf(window)); }
+
 }  // namespace platform

@@ -15,6 +15,7 @@ class FakeWindowSystem : public WindowSystem {
  public:
   void makeTopmost(QWidget* window) override;
   void setSysModal(QWidget* window) override;
+  void activate(QWidget* window) override;
   QWidget* activeWindow() override { return active; }
   QPoint cursorPos() override { return cursor; }
   QWidget* controlAt(QPoint /*screenPos*/) override { return control; }
@@ -22,6 +23,7 @@ class FakeWindowSystem : public WindowSystem {
   // The objectName of each window passed, in order ("" for none).
   std::vector<QString> topmost;
   std::vector<QString> sysModal;
+  std::vector<QString> activated;
   QPointer<QWidget> active;
   QPoint cursor;
   QPointer<QWidget> control;

@@ -17,6 +17,9 @@ class WindowSystem {
   // Makes the window the only one that takes input, until it is hidden or
   // another window is made system-modal.
   virtual void setSysModal(QWidget* window) = 0;
+  // Raises the top-level window and gives it the keyboard focus, as when the
+  // user comes back to it.
+  virtual void activate(QWidget* window) = 0;
   // The active top-level window of this program, or nullptr.
   virtual QWidget* activeWindow() = 0;
   // The pointer's position on the screen, in pixels.

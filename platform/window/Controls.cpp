@@ -160,4 +160,60 @@ Panel3D::Panel3D(QWidget* parent) : QFrame(parent) {
   setLineWidth(1);
 }
 
+ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
+  setEditable(true);
+  setInsertPolicy(QComboBox::NoInsert);
+  // Typing never picks an entry by itself; only the list does.
+  setCompleter(nullptr);
+}
+
+int ComboBox::addEntry(const QString& text, int itemNumber) {
+  const QString kept = currentText();
+  int low = 0;
+  for (int high = count(); low < high;) {
+    const int middle = (low + high) / 2;
+    if (QString::compare(itemText(middle), text, Qt::CaseInsensitive) <= 0) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  insertItem(low, text, itemNumber);
+  // The first entry of an empty list would otherwise become the text.
+  if (count() == 1) setText(kept);
+  return low;
+}
+
+int ComboBox::itemNumber(int index) const { return itemData(index).toInt(); }
+
+void ComboBox::clearList() {
+  const QString kept = currentText();
+  clear();
+  setEditText(kept);
+}
+
+void ComboBox::setText(const QString& text) {
+  setCurrentIndex(findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+  setEditText(text);
+}
+
+LineControl::LineControl(QWidget* parent, const QColor& color) : QFrame(parent), color_(color) {}
+
+void LineControl::resizeEvent(QResizeEvent* event) {
+  if (height() <= 1) {
+    setFrameShape(QFrame::HLine);
+  } else if (width() <= 1) {
+    setFrameShape(QFrame::VLine);
+  } else {
+    setFrameShape(QFrame::NoFrame);
+  }
+  QFrame::resizeEvent(event);
+}
+
+void LineControl::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  painter.setPen(color_);
+  painter.drawLine(0, 0, std::max(0, width() - 1), std::max(0, height() - 1));
+}
+
 }  // namespace platform

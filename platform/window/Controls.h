@@ -1,6 +1,7 @@
 #pragma once
 // The classic controls that Qt does not have as they are.
 #include <QColor>
+#include <QComboBox>
 #include <QFont>
 #include <QFrame>
 #include <QListWidget>
@@ -87,6 +88,43 @@ class Panel3D : public QFrame {
   Q_OBJECT
  public:
   explicit Panel3D(QWidget* parent);
+};
+
+// A drop-down combo box whose list stays sorted by its texts, compared
+// ignoring case; each entry carries an item number (ItemData). Its text can
+// be typed or set by the program apart from the list.
+class ComboBox : public QComboBox {
+  Q_OBJECT
+ public:
+  explicit ComboBox(QWidget* parent);
+  // AddItem on a sorted list: the entry goes where its text sorts, after the
+  // entries that sort equal to it. Returns its place (NewIndex).
+  int addEntry(const QString& text, int itemNumber);
+  // The item number of the entry at a place in the list.
+  int itemNumber(int index) const;
+  // The place of the selected entry (ListIndex), -1 for none.
+  int listIndex() const { return currentIndex(); }
+  // Empties the list; the text stays.
+  void clearList();
+  // Sets the text, selecting the first entry with exactly that text, or none.
+  void setText(const QString& text);
+  QString text() const { return currentText(); }
+};
+
+// A line control: a straight line from the top-left corner of its box to the
+// bottom-right one, one pixel wide, in its own colour. A level or upright line
+// has the frame shape of a line, so that it counts as part of its panel.
+class LineControl : public QFrame {
+  Q_OBJECT
+ public:
+  LineControl(QWidget* parent, const QColor& color);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QColor color_;
 };
 
 }  // namespace platform

@@ -1,13 +1,19 @@
 #include "platform/window/Form.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QFont>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <algorithm>
 #include <stdexcept>
@@ -32,6 +38,13 @@ struct Form::Built {
   std::map<QString, QPointer<QWidget>> controls;
   std::map<QString, Rect> geometry;
   std::map<QString, QPointer<Timer>> timers;
+  // With a menu bar the controls lie in a client area below it; without one
+  // the client area is the window itself.
+  QPointer<QMenuBar> menuBar;
+  QPointer<QWidget> client;
+  std::map<QString, QPointer<QMenu>> menus;
+  std::map<QString, QPointer<QAction>> menuItems;
+  std::map<QString, QPointer<QButtonGroup>> optionGroups;
 };
 
 namespace {
@@ -148,9 +161,25 @@ QWidget* makeWidget(QWidget* parent, const ControlDesign& design) {
       data->setRecordSource(design.recordSource);
       return data;
     }
+    case ControlKind::ComboBox: {
+      auto* combo = new ComboBox(parent);
+      fillBackground(combo, QPalette::Base, design.backColor);
+      return combo;
+    }
+    case ControlKind::CheckBox:
+      return new QCheckBox(design.caption, parent);
+    case ControlKind::OptionButton: {
+      auto* option = new QRadioButton(design.caption, parent);
+      // Its group decides, not its parent.
+      option->setAutoExclusive(false);
+      return option;
+    }
+    case ControlKind::Line:
+      return new LineControl(parent, design.borderColor.isValid() ? design.borderColor : QColor(Qt::black));
     case ControlKind::ListBox:
       return new ListBox(parent, design.sorted);
     case ControlKind::Timer:
+    case ControlKind::Menu:
       break;
   }
   return nullptr;
@@ -162,10 +191,11 @@ QPoint screenOrigin() {
   return screen ? screen->geometry().topLeft() : QPoint();
 }
 
-// A label's click: a left press and release on it.
-class LabelClick : public QObject {
+// A passive control's click (a label, a picture box): a left press and
+// release on it.
+class PressClick : public QObject {
  public:
-  LabelClick(QLabel* label, std::function<void()> handler) : QObject(label), handler_(std::move(handler)) {}
+  PressClick(QWidget* control, std::function<void()> handler) : QObject(control), handler_(std::move(handler)) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -173,7 +203,7 @@ class LabelClick : public QObject {
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() != Qt::LeftButton) return false;
     const bool inside = static_cast<QWidget*>(watched)->rect().contains(mouse->position().toPoint());
-    if (event->type() == QEvent::MouseButtonRelease && inside) guarded(handler_);
+    if (event->type() == QEvent::MouseButtonRelease && inside) handler_();
     return true;
   }
 
@@ -182,8 +212,28 @@ class LabelClick : public QObject {
 };
 
 bool takesFocus(const ControlDesign& design) {
-  return design.kind == ControlKind::Button || design.kind == ControlKind::TextBox ||
-         design.kind == ControlKind::ListBox;
+  switch (design.kind) {
+    case ControlKind::Button:
+    case ControlKind::TextBox:
+    case ControlKind::ComboBox:
+    case ControlKind::CheckBox:
+    case ControlKind::OptionButton:
+    case ControlKind::ListBox:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// "Position(2)" belongs to the control array "Position".
+QString arrayName(const QString& controlName) {
+  const qsizetype paren = controlName.indexOf(QLatin1Char('('));
+  return paren < 0 ? controlName : controlName.left(paren);
+}
+
+bool hasMenu(const std::vector<ControlDesign>& designs) {
+  return std::any_of(designs.begin(), designs.end(),
+                     [](const ControlDesign& design) { return design.kind == ControlKind::Menu; });
 }
 
 }  // namespace
@@ -256,7 +306,21 @@ void Form::build() {
   } else {
     built_->window = {0, 0, design_.width, design_.height};
   }
-  for (const ControlDesign& design : designs_) buildControl(widget.get(), design);
+  if (hasMenu(designs_)) {
+    built_->menuBar = new QMenuBar(widget.get());
+    built_->menuBar->setNativeMenuBar(false);
+    built_->client = new QWidget(widget.get());
+  } else {
+    built_->client = widget.get();
+  }
+  for (const ControlDesign& design : designs_) {
+    if (design.kind == ControlKind::Menu) {
+      buildMenu(design);
+    } else {
+      buildControl(built_->client, design);
+    }
+  }
+  widget->setClient(built_->client);
   window_ = widget.release();
   linkLabelsAndTabOrder();
   bindDataControls();
@@ -266,14 +330,14 @@ void Form::build() {
   placeWindow();
 }
 
-void Form::buildControl(QWidget* window, const ControlDesign& design) {
+void Form::buildControl(QWidget* client, const ControlDesign& design) {
   if (design.kind == ControlKind::Timer) {
-    auto* timer = new Timer(window, design.interval, design.enabled);
+    auto* timer = new Timer(client, design.interval, design.enabled);
     timer->setObjectName(design.name);
     built_->timers[design.name] = timer;
     return;
   }
-  QWidget* parent = window;
+  QWidget* parent = client;
   if (!design.parent.isEmpty()) {
     auto found = built_->controls.find(design.parent);
     if (found == built_->controls.end()) {
@@ -289,12 +353,41 @@ void Form::buildControl(QWidget* window, const ControlDesign& design) {
   built_->controls[design.name] = widget;
   built_->geometry[design.name] = {design.left, design.top, design.width, design.height};
   placeControl(design.name);
+  if (design.kind == ControlKind::OptionButton) joinOptionGroup(design);
 
-  auto* owner = static_cast<FormWidget*>(window);
+  auto* owner = static_cast<FormWidget*>(client->window());
   if (auto* button = qobject_cast<QPushButton*>(widget)) {
     if (design.isDefault) owner->setDefaultButton(button);
     if (design.isCancel) owner->setCancelButton(button);
   }
+}
+
+void Form::buildMenu(const ControlDesign& design) {
+  if (design.parent.isEmpty()) {
+    QMenu* menu = built_->menuBar->addMenu(design.caption);
+    menu->setObjectName(design.name);
+    menu->menuAction()->setObjectName(design.name);
+    built_->menus[design.name] = menu;
+    built_->menuItems[design.name] = menu->menuAction();
+    return;
+  }
+  auto found = built_->menus.find(design.parent);
+  if (found == built_->menus.end()) {
+    throw misuse(name_ + QStringLiteral(": the menu ") + design.parent + QStringLiteral(" must come before ") +
+                 design.name);
+  }
+  QAction* item = design.caption == QLatin1String("-") ? found->second->addSeparator()
+                                                        : found->second->addAction(design.caption);
+  item->setObjectName(design.name);
+  built_->menuItems[design.name] = item;
+}
+
+// An exclusive group lets the user select one button but never none; the
+// program clears a group by lifting the exclusivity for a moment (setValue).
+void Form::joinOptionGroup(const ControlDesign& design) {
+  QPointer<QButtonGroup>& group = built_->optionGroups[arrayName(design.name)];
+  if (!group) group = new QButtonGroup(built_->client);
+  group->addButton(static_cast<QRadioButton*>(built_->controls.at(design.name).data()));
 }
 
 // A label's mnemonic moves the focus to the control that follows it in the tab
@@ -351,9 +444,17 @@ void Form::openDataControls() {
   }
 }
 
+// A menu bar lies above the window's twips: the client area keeps the size
+// the design gives the window.
 void Form::placeWindow() {
   const Rect& r = built_->window;
-  const QSize size(twipsToPixelsX(r.width), twipsToPixelsY(r.height));
+  const int menuHeight = built_->menuBar ? built_->menuBar->sizeHint().height() : 0;
+  const QSize client(twipsToPixelsX(r.width), twipsToPixelsY(r.height));
+  if (built_->menuBar) {
+    built_->menuBar->setGeometry(0, 0, client.width(), menuHeight);
+    built_->client->setGeometry(0, menuHeight, client.width(), client.height());
+  }
+  const QSize size(client.width(), client.height() + menuHeight);
   if (design_.border == Border::FixedSingle && !design_.maximized) {
     window_->setFixedSize(size);
   } else {
@@ -362,10 +463,13 @@ void Form::placeWindow() {
   window_->move(twipsToPixelsX(r.left), twipsToPixelsY(r.top));
 }
 
+// A line's box is at least one pixel across each way, so that it shows.
 void Form::placeControl(const QString& name) {
   const Rect& r = built_->geometry.at(name);
-  built_->controls.at(name)->setGeometry(twipsToPixelsX(r.left), twipsToPixelsY(r.top), twipsToPixelsX(r.width),
-                                         twipsToPixelsY(r.height));
+  QWidget* widget = built_->controls.at(name);
+  const int least = qobject_cast<LineControl*>(widget) ? 1 : 0;
+  widget->setGeometry(twipsToPixelsX(r.left), twipsToPixelsY(r.top), std::max(least, twipsToPixelsX(r.width)),
+                      std::max(least, twipsToPixelsY(r.height)));
 }
 
 void Form::fitLabel(const QString& name) {
@@ -416,6 +520,13 @@ QWidget* Form::controlWidget(const QString& name) {
   if (found != b.controls.end() && found->second) return found->second;
   if (auto* made = window_->findChild<QWidget*>(name)) return made;
   throw misuse(name_ + QStringLiteral(" has no control ") + name);
+}
+
+QAction* Form::menuItem(const QString& name) {
+  Built& b = built();
+  auto found = b.menuItems.find(name);
+  if (found == b.menuItems.end() || !found->second) throw misuse(name_ + QStringLiteral(" has no menu ") + name);
+  return found->second;
 }
 
 // A control the window's own code created is measured where it stands the
@@ -497,6 +608,8 @@ void Form::setCaption(const QString& name, const QString& text) {
     if (design && design->autoSize) fitLabel(name);
   } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
     button->setText(text);
+  } else if (auto* combo = qobject_cast<ComboBox*>(widget)) {
+    combo->setText(text);
   } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
     line->setText(text);
   } else if (auto* box = qobject_cast<MultiLineTextBox*>(widget)) {
@@ -514,6 +627,7 @@ QString Form::caption(const QString& name) {
   QWidget* widget = controlWidget(name);
   if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
   if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text();
+  if (auto* combo = qobject_cast<ComboBox*>(widget)) return combo->text();
   if (auto* line = qobject_cast<QLineEdit*>(widget)) return line->text();
   if (auto* box = qobject_cast<QPlainTextEdit*>(widget)) return box->toPlainText();
   if (auto* data = qobject_cast<DataControl*>(widget)) return data->caption();
@@ -524,12 +638,41 @@ void Form::setControlVisible(const QString& name, bool visible) { controlWidget(
 
 void Form::setFocusTo(const QString& name) { controlWidget(name)->setFocus(); }
 
+int Form::value(const QString& name) {
+  auto* box = qobject_cast<QAbstractButton*>(controlWidget(name));
+  if (!box || !box->isCheckable()) throw misuse(name_ + QStringLiteral(": ") + name + QStringLiteral(" has no value"));
+  return box->isChecked() ? -1 : 0;
+}
+
+void Form::setValue(const QString& name, int value) {
+  auto* box = qobject_cast<QAbstractButton*>(controlWidget(name));
+  if (!box || !box->isCheckable()) throw misuse(name_ + QStringLiteral(": ") + name + QStringLiteral(" has no value"));
+  QButtonGroup* group = box->group();
+  if (value == 0 && group && group->exclusive()) {
+    group->setExclusive(false);
+    box->setChecked(false);
+    group->setExclusive(true);
+    return;
+  }
+  box->setChecked(value != 0);
+}
+
 void Form::onClick(const QString& name, std::function<void()> handler) {
+  auto run = [handler = std::move(handler)] { guarded(handler); };
+  if (Built& b = built(); b.menuItems.count(name) && b.menuItems.at(name)) {
+    QAction* item = b.menuItems.at(name);
+    QObject::connect(item, &QAction::triggered, item, run);
+    return;
+  }
   QWidget* widget = controlWidget(name);
-  if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-    QObject::connect(button, &QAbstractButton::clicked, button, [handler = std::move(handler)] { guarded(handler); });
-  } else if (auto* label = qobject_cast<QLabel*>(widget)) {
-    label->installEventFilter(new LabelClick(label, std::move(handler)));
+  if (auto* check = qobject_cast<QCheckBox*>(widget)) {
+    QObject::connect(check, &QCheckBox::toggled, check, run);
+  } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+    QObject::connect(button, &QAbstractButton::clicked, button, run);
+  } else if (auto* combo = qobject_cast<ComboBox*>(widget)) {
+    QObject::connect(combo, &QComboBox::activated, combo, run);
+  } else if (qobject_cast<QLabel*>(widget) || qobject_cast<PictureBox*>(widget)) {
+    widget->installEventFilter(new PressClick(widget, std::move(run)));
   } else {
     throw misuse(name_ + QStringLiteral(": ") + name + QStringLiteral(" cannot be clicked"));
   }
@@ -554,5 +697,10 @@ Form& form(const QString& name) {
 }
 
 std::vector<Form*> registeredForms() { return registry(); }
+
+bool isRegistered(const QString& name) {
+  const auto& forms = registry();
+  return std::any_of(forms.begin(), forms.end(), [&](const Form* known) { return known->name() == name; });
+}
 
 }  // namespace platform

@@ -18,11 +18,16 @@
 
 #include "platform/window/Timer.h"
 
+class QAction;
 class QKeyEvent;
 
 namespace platform {
 
-enum class ControlKind { Label, Button, TextBox, Panel, Picture, Timer, Data, ListBox };
+// A Menu row without a parent is a menu of the window's menu bar; one whose
+// parent is a menu is an item of it, a separator when its caption is "-".
+enum class ControlKind {
+  Label, Button, TextBox, Panel, Picture, Timer, Data, ComboBox, CheckBox, OptionButton, Line, Menu, ListBox,
+};
 enum class Align { Left, Right, Center };
 enum class Border { None, FixedSingle, Thin };
 
@@ -35,7 +40,10 @@ struct FontSpec {
 };
 
 // One row of a window's design table. Positions and sizes in twips, relative
-// to the parent (the window, or the panel named in `parent`).
+// to the parent (the window, or the panel named in `parent`). A line runs
+// from (left, top) to (left + width, top + height). Option buttons named as
+// one control array ("Position(0)" to "Position(3)") form one group, in which
+// at most one is selected.
 struct ControlDesign {
   QString name;  // the objectName: "Command3", "Position(2)"
   ControlKind kind = ControlKind::Label;
@@ -55,6 +63,7 @@ struct ControlDesign {
   bool transparent = false;
   bool autoSize = false;   // label sizes itself to its caption
   QColor backColor;        // invalid: the toolkit's default
+  QColor borderColor;      // line: its colour
   QColor foreColor;        // label text; invalid: the toolkit's default
   bool sorted = false;     // list box: keeps its items in alphabetical order
   int interval = 0;        // timer, ms
@@ -68,7 +77,7 @@ struct FormDesign {
   QString caption;
   Border border = Border::FixedSingle;
   bool controlBox = false;
-  bool minButton = false;   // with the control box: a minimise button
+  bool minButton = false;  // with the control box: a minimise button
   int width = 0, height = 0;  // twips
   QColor backColor = QColor(192, 192, 192);
   FontSpec font;
@@ -112,6 +121,9 @@ class Form {
   // A control of the design table by name, or one the window's own code
   // created with that objectName. Throws std::logic_error for an unknown name.
   QWidget* controlWidget(const QString& name);
+  // A menu or menu item of the design table by name. Throws std::logic_error
+  // for an unknown name.
+  QAction* menuItem(const QString& name);
 
   // The window's caption (touch-loading).
   void setWindowCaption(const QString& text);
@@ -144,11 +156,20 @@ class Form {
   QString caption(const QString& name);
   void setControlVisible(const QString& name, bool visible);
   void setFocusTo(const QString& name);
+  // A check box's or option button's Value (touch-loading): -1 checked or
+  // selected, 0 not. Setting any value but 0 checks or selects it, and an
+  // option button so selected clears the others of its group; setting 0 on
+  // the selected one leaves its group with none selected.
+  int value(const QString& name);
+  void setValue(const QString& name, int value);
 
-  // Connects a button's or a label's click to a handler, run through
-  // guarded(). For use in connectControls(): the connection goes with the
-  // controls on Unload. A label with a click handler takes its presses itself
-  // instead of passing them to the window's mouseDown.
+  // Connects a control's click to a handler, run through guarded(): a
+  // button's or option button's click, a menu item chosen, an entry chosen in
+  // a combo box's list (by the user), and every change of a check box's value,
+  // by the user or by the program, as the classic check box reports it. For
+  // use in connectControls(): the connection goes with the controls on
+  // Unload. A label or picture box with a click handler takes its presses
+  // itself instead of passing them to the window's mouseDown.
   void onClick(const QString& name, std::function<void()> handler);
 
   // Handlers of the window's own events, called by the toolkit. keyDown sees
@@ -170,7 +191,9 @@ class Form {
   struct Built;
   struct Rect;
   void build();
-  void buildControl(QWidget* window, const ControlDesign& design);
+  void buildControl(QWidget* client, const ControlDesign& design);
+  void buildMenu(const ControlDesign& design);
+  void joinOptionGroup(const ControlDesign& design);
   void linkLabelsAndTabOrder();
   void bindDataControls();
   void openDataControls();
@@ -200,5 +223,7 @@ void registerForm(Form& form);
 Form& form(const QString& name);
 // Every registered window (End closes them all).
 std::vector<Form*> registeredForms();
+// True when a window of that name is registered.
+bool isRegistered(const QString& name);
 
 }  // namespace platform

@@ -94,13 +94,18 @@ bool FormWidget::press(QPushButton* button) {
   return true;
 }
 
-void FormWidget::mousePressEvent(QMouseEvent* event) {
+QPoint FormWidget::inClient(QMouseEvent* event) const {
   const QPoint at = event->position().toPoint();
+  return client_ && client_ != this ? client_->mapFrom(this, at) : at;
+}
+
+void FormWidget::mousePressEvent(QMouseEvent* event) {
+  const QPoint at = inClient(event);
   forward([at](Form& form) { form.mouseDown(pixelsToTwipsX(at.x()), pixelsToTwipsY(at.y())); });
 }
 
 void FormWidget::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint at = event->position().toPoint();
+  const QPoint at = inClient(event);
   forward([at](Form& form) { form.mouseMove(pixelsToTwipsX(at.x()), pixelsToTwipsY(at.y())); });
 }
 

@@ -24,6 +24,9 @@ class FormWidget : public QWidget {
   void detach() { form_ = nullptr; }
   void setDefaultButton(QPushButton* button) { defaultButton_ = button; }
   void setCancelButton(QPushButton* button) { cancelButton_ = button; }
+  // The area that holds the controls, below a menu bar; mouse positions are
+  // reported in its coordinates.
+  void setClient(QWidget* client) { client_ = client; }
 
  protected:
   bool event(QEvent* event) override;
@@ -43,6 +46,7 @@ class FormWidget : public QWidget {
   // True when F1 opened the window's help topic.
   bool showHelp(QKeyEvent* event);
   bool press(QPushButton* button);
+  QPoint inClient(QMouseEvent* event) const;
   void forward(const std::function<void(Form&)>& call);
 
   Form* form_;
@@ -51,6 +55,7 @@ class FormWidget : public QWidget {
   int helpContext_;
   QPointer<QPushButton> defaultButton_;
   QPointer<QPushButton> cancelButton_;
+  QPointer<QWidget> client_;
 };
 
 }  // namespace platform

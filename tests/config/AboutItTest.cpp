@@ -12,7 +12,7 @@ namespace {
 
 class AboutItTest : public fixture::EditorTest {
  protected:
-  platform::Form& About() { return config.aboutIt; }
+  platform::Form& About() { return configWindows.aboutIt; }
   int StripLeft() { return About().controlLeft(QStringLiteral("Picture1")); }
   QLabel* Label(const char* name) { return About().control<QLabel>(QString::fromLatin1(name)); }
 };
@@ -46,7 +46,7 @@ TEST_F(AboutItTest, OpensPanelSizedCentredOnTopWithItsLabels) {
 TEST_F(AboutItTest, TheFirstTickDrawsTheTextAtTheFramesRightEdgeAndEachTickMoves60Twips) {
   fakes.random->values = {0.0, 0.5};
   About().load();
-  config.aboutIt.timer1Timer();
+  configWindows.aboutIt.timer1Timer();
   EXPECT_EQ(StripLeft(), 5175);
   auto* strip = About().control<platform::PictureBox>(QStringLiteral("Picture1"));
   EXPECT_EQ(strip->foreColor(), QColor(0, 0, 128));
@@ -55,7 +55,7 @@ TEST_F(AboutItTest, TheFirstTickDrawsTheTextAtTheFramesRightEdgeAndEachTickMoves
   int ticks = 0;
   while (StripLeft() != 5175 || ticks == 0) {
     const int before = StripLeft();
-    config.aboutIt.timer1Timer();
+    configWindows.aboutIt.timer1Timer();
     ++ticks;
     if (StripLeft() != 5175) {
       ASSERT_EQ(StripLeft(), before - 60);
@@ -96,7 +96,7 @@ TEST_F(AboutItTest, OkAndEscCloseIt) {
   QTest::keyClick(About().controlWidget(QStringLiteral("Command1")), Qt::Key_Escape);
   EXPECT_FALSE(About().loaded());
   About().load();
-  config.aboutIt.command1Click();
+  configWindows.aboutIt.command1Click();
   EXPECT_FALSE(About().loaded());
 }
 

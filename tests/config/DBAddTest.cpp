@@ -19,19 +19,19 @@ const QString kWhoa = QStringLiteral(
 
 class DBAddTest : public fixture::EditorTest {
  protected:
-  platform::Form& EntryEditor() { return config.dbAdd; }
+  platform::Form& EntryEditor() { return configWindows.dbAdd; }
   // Add New in the list editor, the text typed, OK.
   void Add(const QString& text) {
-    config.dbForm.control<QPushButton>(QStringLiteral("BtnAddNew"))->click();
+    configWindows.dbForm.control<QPushButton>(QStringLiteral("BtnAddNew"))->click();
     EntryEditor().setCaption(QStringLiteral("Text1"), text);
     EntryEditor().control<QPushButton>(QStringLiteral("Command1"))->click();
   }
   // Edit on the selected entry, its text replaced, OK.
   void Edit(const QString& from, const QString& to) {
     Select(from);
-    config.dbForm.btnEditClick();
+    configWindows.dbForm.btnEditClick();
     EntryEditor().setCaption(QStringLiteral("Text1"), to);
-    config.dbAdd.command1Click();
+    configWindows.dbAdd.command1Click();
   }
   // The filter's verdict on a text: whether it asked, and KeepText after the
   // answer.
@@ -39,14 +39,14 @@ class DBAddTest : public fixture::EditorTest {
     fakes.messageBoxes->answers = {answer};
     EntryEditor().setCaption(QStringLiteral("Text1"), text);
     glim::run.KeepText = QStringLiteral("Y");
-    config.dbAdd.CheckLanguage();
+    configWindows.dbAdd.CheckLanguage();
     return !Shown().empty();
   }
 };
 
 TEST_F(DBAddTest, TheFilterAsksForEachListedWordInAnyCaseAndInsideLongerWords) {
   OpenEditor("Sayings");
-  config.dbForm.btnAddNewClick();
+  configWindows.dbForm.btnAddNewClick();
   for (const char* word : {"shit", "fuck", "bitch", "piss", "blowjob", "vagina", "hell", "penis", "damn", "breast",
                            "cunnilingus"}) {
     EXPECT_TRUE(Asks(QStringLiteral("a ") + QString::fromLatin1(word) + QStringLiteral(" b"))) << word;
@@ -60,7 +60,7 @@ TEST_F(DBAddTest, TheFilterAsksForEachListedWordInAnyCaseAndInsideLongerWords) {
   const int beeps = fakes.beeper->count;
   fakes.messageBoxes->answers = {IDNO};
   EntryEditor().setCaption(QStringLiteral("Text1"), QStringLiteral("damn hell"));
-  config.dbAdd.CheckLanguage();
+  configWindows.dbAdd.CheckLanguage();
   const auto asked = Shown();
   ASSERT_EQ(asked.size(), 1u) << "one question, however many words";
   EXPECT_EQ(asked[0].text, kWhoa);
@@ -82,7 +82,7 @@ TEST_F(DBAddTest, RefusedTextIsNotStoredAndTheWindowStaysUntilACleanOne) {
   EXPECT_EQ(Rows(QStringLiteral("Sayings")), (QStringList{"1 first"}));
 
   EntryEditor().setCaption(QStringLiteral("Text1"), QStringLiteral("a kind word"));
-  config.dbAdd.command1Click();
+  configWindows.dbAdd.command1Click();
   EXPECT_TRUE(Shown().empty()) << "the filter counts afresh";
   EXPECT_FALSE(EntryEditor().loaded());
   EXPECT_EQ(Rows(QStringLiteral("Sayings")), (QStringList{"1 first", "2 a kind word"}));
@@ -111,7 +111,7 @@ TEST_F(DBAddTest, AnAddedTextIsTrimmedSortedIntoTheListAndTheTableNumberedOneToN
 
 TEST_F(DBAddTest, TheTextBoxTakesAtMost120Characters) {
   OpenEditor("Sayings");
-  config.dbForm.btnAddNewClick();
+  configWindows.dbForm.btnAddNewClick();
   auto* box = EntryEditor().control<QPlainTextEdit>(QStringLiteral("Text1"));
   EXPECT_EQ(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
   QTest::keyClicks(box, QString(121, QLatin1Char('q')));
@@ -134,10 +134,10 @@ TEST_F(DBAddTest, AnEditWhoseOldTextIsGoneStillAddsAndKeepsTheOldEntry) {
   drive.sayings({QStringLiteral("old"), QStringLiteral("other")});
   OpenEditor("Sayings");
   Select(QStringLiteral("old"));
-  config.dbForm.btnEditClick();
+  configWindows.dbForm.btnEditClick();
   drive.sayings({QStringLiteral("other")});  // meanwhile, elsewhere
   EntryEditor().setCaption(QStringLiteral("Text1"), QStringLiteral("new"));
-  config.dbAdd.command1Click();
+  configWindows.dbAdd.command1Click();
   EXPECT_EQ(Rows(QStringLiteral("Sayings")), (QStringList{"1 other", "2 new"}));
   EXPECT_EQ(ListTexts(), (QStringList{"new", "old", "other"}));
 }
@@ -146,12 +146,12 @@ TEST_F(DBAddTest, AListChangedWhileEditingLosesTheEditedEntryNotItsNeighbour) {
   drive.sayings({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
   OpenEditor("Sayings");
   Select(QStringLiteral("c"));
-  config.dbForm.btnEditClick();
+  configWindows.dbForm.btnEditClick();
   Select(QStringLiteral("a"));
   fakes.messageBoxes->answers = {IDYES};
-  config.dbForm.btnDeleteClick();  // "c" now stands where "b" was
+  configWindows.dbForm.btnDeleteClick();  // "c" now stands where "b" was
   EntryEditor().setCaption(QStringLiteral("Text1"), QStringLiteral("d"));
-  config.dbAdd.command1Click();
+  configWindows.dbAdd.command1Click();
   EXPECT_EQ(ListTexts(), (QStringList{"b", "d"}));
   EXPECT_EQ(Rows(QStringLiteral("Sayings")), (QStringList{"1 b", "2 d"}));
 }
@@ -162,7 +162,7 @@ TEST_F(DBAddTest, RenumberingAfterDeletesClosesTheGaps) {
   fakes.messageBoxes->answers = {IDYES, IDYES};
   for (const char* text : {"1", "3"}) {
     Select(QString::fromLatin1(text));
-    config.dbForm.btnDeleteClick();
+    configWindows.dbForm.btnDeleteClick();
   }
   EXPECT_EQ(Rows(QStringLiteral("Sayings")), (QStringList{"2 2", "4 4"}));
   Add(QStringLiteral("5"));
@@ -191,7 +191,7 @@ TEST_F(DBAddTest, AFailedStoreIsReportedAndLeavesTableAndListAsTheyWere) {
 TEST_F(DBAddTest, CancelClosesWithoutWritingAndEscPressesIt) {
   drive.sayings({QStringLiteral("x")});
   OpenEditor("Sayings");
-  config.dbForm.btnAddNewClick();
+  configWindows.dbForm.btnAddNewClick();
   EntryEditor().setCaption(QStringLiteral("Text1"), QStringLiteral("never stored"));
   EntryEditor().window()->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(EntryEditor().window()));

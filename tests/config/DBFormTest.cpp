@@ -2,6 +2,7 @@
 // without a selection, Use, Cancel and OK, and the help line.
 #include <SQLiteCpp/Database.h>
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 
@@ -20,8 +21,8 @@ using platform::MB_YESNO;
 
 class DBFormTest : public fixture::EditorTest {
  protected:
-  platform::Form& Editor() { return config.dbForm; }
-  platform::Form& EntryEditor() { return config.dbAdd; }
+  platform::Form& Editor() { return configWindows.dbForm; }
+  platform::Form& EntryEditor() { return configWindows.dbAdd; }
 };
 
 TEST_F(DBFormTest, LoadsCentredWithTheTablesTextsInAlphabeticalOrder) {
@@ -59,8 +60,8 @@ TEST_F(DBFormTest, AnEmptyTableIsReportedOnceAndNothingCanBeEditedOrDeleted) {
     EXPECT_EQ(List()->count(), 0);
 
     const int beeps = fakes.beeper->count;
-    config.dbForm.btnEditClick();
-    config.dbForm.btnDeleteClick();
+    configWindows.dbForm.btnEditClick();
+    configWindows.dbForm.btnDeleteClick();
     const auto refused = Shown();
     ASSERT_EQ(refused.size(), 2u);
     EXPECT_EQ(refused[0].text, QStringLiteral("There is no item selected for editing."));
@@ -75,6 +76,8 @@ TEST_F(DBFormTest, AnEmptyTableIsReportedOnceAndNothingCanBeEditedOrDeleted) {
 }
 
 TEST_F(DBFormTest, AnyOtherTableNameIsRefusedBeforeTheDataFileIsTouched) {
+  configWindows.config.load();
+  Shown();
   drive.withoutDatabase();
   OpenEditor("Sayings\" ; DROP TABLE Params; --");
   const auto shown = Shown();
@@ -92,7 +95,7 @@ TEST_F(DBFormTest, DeleteAsksFirstAndKeepsTheGapInTheNumbers) {
   Select(QStringLiteral("two"));
 
   fakes.messageBoxes->answers = {IDNO};
-  config.dbForm.btnDeleteClick();
+  configWindows.dbForm.btnDeleteClick();
   auto asked = Shown();
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].text, QStringLiteral("Are you sure you want to\ndelete this text?"));
@@ -113,7 +116,7 @@ TEST_F(DBFormTest, OfTwoEqualTextsTheFirstRowIsDeletedAndTheSelectedEntryRemoved
   OpenEditor("Personal");
   List()->setCurrentRow(1);
   fakes.messageBoxes->answers = {IDYES};
-  config.dbForm.btnDeleteClick();
+  configWindows.dbForm.btnDeleteClick();
   EXPECT_EQ(Rows(QStringLiteral("Personal")), (QStringList{"2 other", "3 same"}));
   EXPECT_EQ(ListTexts(), (QStringList{"other", "same"}));
 }
@@ -127,7 +130,7 @@ TEST_F(DBFormTest, ADeleteThatFailsIsReportedAndTheListKeepsTheEntry) {
   }
   Select(QStringLiteral("kept"));
   fakes.messageBoxes->answers = {IDYES};
-  config.dbForm.btnDeleteClick();
+  configWindows.dbForm.btnDeleteClick();
   const auto shown = Shown();
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[1].text, QStringLiteral("Error deleting Sayings Data"));
@@ -147,12 +150,12 @@ TEST_F(DBFormTest, UseCopiesTheSelectedTextIntoTheDialogsBoxAndCloses) {
 
   OpenEditor("Personal");
   Select(QStringLiteral("A message"));
-  config.dbForm.btnUseClick();
+  configWindows.dbForm.btnUseClick();
   EXPECT_EQ(dialog.caption(QStringLiteral("Text2")), QStringLiteral("A message"));
   EXPECT_EQ(dialog.caption(QStringLiteral("Text1")), QStringLiteral("A quote"));
 
   OpenEditor("Personal");
-  config.dbForm.btnUseClick();
+  configWindows.dbForm.btnUseClick();
   EXPECT_FALSE(Editor().loaded()) << "closes with nothing selected";
   EXPECT_EQ(dialog.caption(QStringLiteral("Text2")), QStringLiteral("A message"));
 }
@@ -175,7 +178,7 @@ TEST_F(DBFormTest, CancelOnlyHidesAndOkCloses) {
 TEST_F(DBFormTest, AddNewAndEditOpenTheEntryEditorForTheirTask) {
   drive.sayings({QStringLiteral("alpha"), QStringLiteral("beta")});
   OpenEditor("Sayings");
-  config.dbForm.btnAddNewClick();
+  configWindows.dbForm.btnAddNewClick();
   EXPECT_TRUE(EntryEditor().window()->isVisible());
   EXPECT_EQ(EntryEditor().windowCaption(), QStringLiteral("Add a new Quote"));
   for (const char* box : {"Text1", "Text2", "Hidden"}) EXPECT_EQ(EntryEditor().caption(QString::fromLatin1(box)), QString());
@@ -189,8 +192,25 @@ TEST_F(DBFormTest, AddNewAndEditOpenTheEntryEditorForTheirTask) {
   EntryEditor().unload();
 
   OpenEditor("Personal");
-  config.dbForm.btnAddNewClick();
+  configWindows.dbForm.btnAddNewClick();
   EXPECT_EQ(EntryEditor().windowCaption(), QStringLiteral("Add a new Personal Message"));
+}
+
+// The configuration dialog names the help file; F1 there and in the list
+// editor opens each window's own topic.
+TEST_F(DBFormTest, F1OpensTheTopicOfTheDialogAndOfTheListEditor) {
+  drive.sayings({QStringLiteral("x")});
+  OpenEditor("Sayings");
+  for (platform::Form* window : {&Window("Config"), &Editor()}) {
+    window->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window->window()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+  }
+  ASSERT_EQ(fakes.help->calls.size(), 2u);
+  EXPECT_EQ(fakes.help->calls[0].helpFile, QStringLiteral("C:\\GLIMMER\\glimrby.hlp"));
+  EXPECT_EQ(fakes.help->calls[0].data.context, 1);
+  EXPECT_EQ(fakes.help->calls[1].owner, QStringLiteral("DBForm"));
+  EXPECT_EQ(fakes.help->calls[1].data.context, 3);
 }
 
 class DBFormHelpLine : public DBFormTest {
@@ -203,7 +223,7 @@ class DBFormHelpLine : public DBFormTest {
   // One tick with the pointer over a control of the window (nullptr: none).
   void PointAt(const char* name) {
     fakes.windows->control = name ? Editor().controlWidget(QString::fromLatin1(name)) : nullptr;
-    config.dbForm.timer1Timer();
+    configWindows.dbForm.timer1Timer();
   }
   QString Line() { return Editor().caption(QStringLiteral("HelpLabel1")); }
   int Interval() { return Editor().timer(QStringLiteral("Timer1")).interval(); }
@@ -247,7 +267,7 @@ TEST_F(DBFormHelpLine, OnlyTheActiveWindowsPointerCountsAndOnlyWhenItMoves) {
   PointAt("BtnOK");
   EXPECT_EQ(Line(), QStringLiteral("(changed)"));
   fakes.windows->active = Editor().window();
-  config.dbForm.timer1Timer();
+  configWindows.dbForm.timer1Timer();
   EXPECT_EQ(Line(), QStringLiteral("Quit this screen."));
 }
 

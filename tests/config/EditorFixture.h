@@ -1,32 +1,25 @@
 #pragma once
-// A window test with the configuration windows registered and, while the
-// configuration dialog is not part of the build, a stand-in for it with its
-// two text boxes.
+// A test of the configuration dialog's list and entry editors and its about
+// box: the window fixture's drive and windows, with the configuration
+// windows registered, and helpers to read the text tables and the list.
 #include <QStringList>
-#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "config/Windows.h"
+#include "platform/help/HelpViewer.h"
 #include "platform/window/Controls.h"
 #include "store/RecordSet.h"
-#include "tests/saver/StandInForms.h"
 #include "tests/support/WindowFixture.h"
 
 namespace fixture {
 
 class EditorTest : public WindowTest {
  protected:
-  EditorTest() {
-    UseDrive();
-    if (Registered(QStringLiteral("Config"))) return;
-    const auto textBox = [](const char* name, int left) {
-      return platform::ControlDesign{.name = QString::fromLatin1(name), .kind = platform::ControlKind::TextBox,
-                                     .left = left, .top = 600, .width = 2295, .height = 1095, .maxLength = 120,
-                                     .multiLine = true};
-    };
-    configStandIn = std::make_unique<StandInForm>(QStringLiteral("Config"),
-                                                  std::vector{textBox("Text1", 240), textBox("Text2", 2760)});
-    platform::registerForm(*configStandIn);
-  }
+  EditorTest() { UseDrive(); }
+  // The dialog named its help file when it loaded.
+  ~EditorTest() override { platform::setApplicationHelpFile(QString()); }
 
   // The rows of a text table in natural order: "RecNum text".
   QStringList Rows(const QString& table) {
@@ -38,7 +31,7 @@ class EditorTest : public WindowTest {
                    store::toText(rows.field(QStringLiteral("Saying")));
     return found;
   }
-  platform::ListBox* List() { return config.dbForm.control<platform::ListBox>(QStringLiteral("List1")); }
+  platform::ListBox* List() { return configWindows.dbForm.control<platform::ListBox>(QStringLiteral("List1")); }
   QStringList ListTexts() {
     QStringList texts;
     for (int i = 0; i < List()->count(); ++i) texts << List()->textAt(i);
@@ -49,17 +42,23 @@ class EditorTest : public WindowTest {
       if (List()->textAt(i) == text) List()->setCurrentRow(i);
     }
   }
-  // Opens the list editor as the configuration dialog does.
+  // Opens the list editor as the configuration dialog's buttons do.
   void OpenEditor(const char* table) {
-    glim::run.EditTable = QString::fromLatin1(table);
-    config.dbForm.unload();
-    config.dbForm.load();
+    configWindows.config.load();
+    if (table == std::string_view("Sayings")) {
+      configWindows.config.quipDBClick();
+    } else if (table == std::string_view("Personal")) {
+      configWindows.config.personalDBClick();
+    } else {
+      glim::run.EditTable = QString::fromLatin1(table);
+      configWindows.dbForm.unload();
+      configWindows.dbForm.load();
+    }
   }
   // The messages shown since the last call.
   std::vector<platform::ShownMessage> Shown() { return std::exchange(fakes.messageBoxes->shown, {}); }
 
-  glim::ConfigWindows config;
-  std::unique_ptr<StandInForm> configStandIn;
+  glim::ConfigWindows configWindows;
 };
 
 }  // namespace fixture

@@ -87,16 +87,18 @@ QStringList visibleWindowsOf(qint64 pid) {
   return searchWindows({QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid)});
 }
 
+// xwininfo tells where the window's own area begins on the screen; xdotool's
+// geometry counts a window manager's frame twice.
 std::optional<QRect> geometryOf(const QString& windowId) {
-  QString shell;
-  if (!xdotool({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), windowId}, &shell)) return {};
-  const auto value = [&](const char* key) {
-    const auto match = QRegularExpression(QStringLiteral("^%1=(-?\\d+)$").arg(QLatin1String(key)),
+  const ToolResult info = runTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), windowId});
+  if (!info.ok) return {};
+  const auto value = [&](const char* label) {
+    const auto match = QRegularExpression(QStringLiteral("^\\s*%1:\\s*(-?\\d+)$").arg(QLatin1String(label)),
                                           QRegularExpression::MultilineOption)
-                           .match(shell);
+                           .match(info.output);
     return match.hasMatch() ? match.captured(1).toInt() : -1;
   };
-  return QRect(value("X"), value("Y"), value("WIDTH"), value("HEIGHT"));
+  return QRect(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height"));
 }
 
 bool pressReturnIn(const QString& windowId) {

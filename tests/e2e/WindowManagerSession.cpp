@@ -10,14 +10,21 @@ namespace {
 constexpr int kStartTimeoutMs = 10000;
 constexpr int kStopTimeoutMs = 5000;
 
-// Openbox names itself on the root window once it manages the screen. The
-// name of an openbox that ran before stays there after it ended, so only
-// this one's own process id counts.
-bool openboxRunning(qint64 pid) {
+QString xpropOutput(const QStringList& arguments) {
   QProcess xprop;
-  xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_OPENBOX_PID")});
-  if (!xprop.waitForFinished(kStopTimeoutMs)) return false;
-  return QString::fromUtf8(xprop.readAllStandardOutput()).trimmed().endsWith(QLatin1String(" = ") + QString::number(pid));
+  xprop.start(QStringLiteral("xprop"), arguments);
+  if (!xprop.waitForFinished(kStopTimeoutMs) || xprop.exitCode() != 0) return {};
+  return QString::fromUtf8(xprop.readAllStandardOutput());
+}
+
+// An EWMH window manager names its check window on the root window. A window
+// manager that has ended leaves the name behind, so the window must exist.
+bool windowManagerRunning() {
+  const QString root = xpropOutput({QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+  const qsizetype at = root.indexOf(QLatin1String("window id # "));
+  if (at < 0) return false;
+  const QString check = root.mid(at + 12).section(QLatin1Char('\n'), 0, 0).trimmed();
+  return xpropOutput({QStringLiteral("-id"), check, QStringLiteral("_NET_WM_NAME")}).contains(QLatin1Char('='));
 }
 
 void stop(QProcess& process) {
@@ -38,7 +45,7 @@ WindowManagerSession::~WindowManagerSession() {
 
 bool WindowManagerSession::start() {
   if (!startProgram(openbox_, QStringLiteral("openbox"), {QStringLiteral("--sm-disable")})) return false;
-  if (!pollUntil([this] { return openboxRunning(openbox_.processId()); }, kStartTimeoutMs)) {
+  if (!pollUntil(windowManagerRunning, kStartTimeoutMs)) {
     error_ = QStringLiteral("openbox did not take the screen");
     return false;
   }

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <SQLiteCpp/Database.h>
 
+#include "config/Windows.h"
 #include "main/Startup.h"
 #include "tests/support/WindowFixture.h"
 
@@ -14,15 +15,25 @@ using glim::settings;
 class StartupTest : public WindowTest {
  protected:
   bool RunStarted() { return Window("Banner").loaded(); }
+
+  glim::ConfigWindows configWindows;
 };
 
-TEST_F(StartupTest, ConfigureModeIsExactlySlashCOrSlashCapitalC) {
+// Even beside a running saver; the hourglass shows until the dialog is up.
+TEST_F(StartupTest, ConfigureModeIsExactlySlashCOrSlashCapitalCAndShowsTheDialog) {
   for (const char* line : {"/c", "/C"}) {
+    auto& f = platform::installFakes();
+    f.instance->previous = true;
+    glim::resetShared();
     glim::Main(QString::fromLatin1(line));
     EXPECT_FALSE(RunStarted()) << line;
-    EXPECT_TRUE(fakes.programEnd->ended()) << line;
+    EXPECT_FALSE(f.programEnd->ended()) << line;
     EXPECT_EQ(run.DataDir, QStringLiteral("C:\\GLIMMER")) << line;
-    EXPECT_TRUE(fakes.messageBoxes->shown.empty()) << line;
+    EXPECT_TRUE(f.messageBoxes->shown.empty()) << line;
+    EXPECT_TRUE(configWindows.config.window()->isVisible()) << line;
+    EXPECT_EQ(f.pointer->history.front(), platform::PointerShape::Hourglass) << line;
+    EXPECT_EQ(f.pointer->shape, platform::PointerShape::Default) << line;
+    configWindows.config.destroyWithoutUnload();
   }
 }
 

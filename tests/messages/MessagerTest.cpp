@@ -13,6 +13,7 @@
 #include "platform/window/Twips.h"
 #include "store/Sql.h"
 #include "tests/messages/StoredMessages.h"
+#include "tests/support/DesignCheck.h"
 #include "tests/support/WindowFixture.h"
 
 namespace {
@@ -74,26 +75,13 @@ TEST_F(MessagerTest, TheWindowIsLaidOutAsDesigned) {
   EXPECT_EQ(window->font().pointSizeF(), 12);
   EXPECT_TRUE(window->font().bold());
 
-  const struct {
-    const char* name;
-    int left, top, width, height;
-    const char* caption;
-  } controls[] = {
+  const fixture::DesignedControl controls[] = {
       {"Label2", 120, 240, 855, 255, "&From:"},       {"Panel3D2", 1080, 120, 3615, 495, nullptr},
       {"FromText", 120, 120, 3375, 285, ""},          {"Label1", 360, 720, 1935, 255, "&Message:"},
       {"Panel3D3", 240, 960, 5655, 3135, nullptr},    {"MsgText", 120, 120, 5415, 2895, ""},
       {"Command2", 3480, 4320, 975, 495, "&Cancel"}, {"Command1", 4800, 4320, 975, 495, "&OK"},
   };
-  for (const auto& c : controls) {
-    const QString name = QString::fromLatin1(c.name);
-    EXPECT_EQ(messager.controlLeft(name), c.left) << c.name;
-    EXPECT_EQ(messager.controlTop(name), c.top) << c.name;
-    EXPECT_EQ(messager.controlWidth(name), c.width) << c.name;
-    EXPECT_EQ(messager.controlHeight(name), c.height) << c.name;
-    if (c.caption) {
-      EXPECT_EQ(messager.caption(name), QString::fromLatin1(c.caption)) << c.name;
-    }
-  }
+  for (const auto& c : controls) fixture::ExpectAsDesigned(messager, c);
   EXPECT_EQ(Box("FromText")->parentWidget(), Box("Panel3D2"));
   EXPECT_EQ(Box("MsgText")->parentWidget(), Box("Panel3D3"));
   for (const char* label : {"Label1", "Label2"}) {

@@ -11,6 +11,7 @@
 #include "platform/window/Twips.h"
 #include "store/RecordSet.h"
 #include "tests/messages/StoredMessages.h"
+#include "tests/support/DesignCheck.h"
 #include "tests/support/WindowFixture.h"
 
 namespace {
@@ -85,11 +86,7 @@ TEST_F(ReaderTest, TheWindowIsLaidOutAsDesigned) {
   EXPECT_EQ(reader.height(), 5295);
   EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint) << "a control box";
   EXPECT_FALSE(window->windowFlags() & Qt::WindowMinMaxButtonsHint);
-  const struct {
-    const char* name;
-    int left, top, width, height;
-    const char* caption;
-  } controls[] = {
+  const fixture::DesignedControl controls[] = {
       {"Label1", 0, 240, 735, 255, "From"},
       {"Panel3D1", 720, 120, 3975, 495, nullptr},
       {"FromText", 120, 120, 3735, 285, nullptr},
@@ -102,16 +99,7 @@ TEST_F(ReaderTest, TheWindowIsLaidOutAsDesigned) {
       {"Deleter", 2400, 4680, 1575, 495, "&Delete Message"},
       {"BtnCancel", 4200, 4680, 1575, 495, "&OK"},
   };
-  for (const auto& c : controls) {
-    const QString name = QString::fromLatin1(c.name);
-    EXPECT_EQ(reader.controlLeft(name), c.left) << c.name;
-    EXPECT_EQ(reader.controlTop(name), c.top) << c.name;
-    EXPECT_EQ(reader.controlWidth(name), c.width) << c.name;
-    EXPECT_EQ(reader.controlHeight(name), c.height) << c.name;
-    if (c.caption) {
-      EXPECT_EQ(reader.caption(name), QString::fromLatin1(c.caption)) << c.name;
-    }
-  }
+  for (const auto& c : controls) fixture::ExpectAsDesigned(reader, c);
   EXPECT_EQ(reader.controlWidget(QStringLiteral("Label1"))->font().pointSizeF(), 9.75);
   EXPECT_EQ(reader.Data1().recordSource(), QStringLiteral("Messages"));
   EXPECT_EQ(reader.Data1().databaseName(), QStringLiteral("C:\\GLIMMER\\GLIMRBY.MDB"));

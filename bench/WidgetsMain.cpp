@@ -1,5 +1,5 @@
-// The main of the window benchmarks: one QApplication on Qt's offscreen
-// platform unless another is asked for.
+// The main of the benchmarks that build windows: Qt's offscreen platform
+// unless another is asked for, and one QApplication for every benchmark.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

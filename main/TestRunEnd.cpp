@@ -1,0 +1,14 @@
+#include "main/TestRunEnd.h"
+
+#include "platform/Services.h"
+#include "platform/window/Form.h"
+
+namespace glim {
+
+void ReturnToConfig() {
+  platform::Form& config = platform::form(QStringLiteral("Config"));
+  config.show();
+  platform::services().windows->activate(config.window());
+}
+
+}  // namespace glim
