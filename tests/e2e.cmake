@@ -2,6 +2,7 @@
 # with a plain add_test so that listing the tests never starts an X server.
 add_executable(e2e_tests
   ${CMAKE_CURRENT_LIST_DIR}/e2e/main.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/ConfigDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/Desktop.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/SaverDrive.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/SaverRun.cpp
@@ -14,6 +15,7 @@ add_executable(e2e_tests
   ${CMAKE_CURRENT_LIST_DIR}/e2e/WindowManagerSession.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/DesktopHelpersTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/ConfigDialogTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/ConfigWindowsRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/MessageRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/PasswordRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/RandomSaverRunTest.cpp

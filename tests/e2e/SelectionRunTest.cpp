@@ -7,9 +7,11 @@
 #include <QFile>
 #include <QImage>
 
+#include "tests/e2e/ConfigDialog.h"
 #include "tests/e2e/Desktop.h"
 #include "tests/e2e/Poll.h"
 #include "tests/e2e/SaverRun.h"
+#include "tests/e2e/ScreenCheck.h"
 #include "tests/e2e/WindowManagerSession.h"
 
 namespace e2e {
@@ -27,33 +29,6 @@ QStringList saverRows(const QString& databaseFile) {
   return found;
 }
 
-// The window drawn where it stands: its light face and the dark text on it,
-// not the black of the screen behind.
-testing::AssertionResult drawnWithText(const QImage& screen, const QRect& window) {
-  int light = 0;
-  int dark = 0;
-  for (int y = window.top(); y <= window.bottom(); ++y) {
-    for (int x = window.left(); x <= window.right(); ++x) {
-      const int grey = qGray(screen.pixel(x, y));
-      light += grey > 160 ? 1 : 0;
-      dark += grey < 80 ? 1 : 0;
-    }
-  }
-  const int area = window.width() * window.height();
-  if (light < area * 8 / 10) return testing::AssertionFailure() << light << " of " << area << " pixels light";
-  if (dark < 200) return testing::AssertionFailure() << "only " << dark << " dark pixels: no text";
-  return testing::AssertionSuccess();
-}
-
-// The window of that name that is on the screen (a toolkit may keep others of
-// the same name unmapped), with its place.
-QString shownWindowNamed(const QString& name, std::optional<QRect>& place) {
-  for (const QString& id : windowsNamed(name)) {
-    if ((place = geometryOf(id)) && place->width() > 100) return id;
-  }
-  return {};
-}
-
 class SelectionRun : public SaverRun, public testing::WithParamInterface<bool> {};
 
 TEST_P(SelectionRun, TheSpaceBarTicksASaverAndOkWritesTheListInOrder) {
@@ -68,16 +43,14 @@ TEST_P(SelectionRun, TheSpaceBarTicksASaverAndOkWritesTheListInOrder) {
 
   QProcess& select =
       startProgram(drive.root() + QStringLiteral("/GLIMMER/INCLUDE.EXE"), {QStringLiteral("/X")});
-  QString window;
-  std::optional<QRect> place;
-  ASSERT_TRUE(pollUntil([&] { return !(window = shownWindowNamed(kTitle, place)).isEmpty(); }, 10000))
-      << "no window";
+  const std::optional<Dialog> window = windowOf(select.processId(), kTitle, 10000);
+  ASSERT_TRUE(window) << "no window";
   QImage screen;
-  ASSERT_TRUE(pollUntil([&] { return drawnWithText(screen = grabScreen(), *place); }, 5000))
-      << drawnWithText(screen, *place).message();
+  ASSERT_TRUE(pollUntil([&] { return drawnWithText(screen = grabScreen(), window->place); }, 5000))
+      << drawnWithText(screen, window->place).message();
   screen.save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/e2e-select-%1.png").arg(GetParam() ? "openbox" : "bare"));
 
-  ASSERT_TRUE(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window}));
+  ASSERT_TRUE(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window->id}));
   ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("space")}));
   ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
   EXPECT_TRUE(endsWithCodeZero(select, 10000));
