@@ -19,7 +19,6 @@ add_executable(e2e_tests
   ${CMAKE_CURRENT_LIST_DIR}/e2e/MessageRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/PasswordRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/RandomSaverRunTest.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/e2e/SelectionRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/StartupRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/StripRunTest.cpp
 )

@@ -1,8 +1,9 @@
 // The configuration dialog's own windows as the owner uses them, on a bare X
 // server and under openbox with a tint2 panel: quotes typed in the list and
 // entry editors are stored numbered and run in a test run's banner, F1 opens
-// the dialog's help topic, and a saver ticked in the selection program beside
-// the dialog is offered once the list is refreshed.
+// the dialog's help topic, and a saver ticked with the Space bar in the
+// selection program beside the dialog is written to Savers and offered once
+// the list is refreshed.
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
@@ -24,17 +25,6 @@ const QStringList kQuotes = {QStringLiteral("Slow and steady wins the race"),
 void execute(const QString& databaseFile, const char* sql) {
   SQLite::Database db(databaseFile.toStdString(), SQLite::OPEN_READWRITE);
   db.exec(sql);
-}
-
-// Rows in natural order, "RecNum text".
-QStringList sayings(const QString& databaseFile) {
-  SQLite::Database db(databaseFile.toStdString(), SQLite::OPEN_READONLY);
-  SQLite::Statement rows(db, "SELECT RecNum, Saying FROM Sayings ORDER BY rowid");
-  QStringList found;
-  while (rows.executeStep())
-    found << QString::number(rows.getColumn(0).getInt()) + QLatin1Char(' ') +
-                 QString::fromStdString(rows.getColumn(1).getString());
-  return found;
 }
 
 QString storedComboSelect(const QString& databaseFile) {
@@ -112,7 +102,7 @@ TEST_P(ConfigWindowsRun, QuotesTypedInTheEditorsAreNumberedAndRunInTheBanner) {
     ASSERT_TRUE(clickAt(entry->at(3360 + 487, 1800 + 187)));  // "&OK"
     ASSERT_TRUE(pollUntil([&] { return gone(pid, entry->id); }, 5000)) << "the entry editor stayed";
   }
-  EXPECT_EQ(sayings(drive.databaseFile()),
+  EXPECT_EQ(drive.numberedRows(QStringLiteral("Sayings"), QStringLiteral("Saying")),
             (QStringList{QStringLiteral("1 ") + kQuotes[0], QStringLiteral("2 ") + kQuotes[1]}));
   const QRect list(editor->at(240, 120), editor->at(240 + 8775, 120 + 2175));
   QImage screen;
@@ -190,11 +180,17 @@ TEST_P(ConfigWindowsRun, ASaverTickedInTheSelectionProgramIsOfferedAfterARefresh
       },
       10000))
       << "the selection program did not come up";
+  QImage screen;
+  EXPECT_TRUE(pollUntil([&] { return drawnWithText(screen = grabScreen(), select->place); }, 5000))
+      << drawnWithText(screen, select->place).message();
+  screen.save(shot("select"));
   ASSERT_TRUE(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), select->id}));
   ASSERT_TRUE(pressKey(QStringLiteral("space")));  // Bubbles, the first
   ASSERT_TRUE(pressKey(QStringLiteral("Return")));
   ASSERT_TRUE(pollUntil([] { return processesMatching(QStringLiteral("INCLUDE.EXE")).isEmpty(); }, 10000))
       << "the selection program stayed";
+  EXPECT_EQ(drive.numberedRows(QStringLiteral("Savers"), QStringLiteral("SaverFile")),
+            (QStringList{"1 BUBBLES.SCR", "2 STARS.SCR"}));
 
   ASSERT_TRUE(clickAt(*options));
   ASSERT_TRUE(pressKey(QStringLiteral("r")));  // "&Refresh Screensaver List"
