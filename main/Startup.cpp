@@ -119,7 +119,7 @@ void ReportDataFileMissing() {
   sys().messageBoxes->show(
       QStringLiteral("Sorry, but the Glimmerby data file can not be found.\nPlease reinstall Glimmerby."),
       platform::MB_OK + platform::MB_ICONSTOP, QStringLiteral("Uh oh!"));
-  End();
+  sys().programEnd->endAfterError();
 }
 
 }  // namespace glim

@@ -16,7 +16,8 @@ void FindDataDir();
 // store::Error when the data file cannot be read.
 void LoadSettings();
 
-// The "Uh oh!" report of a missing or unreadable data file, then End.
+// The "Uh oh!" report of a missing or unreadable data file, then End with a
+// non-zero exit status.
 void ReportDataFileMissing();
 
 }  // namespace glim

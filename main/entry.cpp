@@ -2,13 +2,11 @@
 // and hands the command line to Main.
 #include <QApplication>
 
-#include "config/Windows.h"
+#include "main/ModuleWindows.h"
 #include "main/Startup.h"
-#include "messages/Windows.h"
 #include "platform/system/Module.h"
 #include "platform/system/ModuleDescription.h"
 #include "platform/Services.h"
-#include "saver/Windows.h"
 
 GLIM_MODULE_DESCRIPTION("SCRNSAVE:Glimmerby");
 
@@ -16,10 +14,9 @@ int main(int argc, char** argv) {
   const QString commandLine = platform::moduleCommandLine(argc, argv);
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
-  glim::SaverWindows saverWindows;
-  glim::MessageWindows messageWindows;
-  glim::ConfigWindows configWindows;
+  glim::ModuleWindows windows;
   glim::Main(commandLine);
-  if (platform::services().programEnd->ended()) return 0;
+  const platform::ProgramEnd& end = *platform::services().programEnd;
+  if (end.ended()) return end.exitStatus();
   return QApplication::exec();
 }

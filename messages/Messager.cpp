@@ -1,5 +1,7 @@
 #include "messages/Messager.h"
 
+#include <chrono>
+
 #include "main/Plumbing.h"
 #include "main/Resume.h"
 #include "main/Shared.h"
@@ -50,11 +52,16 @@ std::vector<platform::ControlDesign> Controls() {
   };
 }
 
-void ReportMessageLost() {
+// A passer-by waits for the message to be stored: longer than other writes
+// wait for another process's lock, but never for ever.
+constexpr std::chrono::seconds kStoreWait{30};
+
+void ReportNotStored() {
   platform::Services& services = platform::services();
   services.beeper->beep();
-  services.messageBoxes->show(QStringLiteral("Sorry, but your message could not be stored.\n"
-                                             "The Glimmerby data file can not be written."),
+  services.messageBoxes->show(QStringLiteral("Sorry, but your message could not be stored:\n"
+                                             "the Glimmerby data file can not be written.\n"
+                                             "Your message is still here: press OK to try again, or Cancel."),
                               platform::MB_OK | platform::MB_ICONSTOP, QStringLiteral("Message Not Stored"));
 }
 
@@ -82,28 +89,35 @@ void Messager::formLoad() {
   setFocusTo(QStringLiteral("FromText"));
 }
 
+// A message that could not be stored stays in the window, so that the
+// passer-by can try again or cancel.
 void Messager::command1Click() {
   const QString from = caption(QStringLiteral("FromText"));
   const QString message = caption(QStringLiteral("MsgText"));
-  if (!Trim(message).isEmpty() && !Trim(from).isEmpty()) StoreMessage(from, message);
+  if (!Trim(message).isEmpty() && !Trim(from).isEmpty() && !StoreMessage(from, message)) {
+    setFocusTo(QStringLiteral("MsgText"));
+    return;
+  }
   EmptyBoxes();
   ResumeSaver(BannerRestart::UnloadReload);
 }
 
 // The update is its own transaction, synced to disk before it returns: the
 // message survives whatever happens to the process once the saver resumes.
-void Messager::StoreMessage(const QString& from, const QString& message) {
+bool Messager::StoreMessage(const QString& from, const QString& message) {
   const QDateTime when = platform::services().clock->now();
   try {
-    store::Database db = store::Database::open(databasePath());
+    store::Database db = store::Database::open(databasePath(), kStoreWait);
     store::RecordSet messages = db.openRecordset(QStringLiteral("Messages"));
     messages.addNew();
     messages.setField(QStringLiteral("From"), from);
     messages.setField(QStringLiteral("When"), when);
     messages.setField(QStringLiteral("Message"), message);
     messages.update();
+    return true;
   } catch (const store::Error&) {
-    ReportMessageLost();
+    ReportNotStored();
+    return false;
   }
 }
 

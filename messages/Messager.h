@@ -22,9 +22,9 @@ class Messager : public platform::Form {
 
  private:
   void EmptyBoxes();
-  // Appends the message to the Messages table; a failure is reported to the
-  // passer-by, since the message is lost then.
-  void StoreMessage(const QString& from, const QString& message);
+  // Appends the message to the Messages table; false when it could not be
+  // stored, which the passer-by is told.
+  bool StoreMessage(const QString& from, const QString& message);
 };
 
 }  // namespace glim

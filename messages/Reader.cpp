@@ -87,16 +87,21 @@ void Reader::formLoad() {
 }
 
 void Reader::formActivate() {
-  Data1().updateRecord();
+  WritePendingEdit();
   Data1().refresh();
 }
 
+// A data file that refuses the delete is said to be one: there may well be a
+// current record.
 void Reader::deleterClick() {
   platform::DataControl& data = Data1();
   try {
     data.deleteCurrent();
     data.updateRecord();
     data.moveNext();
+  } catch (const store::WriteError&) {
+    Report(QStringLiteral("Sorry, but the message could not be deleted:\nthe Glimmerby data file can not be written."),
+           QStringLiteral("Delete a Record"));
   } catch (const store::Error&) {
     Report(QStringLiteral("There is no current record to be deleted."), QStringLiteral("Delete a Record"));
   }
@@ -115,8 +120,8 @@ void Reader::formUnload() {
   MakeTopmost(banner);
 }
 
-// The unload runs inside the banner's load: a failure here must not stop the
-// saver from starting again, so it is reported and the edit given up.
+// On unload this runs inside the banner's load: a failure here must not stop
+// the saver from starting again, so it is reported and the edit given up.
 void Reader::WritePendingEdit() {
   try {
     Data1().updateRecord();

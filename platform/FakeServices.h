@@ -9,7 +9,7 @@
 #include "platform/desktop/FakeWindowSystem.h"
 #include "platform/help/FakeHelpViewer.h"
 #include "platform/system/FakeClock.h"
-#include "platform/system/FakeInstanceGuard.h"
+#include "platform/desktop/FakeInstanceGuard.h"
 #include "platform/system/FakeProgramStarter.h"
 #include "platform/system/FakeRandom.h"
 #include "platform/window/FakeMessageBoxes.h"

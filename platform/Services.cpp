@@ -38,7 +38,7 @@ Services realServices() {
   set.pointer = makeDesktopPointer();
   set.random = makeClockSeededRandom();
   set.clock = makeSystemClock();
-  set.instance = makeLockFileGuard();
+  set.instance = makeX11RunGuard();
   set.keys = makePostedKeyQueue();
   set.windows = makeDesktopWindowSystem();
   set.starter = makeHostProgramStarter();

@@ -11,7 +11,7 @@
 #include "platform/desktop/WindowSystem.h"
 #include "platform/help/HelpViewer.h"
 #include "platform/system/Clock.h"
-#include "platform/system/InstanceGuard.h"
+#include "platform/desktop/InstanceGuard.h"
 #include "platform/system/ProgramStarter.h"
 #include "platform/system/RandomSource.h"
 #include "platform/window/MessageBoxes.h"

@@ -47,11 +47,6 @@ QuoteSource CurrentQuoteSource() {
   return QuoteSource::Unset;
 }
 
-void ReportQuoteError() {
-  platform::services().messageBoxes->show(QStringLiteral("Error retrieving Quote"), platform::MB_OK,
-                                          QStringLiteral("Glimmerby"));
-}
-
 }  // namespace
 
 Banner::Banner() : Form(QStringLiteral("Banner"), Design(), Controls()) {}
@@ -98,13 +93,7 @@ void Banner::RunSequencer() {
       AfterWait(4);
       break;
     case 4:
-      if (settings.ComboSelect == kRandom) {
-        DrawRandomSaver();
-      } else {
-        run.SaverCommand = settings.ComboSelect;
-      }
-      run.SaverCommand += QStringLiteral(" /s");
-      RunProgram(run.SaverCommand);
+      StartSaver();
       run.RunState = 5;
       break;
     case 5:
@@ -140,6 +129,21 @@ void Banner::LayoutBanner() {
     case 2: move(0, screenHeight - 700); break;
     default: move(0, top()); break;
   }
+}
+
+// The command is made afresh for every run: a draw that finds no saver (an
+// emptied Savers table) starts none, rather than the one before with a second
+// " /s".
+void Banner::StartSaver() {
+  run.SaverCommand.clear();
+  if (settings.ComboSelect == kRandom) {
+    DrawRandomSaver();
+  } else {
+    run.SaverCommand = settings.ComboSelect;
+  }
+  if (run.SaverCommand.isEmpty()) return;
+  run.SaverCommand += QStringLiteral(" /s");
+  RunProgram(run.SaverCommand);
 }
 
 void Banner::ShowBlankScreen() { platform::form(QStringLiteral("BlankForm")).show(); }
@@ -196,10 +200,20 @@ bool Banner::ChooseBannerText(qint16 pass) {
 }
 
 void Banner::DrawRandomQuote() {
-  if (auto quote = DrawRandomRow(QStringLiteral("Sayings"), QStringLiteral("Saying"), ReportQuoteError)) {
+  if (auto quote = DrawRandomRow(QStringLiteral("Sayings"), QStringLiteral("Saying"), [this] { ReportQuoteError(); })) {
     BannerText = *quote;
     settings.StaticText = *quote;
   }
+}
+
+// Once a run: a quote table that cannot be read fails on every pass. The box
+// does not wait, so that it never keeps the mouse from ending or
+// interrupting the run, and it goes with the strip.
+void Banner::ReportQuoteError() {
+  if (QuoteErrorReported) return;
+  QuoteErrorReported = true;
+  platform::services().messageBoxes->notify(QStringLiteral("Error retrieving Quote"), platform::MB_OK,
+                                            QStringLiteral("Glimmerby"), window());
 }
 
 void Banner::DrawRandomSaver() {

@@ -38,12 +38,15 @@ class Banner : public platform::Form {
   void connectControls() override;
 
  private:
+  void StartSaver();
   void StartPass();
+  void ReportQuoteError();
   void AfterWait(qint16 next);
 
   QString BannerText;
   qint16 PassCount = 0;
   qint16 WaitTicks = 0;
+  bool QuoteErrorReported = false;
 };
 
 }  // namespace glim

@@ -15,6 +15,8 @@ namespace {
 
 constexpr int kTimeOutMs = 64000;
 const QString kCountUnavailable = QStringLiteral("Message count not available");
+// The widest count the label is laid out for.
+const QString kWidestCount = QStringLiteral("9999 Message(s) Waiting\n 9999 New");
 
 platform::FormDesign Design() {
   platform::FormDesign design;
@@ -35,7 +37,7 @@ std::vector<platform::ControlDesign> Controls() {
       {.name = QStringLiteral("Command1"), .kind = ControlKind::Button, .left = 120, .top = 1200, .width = 2535,
        .height = 375, .caption = QStringLiteral("&Leave a Message"), .tabIndex = 3},
       {.name = QStringLiteral("Label1"), .kind = ControlKind::Label, .left = 240, .top = 1680, .width = 2415,
-       .height = 375, .transparent = true},
+       .height = 375, .runTimeCaptions = {kWidestCount, kCountUnavailable}, .transparent = true},
       {.name = QStringLiteral("Timer1"), .kind = ControlKind::Timer, .interval = 0},
   };
 }

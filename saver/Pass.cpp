@@ -18,6 +18,13 @@ namespace {
 const QString kOops = QStringLiteral("Oops!");
 const QString kInvalid = QStringLiteral("Invalid Password");
 
+// The prompts in Label1; a leading line feed puts a prompt on the second line.
+const QString kAskCurrent = QStringLiteral("\nPlease enter your current password:");
+const QString kAskPassword = QStringLiteral("\nPlease enter your password:");
+const QString kAskNew = QStringLiteral("\nPlease enter new password:");
+const QString kAskConfirmation = QStringLiteral("Please re-enter your\nnew password for confirmation.");
+const QString kAskCurrentAgain = QStringLiteral("Please enter your current password.");
+
 platform::FormDesign Design() {
   platform::FormDesign design;
   design.caption = QStringLiteral("Password");
@@ -31,7 +38,8 @@ std::vector<platform::ControlDesign> Controls() {
   using platform::ControlKind;
   return {
       {.name = QStringLiteral("Label1"), .kind = ControlKind::Label, .left = 480, .top = 120, .width = 3135,
-       .height = 495, .tabIndex = 3, .transparent = true},
+       .height = 495, .runTimeCaptions = {kAskCurrent, kAskPassword, kAskNew, kAskConfirmation, kAskCurrentAgain},
+       .tabIndex = 3, .transparent = true},
       {.name = QStringLiteral("Panel3D1"), .kind = ControlKind::Panel, .left = 360, .top = 600, .width = 3135,
        .height = 495, .tabIndex = 0},
       {.name = QStringLiteral("Text1"), .kind = ControlKind::TextBox, .left = 120, .top = 120, .width = 2895,
@@ -88,8 +96,7 @@ void Pass::formLoad() {
   const bool read = ReadStoredPassword();
   move(platform::screenWidthTwips() / 2 - width() / 2, platform::screenHeightTwips() / 2 - height() / 2);
   const bool verifyFirst = run.PassMode == 1 && !settings.Password.isEmpty();
-  setCaption(QStringLiteral("Label1"), verifyFirst ? QStringLiteral("\nPlease enter your current password:")
-                                                   : QStringLiteral("\nPlease enter your password:"));
+  setCaption(QStringLiteral("Label1"), verifyFirst ? kAskCurrent : kAskPassword);
   setCaption(QStringLiteral("Text1"), QString());
   MakeTopmost(*this);
   show();
@@ -140,7 +147,7 @@ void Pass::VerifyCurrent(const QString& entry) {
     RetryEntry();
     return;
   }
-  setCaption(QStringLiteral("Label1"), QStringLiteral("\nPlease enter new password:"));
+  setCaption(QStringLiteral("Label1"), kAskNew);
   RetryEntry();
   run.PassMode = 2;
 }
@@ -159,7 +166,7 @@ void Pass::TakeNewPassword(const QString& entry) {
   }
   NewPassword = trimmed;
   setCaption(QStringLiteral("Text1"), QString());
-  setCaption(QStringLiteral("Label1"), QStringLiteral("Please re-enter your\nnew password for confirmation."));
+  setCaption(QStringLiteral("Label1"), kAskConfirmation);
   run.PassMode = 3;
 }
 
@@ -168,7 +175,7 @@ void Pass::TakeNewPassword(const QString& entry) {
 void Pass::ConfirmNewPassword(const QString& entry) {
   if (entry != NewPassword) {
     Warn(QStringLiteral("Oops!  You must have made a typing error.\nPlease try again."));
-    setCaption(QStringLiteral("Label1"), QStringLiteral("Please enter your current password."));
+    setCaption(QStringLiteral("Label1"), kAskCurrentAgain);
     run.PassMode = 1;
     RetryEntry();
     return;
@@ -233,6 +240,12 @@ bool Pass::StoreNewPassword() {
     params.edit();
     params.setField(QStringLiteral("Password"), hashed);
     params.update();
+    // The write zeroed the old value in its page; the checkpoint puts that
+    // page in the file in place of the old one and empties the log, so that
+    // the old password, plain text perhaps, is nowhere in the files. Another
+    // process reading at this moment can keep it from finishing; the next
+    // checkpoint then does it.
+    db.checkpoint();
     settings.Password = hashed;
     return true;
   } catch (const store::Error&) {

@@ -8,8 +8,10 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlite3-dev libsqlitecpp-dev libsodium-dev libsimpleini-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-utils fonts-dejavu-core libxcb1-dev libx11-dev procps
+  xvfb xdotool x11-utils fonts-dejavu-core fonts-liberation2 libxcb1-dev libx11-dev procps
   openbox tint2 xserver-xephyr
+  libxcb-xinerama0-dev xscreensaver-data
+  dpkg-dev lintian
 )
 
 missing=()

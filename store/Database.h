@@ -1,10 +1,13 @@
 #pragma once
 // The database access layer: the operations the program uses, over SQLite.
 // Values are always bound and names always quoted. Each write is its own
-// transaction; a batch is one. WAL journal, a busy timeout so that a second
-// process waits instead of failing, and full sync.
+// transaction; a batch is one. WAL journal, a wait for another process's
+// write lock instead of failing at once, full sync, and freed content zeroed.
+// A file that can only be read (a read-only directory or mount, a full disk)
+// is read as it stands, and its writes fail with store::WriteError.
 #include <QString>
 #include <QVariant>
+#include <chrono>
 #include <memory>
 
 namespace SQLite {
@@ -15,14 +18,20 @@ namespace store {
 
 class RecordSet;
 
+// How long a write waits for another process's write lock before it gives up.
+inline constexpr std::chrono::milliseconds kWriteWait{5000};
+
 class Database {
  public:
   // Opens an existing database file by its Windows path (shared, read and
-  // write). Never creates a file: a missing file, another drive, or a file
-  // that is not a database throws store::Error. The program opens the file
-  // around every operation, so closing (the destructor) leaves the
-  // connection idle for the next open of the same file (IdleConnection.h).
-  static Database open(const QString& windowsPath);
+  // write where the file can be written, else read-only). Never creates or
+  // changes a file on opening: a missing file, another drive, or a file that
+  // is not a database (an empty one included) throws store::Error. The
+  // program opens the file around every operation, so closing (the
+  // destructor) leaves the connection idle for the next open of the same
+  // file (IdleConnection.h). writeWait: how long the writes of this use of
+  // the file wait for another process's lock.
+  static Database open(const QString& windowsPath, std::chrono::milliseconds writeWait = kWriteWait);
   // Opens by host path (tools and tests). Closing closes the file for good:
   // the journal is written back and removed, so the file can be moved.
   static Database openHost(const QString& hostPath);
@@ -44,6 +53,11 @@ class Database {
   void begin();
   void commit();
   void rollback();
+
+  // Copies the write-ahead log into the file and empties it, so that no page
+  // a write replaced lives on in the log or the file (after a password
+  // change). False when another connection's read kept it from finishing.
+  bool checkpoint();
 
   SQLite::Database& sqlite();
 

@@ -1,5 +1,7 @@
-// The classic conversions of a field value: CInt to a 16-bit integer, and a
-// text field that may be Null.
+// The classic conversions of a field value: CInt to a 16-bit integer, a text
+// field that may be Null, and text for a date-and-time field.
+#include <QDateTime>
+#include <QStringList>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -54,5 +56,18 @@ qint16 toInt16(const QVariant& value) {
 }
 
 QString toText(const QVariant& value) { return value.isNull() ? QString() : value.toString(); }
+
+QVariant toDateTime(const QString& text) {
+  const QString trimmed = text.trimmed();
+  if (trimmed.isEmpty()) return QVariant();
+  for (const QString& format : {QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd HH:mm"),
+                                QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"), QStringLiteral("yyyy-MM-dd'T'HH:mm")}) {
+    const QDateTime when = QDateTime::fromString(trimmed, format);
+    if (when.isValid()) return when;
+  }
+  const QDate day = QDate::fromString(trimmed, QStringLiteral("yyyy-MM-dd"));
+  if (day.isValid()) return day.startOfDay();
+  throw ValueError("\"" + trimmed.toStdString() + "\" is not a date and time.\nPlease write one as 2024-07-01 09:05:07");
+}
 
 }  // namespace store

@@ -160,7 +160,9 @@ void RecordSet::addNew() {
 
 void RecordSet::setField(const QString& name, const QVariant& value) {
   if (editMode_ == EditMode::None) throw Error("setField on " + text(table_) + " without edit or addNew");
-  pending_[columnName(name)] = value;
+  const QString column = columnName(name);
+  const bool dateText = value.typeId() == QMetaType::QString && isDateTimeField(table_, column);
+  pending_[column] = dateText ? toDateTime(value.toString()) : value;
 }
 
 void RecordSet::update() {

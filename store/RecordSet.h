@@ -56,7 +56,9 @@ class RecordSet {
   // (outside AddNew), or an unknown field, throws.
   QVariant field(const QString& name);
 
-  // Edit the current row (none throws), or AddNew; setField; Update writes
+  // Edit the current row (none throws), or AddNew; setField (text for a
+  // date-and-time field is read with toDateTime and refused with
+  // store::ValueError when it is none); Update writes
   // the fields set, in one statement (its own transaction unless a batch is
   // open). After AddNew + Update the current row stays where it was; after
   // Edit + Update the row is read again. Update without Edit or AddNew, or of
@@ -120,5 +122,10 @@ class RecordSet {
 qint16 toInt16(const QVariant& value);
 // A text field: Null reads as the empty string.
 QString toText(const QVariant& value);
+// Text for a date-and-time field, as the program writes it ("2024-07-01
+// 09:05:07"), without seconds, a date alone, or with a "T" between date and
+// time; blanks around it are ignored and nothing at all is Null. Anything
+// else throws store::ValueError.
+QVariant toDateTime(const QString& text);
 
 }  // namespace store

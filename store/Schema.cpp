@@ -102,6 +102,11 @@ void createDatabaseFile(const QString& hostPath) {
   createSchema(*db);
 }
 
+bool isDateTimeField(const QString& table, const QString& field) {
+  return table.compare(QLatin1String("Messages"), Qt::CaseInsensitive) == 0 &&
+         field.compare(QLatin1String("When"), Qt::CaseInsensitive) == 0;
+}
+
 std::optional<QString> indexColumn(const QString& table, const QString& indexName) {
   for (const NamedIndex& index : kIndexes) {
     if (index.table.compare(table, Qt::CaseInsensitive) == 0 &&

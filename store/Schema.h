@@ -19,6 +19,10 @@ void createSchema(SQLite::Database& db);
 // Throws store::Error when the file exists already.
 void createDatabaseFile(const QString& hostPath);
 
+// True for a field that holds a date and time (Messages.When). SQLite keeps
+// it as text, so the store checks what is written to it.
+bool isDateTimeField(const QString& table, const QString& field);
+
 // The column that a named index of a table orders by, or nullopt when the
 // table has no index of that name. SQLite's index names are global, so the
 // engine's names are "<table>_<name>".

@@ -19,6 +19,27 @@ const QString kStoredTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
   throw Error(std::string(e.what()) + " (in: " + sql.toStdString() + ")");
 }
 
+bool refusesWrite(int code) {
+  switch (code & 0xFF) {
+    case SQLITE_READONLY:
+    case SQLITE_FULL:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+      return true;
+    default:
+      return false;
+  }
+}
+
+[[noreturn]] void failWrite(const SQLite::Exception& e, const QString& sql) {
+  if (!refusesWrite(e.getErrorCode())) fail(e, sql);
+  throw WriteError("the data file can not be written: " + std::string(e.what()) + " (in: " + sql.toStdString() +
+                   ")");
+}
+
 void bindText(SQLite::Statement& statement, int index, const QString& text) {
   statement.bind(index, text.toStdString());
 }
@@ -116,7 +137,7 @@ int execute(SQLite::Database& db, const QString& statementText, const QVariantLi
     bindAll(statement, params);
     return statement.exec();
   } catch (const SQLite::Exception& e) {
-    fail(e, statementText);
+    failWrite(e, statementText);
   }
 }
 

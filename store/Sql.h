@@ -32,7 +32,9 @@ struct Row {
 std::optional<Row> fetchOne(SQLite::Database& db, const QString& query, const QVariantList& params = {});
 // The names of the columns a query returns, without running it.
 QStringList columnNames(SQLite::Database& db, const QString& query);
-// Runs one statement; returns the number of rows it changed.
+// Runs one statement that writes (transaction control included); returns the
+// number of rows it changed. A refusal to write (a read-only file, a full
+// disk, a lock held past the wait, an I/O error) throws store::WriteError.
 int execute(SQLite::Database& db, const QString& statement, const QVariantList& params = {});
 // Runs SQL without parameters (pragmas, schema, transaction control).
 void executeScript(SQLite::Database& db, const QString& script);

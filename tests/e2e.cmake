@@ -1,3 +1,5 @@
+set(GLIMMERBY_PACKAGE_DIR ${CMAKE_BINARY_DIR}/package)
+
 # End-to-end runs of the real executables in a private Xvfb server. Registered
 # with a plain add_test so that listing the tests never starts an X server.
 add_executable(e2e_tests
@@ -16,6 +18,8 @@ add_executable(e2e_tests
   ${CMAKE_CURRENT_LIST_DIR}/e2e/DesktopHelpersTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/ConfigDialogTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/ConfigWindowsRunTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/DesktopSaverRunTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/PackageRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/MessageRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/PasswordRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/RandomSaverRunTest.cpp
@@ -25,12 +29,26 @@ add_executable(e2e_tests
 target_link_libraries(e2e_tests PRIVATE GTest::gtest Qt6::Gui SQLiteCpp glim_main)
 target_compile_definitions(e2e_tests PRIVATE
   GLIM_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
-  GLIM_E2E_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}")
-add_dependencies(e2e_tests glimmerby glimmerby-install starfield glimmerby-select glimmerby-help
+  GLIM_E2E_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}"
+  GLIM_PACKAGE_DIR="${GLIMMERBY_PACKAGE_DIR}")
+add_dependencies(e2e_tests glimmerby glimmerby-install starfield glimmerby-hack glimmerby-select glimmerby-help
   e2e-desktop-window)
 
 # Another program's window on the desktop, for the runs to cover.
 add_executable(e2e-desktop-window ${CMAKE_CURRENT_LIST_DIR}/e2e/DesktopWindowMain.cpp)
 target_link_libraries(e2e-desktop-window PRIVATE Qt6::Gui)
-add_test(NAME e2e_tests COMMAND e2e_tests)
+add_test(NAME e2e_tests COMMAND e2e_tests --gtest_filter=-PackageRun.*)
 set_tests_properties(e2e_tests PROPERTIES TIMEOUT 300)
+
+# The Debian package: built by CPack into build/package, checked by lintian,
+# and installed into the machine with dpkg, run and removed again. The last
+# needs root and changes the machine while it runs; it skips when not root.
+add_test(NAME package_build
+  COMMAND ${CMAKE_CPACK_COMMAND} -G DEB -B ${GLIMMERBY_PACKAGE_DIR} --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake)
+add_test(NAME package_lintian COMMAND ${CMAKE_CURRENT_LIST_DIR}/package/lintian.sh ${GLIMMERBY_PACKAGE_DIR})
+add_test(NAME package_install COMMAND e2e_tests --gtest_filter=PackageRun.*)
+set_tests_properties(package_build PROPERTIES FIXTURES_SETUP glimmerby_package LABELS package TIMEOUT 300)
+set_tests_properties(package_lintian PROPERTIES FIXTURES_REQUIRED glimmerby_package LABELS package TIMEOUT 300
+  SKIP_RETURN_CODE 77)
+set_tests_properties(package_install PROPERTIES FIXTURES_REQUIRED glimmerby_package LABELS "package;root;changes-machine"
+  RESOURCE_LOCK dpkg TIMEOUT 300)

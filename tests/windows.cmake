@@ -1,6 +1,8 @@
 glim_test(main_tests
   SOURCES
+    main/CaptionFitTest.cpp
     main/CheckInstallTest.cpp
+    main/DataDiskFaultTest.cpp
     main/InputWatchTest.cpp
     main/LoadSettingsTest.cpp
     main/PasswordTest.cpp
@@ -8,7 +10,7 @@ glim_test(main_tests
     main/ResumeTest.cpp
     main/StartupTest.cpp
     main/SourceRulesTest.cpp
-  LIBS glim_saver glim_config)
+  LIBS glim_saver glim_config glim_module_windows)
 target_compile_definitions(main_tests PRIVATE GLIM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
 glim_test(saver_tests

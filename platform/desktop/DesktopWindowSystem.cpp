@@ -57,6 +57,9 @@ class DesktopWindowSystem : public WindowSystem {
       rebuildWindow(window, [window] { window->setWindowFlag(Qt::WindowStaysOnTopHint, true); });
     }
     window->raise();
+    for (QWidget* owned : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (owned->isWindow() && owned->isVisible()) owned->raise();
+    }
   }
 
   void setSysModal(QWidget* window) override {

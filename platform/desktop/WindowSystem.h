@@ -12,7 +12,8 @@ class WindowSystem {
  public:
   virtual ~WindowSystem() = default;
   // Puts the top-level window above every window that is not topmost, without
-  // moving or resizing it; it stays there.
+  // moving or resizing it; it stays there. The boxes it owns that are shown
+  // (a message box that does not wait) stay above it.
   virtual void makeTopmost(QWidget* window) = 0;
   // Makes the window the only one that takes input, until it is hidden or
   // another window is made system-modal.

@@ -1,11 +1,11 @@
 #include "platform/system/Profile.h"
 
-#include <QFile>
 #include <QSaveFile>
 #include <optional>
 #include <string>
 
 #include "platform/system/Drive.h"
+#include "platform/system/RegularFile.h"
 #include "platform/system/System.h"
 
 // Only the char interface is used, and it keeps UTF-8 text as it is; the
@@ -35,16 +35,28 @@ std::optional<QString> hostIniPath(const QString& fileName) {
   return toHostPath(hasDirectory ? fileName : kWindowsDir + QLatin1Char('\\') + fileName);
 }
 
-// A missing file loads as an empty one. False when the file exists but cannot
-// be read, so that a write never replaces contents it has not seen.
+// An INI file is small; anything larger is not one.
+constexpr qint64 kMaxIniBytes = 1024 * 1024;
+
+// A missing file loads as an empty one. False when something is there that is
+// not a readable INI file (a FIFO, a device, a file over the size limit), so
+// that a read takes the default and a write never replaces what it has not
+// seen.
 bool load(const QString& hostPath, IniFile& file) {
-  QFile in(hostPath);
-  if (!in.exists()) return true;
-  if (!in.open(QIODevice::ReadOnly)) return false;
-  const QByteArray data = in.readAll();
-  if (in.error() != QFileDevice::NoError) return false;
-  file.hadSignature = data.startsWith(kUtf8Signature);
-  return file.ini.LoadData(data.constData(), static_cast<size_t>(data.size())) >= 0;
+  const FileContents contents = readRegularFile(hostPath, kMaxIniBytes);
+  if (contents.state == FileContents::State::Missing) return true;
+  if (contents.state != FileContents::State::Read) return false;
+  file.hadSignature = contents.data.startsWith(kUtf8Signature);
+  return file.ini.LoadData(contents.data.constData(), static_cast<size_t>(contents.data.size())) >= 0;
+}
+
+// As the system's own read does, one pair of enclosing quotes, double or
+// single, is dropped: DBDirectory="C:\GLIMMER" names C:\GLIMMER.
+QString withoutEnclosingQuotes(const QString& value) {
+  if (value.size() < 2) return value;
+  const QChar first = value.front();
+  const bool quoted = (first == QLatin1Char('"') || first == QLatin1Char('\'')) && value.back() == first;
+  return quoted ? value.mid(1, value.size() - 2) : value;
 }
 
 // Replaces the file in one step: the text goes to a temporary file in the
@@ -68,7 +80,7 @@ std::optional<QString> readValue(const QString& section, const QString& key, con
   if (!load(*hostPath, file)) return std::nullopt;
   const char* value = file.ini.GetValue(section.toUtf8().constData(), key.toUtf8().constData(), nullptr);
   if (value == nullptr) return std::nullopt;
-  return QString::fromUtf8(value);
+  return withoutEnclosingQuotes(QString::fromUtf8(value));
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 #include "platform/window/Controls.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTextCursor>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -158,6 +162,24 @@ bool ListBox::isSelectedAt(int index) const {
 Panel3D::Panel3D(QWidget* parent) : QFrame(parent) {
   setFrameStyle(QFrame::Panel | QFrame::Raised);
   setLineWidth(1);
+}
+
+void Panel3D::paintEvent(QPaintEvent* event) {
+  QFrame::paintEvent(event);
+  QPainter painter(this);
+  painter.setPen(palette().color(QPalette::Dark));
+  for (const QLineEdit* box : findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
+    if (box->hasFrame() || !box->isVisible()) continue;
+    painter.drawRect(box->geometry().adjusted(-1, -1, 0, 0));
+  }
+}
+
+void fitTextBoxFrame(QLineEdit* box) {
+  QStyleOptionFrame option;
+  option.initFrom(box);
+  const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box);
+  const double line = QFontMetricsF(box->font()).height();
+  box->setFrame(std::ceil(line) + 2 * frame <= box->height());
 }
 
 ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFont>
 #include <QFrame>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -83,12 +84,21 @@ class ListBox : public QListWidget {
   bool sorted_;
 };
 
-// A bevelled 3-D panel that holds other controls.
+// A bevelled 3-D panel that holds other controls. Around a text box that
+// draws no frame of its own it draws one, just outside the box.
 class Panel3D : public QFrame {
   Q_OBJECT
  public:
   explicit Panel3D(QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
 };
+
+// A single-line text box too low for a line of its font (12 pt in a box made
+// for 8 pt) draws no frame, so that the frame's rows do not cut the line's
+// accents and descenders; the panel that holds it frames it instead.
+void fitTextBoxFrame(QLineEdit* box);
 
 // A drop-down combo box whose list stays sorted by its texts, compared
 // ignoring case; each entry carries an item number (ItemData). Its text can

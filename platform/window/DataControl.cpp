@@ -52,7 +52,15 @@ void DataControl::addButton(const QString& name, const QString& text, void (Data
   button->setText(text);
   // The bar is no stop in the window's tab order.
   button->setFocusPolicy(Qt::NoFocus);
-  connect(button, &QToolButton::clicked, this, [this, step] { guarded([&] { (this->*step)(); }); });
+  connect(button, &QToolButton::clicked, this, [this, step] {
+    guarded([&] {
+      try {
+        (this->*step)();
+      } catch (const store::WriteError&) {
+        reportWriteFailure();
+      }
+    });
+  });
   buttons_.push_back(button);
 }
 
@@ -103,19 +111,46 @@ void DataControl::display() {
 }
 
 void DataControl::updateRecord() {
-  std::vector<std::pair<QString, QString>> edits;
+  std::vector<Binding*> edited;
   for (Binding& binding : bindings_) {
-    if (!binding.box) continue;
-    const QString text = textOf(binding.box);
-    if (text == binding.shown) continue;
-    edits.emplace_back(binding.field, text);
-    binding.shown = text;
+    if (binding.box && textOf(binding.box) != binding.shown) edited.push_back(&binding);
   }
-  if (edits.empty()) return;
+  if (edited.empty()) return;
   store::RecordSet& rows = recordset();
   rows.edit();
-  for (const auto& [field, text] : edits) rows.setField(field, text);
-  rows.update();
+  bool anySet = false;
+  for (Binding* binding : edited) {
+    const QString text = textOf(binding->box);
+    try {
+      rows.setField(binding->field, text);
+      binding->shown = text;
+      anySet = true;
+    } catch (const store::ValueError& refused) {
+      present(binding->box, binding->shown, true);
+      reportRefused(binding->field, QString::fromUtf8(refused.what()));
+    }
+  }
+  if (anySet) {
+    rows.update();
+  } else {
+    rows.cancelUpdate();
+  }
+}
+
+void DataControl::reportWriteFailure() {
+  services().beeper->beep();
+  services().messageBoxes->show(
+      QStringLiteral("Sorry, but the changes could not be stored:\n%1 can not be written.").arg(databaseName_),
+      MB_OK | MB_ICONSTOP, QStringLiteral("Uh oh!"));
+}
+
+// The box shows the stored value again, and the other edits of the row are
+// written as usual.
+void DataControl::reportRefused(const QString& field, const QString& reason) {
+  services().beeper->beep();
+  services().messageBoxes->show(
+      QStringLiteral("Sorry, but %1.\nThe %2 box keeps the value it had.").arg(reason, field),
+      MB_OK | MB_ICONEXCLAMATION, QStringLiteral("Oops!"));
 }
 
 store::RecordSet& DataControl::recordset() {

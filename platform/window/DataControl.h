@@ -54,6 +54,9 @@ class DataControl : public QWidget {
   // Writes the edits of the bound boxes to the current row, if there are any.
   // The edits count as taken even when the write fails (the failure is thrown
   // to the caller to report), so a failing write is never retried in a loop.
+  // An edit the field cannot hold (text that is no date for a date field) is
+  // refused with a message box: its box shows the stored value again, and the
+  // other edits are written.
   void updateRecord();
 
   // Moves of the record set, as RecordSet's own (moveNext at the end and
@@ -82,12 +85,15 @@ class DataControl : public QWidget {
   void addButton(const QString& name, const QString& text, void (DataControl::*step)());
   void close();
   void reportOpenFailure(const QString& reason);
+  void reportRefused(const QString& field, const QString& reason);
+  void reportWriteFailure();
   // Shows the current row in the bound boxes.
   void display();
   // Writes a pending edit, makes the move, shows the row it reached.
   void moveBy(void (store::RecordSet::*move)());
   // The bar's buttons: they stay on the first or last row instead of moving
-  // past the end, and do nothing while the record set is closed or empty.
+  // past the end, and do nothing while the record set is closed or empty. An
+  // edit that cannot be written as they move is reported by the control.
   void firstClicked();
   void previousClicked();
   void nextClicked();

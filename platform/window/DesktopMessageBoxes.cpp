@@ -27,6 +27,17 @@ class DesktopMessageBoxes : public MessageBoxes {
     }
   }
 
+  void notify(const QString& text, int flags, const QString& title, QWidget* owner) override {
+    auto* box = new QMessageBox(iconFor(flags), title, text, QMessageBox::Ok, owner);
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    if (owner && owner->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+      box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    }
+    box->show();
+  }
+
  private:
   static QMessageBox::Icon iconFor(int flags) {
     switch (flags & 0xF0) {

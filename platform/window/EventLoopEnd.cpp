@@ -13,19 +13,25 @@ namespace {
 // whether it runs already or starts after the current handler.
 class EventLoopEnd : public ProgramEnd {
  public:
-  void end() override {
-    ended_ = true;
-    services().inputLock->unlock();
-    for (Form* window : registeredForms()) window->destroyWithoutUnload();
-    QCoreApplication::exit(0);
-    if (QCoreApplication::instance()) {
-      QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
-    }
-  }
+  void end() override { endWith(0); }
+  void endAfterError() override { endWith(1); }
   bool ended() const override { return ended_; }
+  int exitStatus() const override { return status_; }
 
  private:
+  void endWith(int status) {
+    ended_ = true;
+    status_ = status;
+    services().inputLock->unlock();
+    for (Form* window : registeredForms()) window->destroyWithoutUnload();
+    QCoreApplication::exit(status);
+    if (QCoreApplication::instance()) {
+      QTimer::singleShot(0, QCoreApplication::instance(), [status] { QCoreApplication::exit(status); });
+    }
+  }
+
   bool ended_ = false;
+  int status_ = 0;
 };
 
 }  // namespace

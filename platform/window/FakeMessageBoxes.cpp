@@ -9,4 +9,8 @@ int FakeMessageBoxes::show(const QString& text, int flags, const QString& title)
   return takeOr(answers, static_cast<int>(IDOK));
 }
 
+void FakeMessageBoxes::notify(const QString& text, int flags, const QString& title, QWidget* /*owner*/) {
+  notices.push_back({text, flags, title});
+}
+
 }  // namespace platform

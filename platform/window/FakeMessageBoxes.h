@@ -1,6 +1,7 @@
 #pragma once
 // Message boxes answered from a script.
 #include <QString>
+#include <QWidget>
 #include <deque>
 #include <vector>
 
@@ -17,9 +18,11 @@ struct ShownMessage {
 class FakeMessageBoxes : public MessageBoxes {
  public:
   int show(const QString& text, int flags, const QString& title) override;
+  void notify(const QString& text, int flags, const QString& title, QWidget* owner) override;
 
   std::vector<ShownMessage> shown;
   std::deque<int> answers;  // taken one per box; IDOK once empty
+  std::vector<ShownMessage> notices;  // the boxes that did not wait
 };
 
 }  // namespace platform

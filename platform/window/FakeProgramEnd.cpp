@@ -9,4 +9,9 @@ void FakeProgramEnd::end() {
   services().inputLock->unlock();
 }
 
+void FakeProgramEnd::endAfterError() {
+  end();
+  status = 1;
+}
+
 }  // namespace platform

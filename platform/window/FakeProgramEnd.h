@@ -9,9 +9,12 @@ namespace platform {
 class FakeProgramEnd : public ProgramEnd {
  public:
   void end() override;
+  void endAfterError() override;
   bool ended() const override { return calls > 0; }
+  int exitStatus() const override { return status; }
 
   int calls = 0;
+  int status = 0;
 };
 
 }  // namespace platform

@@ -56,10 +56,17 @@ std::vector<Form*>& registry() {
 
 std::logic_error misuse(const QString& what) { return std::logic_error(what.toStdString()); }
 
+}  // namespace
+
+// The windows' sizes were made for Helvetica and Arial widths; a wider
+// sans-serif such as DejaVu Sans would wrap or cut their captions. Liberation
+// Sans has Arial's metrics; the others keep them too, and "Arial" lets the
+// font configuration pick whatever it has as Arial's metric alias.
 QFont fontFor(const FontSpec& design) {
   QFont font;
   if (design.family.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0) {
-    font.setFamily(QStringLiteral("Sans Serif"));
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial"),
+                      QStringLiteral("Nimbus Sans"), QStringLiteral("Helvetica")});
     font.setStyleHint(QFont::SansSerif);
   } else {
     font.setFamily(design.family);
@@ -69,6 +76,8 @@ QFont fontFor(const FontSpec& design) {
   font.setItalic(design.italic);
   return font;
 }
+
+namespace {
 
 Qt::WindowFlags windowFlagsFor(const FormDesign& design) {
   if (design.maximized || design.border != Border::FixedSingle) return Qt::Window | Qt::FramelessWindowHint;
@@ -470,6 +479,7 @@ void Form::placeControl(const QString& name) {
   const int least = qobject_cast<LineControl*>(widget) ? 1 : 0;
   widget->setGeometry(twipsToPixelsX(r.left), twipsToPixelsY(r.top), std::max(least, twipsToPixelsX(r.width)),
                       std::max(least, twipsToPixelsY(r.height)));
+  if (auto* box = qobject_cast<QLineEdit*>(widget)) fitTextBoxFrame(box);
 }
 
 void Form::fitLabel(const QString& name) {

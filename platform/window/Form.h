@@ -7,8 +7,10 @@
 // (a control, a timer, a property) loads it first, and the code says so by
 // calling touch-loading accessors.
 #include <QColor>
+#include <QFont>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -31,13 +33,16 @@ enum class ControlKind {
 enum class Align { Left, Right, Center };
 enum class Border { None, FixedSingle, Thin };
 
-// "MS Sans Serif" maps to the installed sans-serif font; point sizes stay.
 struct FontSpec {
   QString family = QStringLiteral("MS Sans Serif");
   double points = 8.25;
   bool bold = true;
   bool italic = false;
 };
+
+// The font a design names. "MS Sans Serif" becomes a sans-serif with Arial's
+// widths (Liberation Sans); point sizes stay.
+QFont fontFor(const FontSpec& design);
 
 // One row of a window's design table. Positions and sizes in twips, relative
 // to the parent (the window, or the panel named in `parent`). A line runs
@@ -49,6 +54,9 @@ struct ControlDesign {
   ControlKind kind = ControlKind::Label;
   int left = 0, top = 0, width = 0, height = 0;
   QString caption;  // label and button caption, text box text
+  // The other texts the window's code shows in the control, so that a check
+  // of the layout can see that each of them fits it as well.
+  QStringList runTimeCaptions;
   QString parent;   // the panel that holds it; empty: the window
   std::optional<FontSpec> font;  // none: the window's font
   int tabIndex = -1;
@@ -95,6 +103,8 @@ class Form {
 
   const QString& name() const { return name_; }
   bool loaded() const { return window_ != nullptr; }
+  // The design table the window is built from.
+  const std::vector<ControlDesign>& controlDesigns() const { return designs_; }
 
   // Load: no effect when loaded. Builds the window and its controls from the
   // design table (hidden: windows show themselves in their load handler),

@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPlainTextEdit>
 
 #include "platform/Services.h"
 #include "platform/window/Dispatch.h"
@@ -67,12 +66,11 @@ bool FormWidget::handleKey(QObject* receiver, QKeyEvent* event) {
 bool FormWidget::routeEnterOrEscape(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: {
-      QWidget* focus = focusWidget();
-      if (auto* button = qobject_cast<QPushButton*>(focus)) return press(button);
-      if (qobject_cast<QPlainTextEdit*>(focus)) return false;
+    case Qt::Key_Enter:
+      // As in a classic form, a multi-line box takes Enter as a new line only
+      // where the window has no default button to press.
+      if (auto* button = qobject_cast<QPushButton*>(focusWidget())) return press(button);
       return press(defaultButton_);
-    }
     case Qt::Key_Escape:
       return press(cancelButton_);
     default:

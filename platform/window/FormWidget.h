@@ -2,7 +2,7 @@
 // The top-level widget of a Form. It passes the window's own events to the
 // Form's handlers (through guarded()), gives the window key preview, and
 // routes Enter and Esc to the default and cancel buttons as a classic form
-// does. Presses on labels, panels and picture boxes reach mouseDown, since
+// does, Enter in a multi-line box included. Presses on labels, panels and picture boxes reach mouseDown, since
 // those controls leave mouse presses to the window. F1 in a window with a help
 // context opens that topic of the application's help file, when one is set.
 #include <QPointer>

@@ -3,6 +3,8 @@
 #include <QString>
 #include <memory>
 
+class QWidget;
+
 namespace platform {
 
 // Message-box flags and answers, with the Windows values.
@@ -22,6 +24,10 @@ class MessageBoxes {
   // Shows a modal message box and waits for the answer. flags = buttons
   // (MB_OK or MB_YESNO) + one icon. Returns IDOK, IDYES or IDNO.
   virtual int show(const QString& text, int flags, const QString& title) = 0;
+  // Shows an OK message box over the owner window without waiting for it:
+  // the program goes on at once and input keeps reaching every window. The
+  // box closes with its OK button, or goes when its owner does.
+  virtual void notify(const QString& text, int flags, const QString& title, QWidget* owner) = 0;
 };
 
 // The desktop's: Qt message boxes over the active window.

@@ -84,6 +84,7 @@ TEST_F(TestRunTest, EveryWayARunEndsBringsTheDialogBackWithTheFocus) {
     bool takeMessages;
     const char* password;
   } ways[] = {{"a mouse movement", false, ""}, {"the menu's Quit", true, ""}, {"the password", false, "secret"}};
+  drive.savers({QStringLiteral("STARS.SCR")});
   for (const auto& way : ways) {
     auto& f = platform::installFakes();
     drive.params({.UsePassword = *way.password ? -1 : 0, .TakeMessages = way.takeMessages ? -1 : 0,

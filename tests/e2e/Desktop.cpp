@@ -2,6 +2,8 @@
 
 #include <signal.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -116,6 +118,17 @@ QList<qint64> processesMatching(const QString& text) {
     pids.append(line.trimmed().toLongLong());
   return pids;
 }
+
+QList<qint64> childrenOf(qint64 pid) {
+  QFile file(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
+  QList<qint64> children;
+  if (!file.open(QIODevice::ReadOnly)) return children;
+  for (const QByteArray& child : file.readAll().split(' '))
+    if (!child.trimmed().isEmpty()) children << child.trimmed().toLongLong();
+  return children;
+}
+
+bool processRunning(qint64 pid) { return QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)); }
 
 void killProcess(qint64 pid) { ::kill(static_cast<pid_t>(pid), SIGKILL); }
 

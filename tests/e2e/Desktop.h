@@ -48,6 +48,12 @@ bool pressReturnIn(const QString& windowId);
 // The processes whose command line contains text.
 QList<qint64> processesMatching(const QString& text);
 
+// The processes that the process started and that still run.
+QList<qint64> childrenOf(qint64 pid);
+
+// True while the process exists.
+bool processRunning(qint64 pid);
+
 // Kills the process outright.
 void killProcess(qint64 pid);
 

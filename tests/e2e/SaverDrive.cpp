@@ -4,9 +4,12 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QStringList>
 #include <stdexcept>
+
+#include "platform/system/ModuleDescriptionReader.h"
 
 namespace e2e {
 
@@ -24,18 +27,31 @@ void bind(SQLite::Statement& statement, int index, const QVariant& value) {
 
 }  // namespace
 
+QString moduleDescribedAs(const QString& windowsDir, const QString& description) {
+  const QDir windows(windowsDir);
+  for (const QString& file : windows.entryList({QStringLiteral("*.SCR")}, QDir::Files)) {
+    QFile module(windows.filePath(file));
+    if (module.open(QIODevice::ReadOnly) &&
+        platform::moduleDescription(module.read(platform::kModuleHeadBytes), file) == description)
+      return file;
+  }
+  return QString();
+}
+
 QString binary(const QString& name) { return QStringLiteral(GLIM_BIN_DIR "/") + name; }
 
 SaverDrive::SaverDrive() : dir_(QDir::tempPath() + QStringLiteral("/glimmerby-e2e-XXXXXX")) {}
 
-bool SaverDrive::install() {
+bool SaverDrive::install(DesktopSavers savers) {
   if (!dir_.isValid()) {
     error_ = QStringLiteral("no temporary directory: ") + dir_.errorString();
     return false;
   }
   QProcess process;
   process.setProcessChannelMode(QProcess::MergedChannels);
-  process.start(binary(QStringLiteral("glimmerby-install")), {QStringLiteral("--root"), root()});
+  QStringList arguments = {QStringLiteral("--root"), root()};
+  if (savers == DesktopSavers::LeftOut) arguments << QStringLiteral("--desktop-savers") << dir_.filePath(QStringLiteral("none"));
+  process.start(binary(QStringLiteral("glimmerby-install")), arguments);
   if (!process.waitForFinished(kInstallTimeoutMs)) {
     error_ = QStringLiteral("glimmerby-install: ") + process.errorString();
     process.kill();
@@ -46,10 +62,12 @@ bool SaverDrive::install() {
   return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
-void SaverDrive::setParams(const ParamsEdit& edit) const {
+void SaverDrive::setParams(const ParamsEdit& edit) const { setParamsOf(databaseFile(), edit); }
+
+void setParamsOf(const QString& databaseFile, const ParamsEdit& edit) {
   QStringList assignments;
   for (const auto& [column, value] : edit) assignments.append(QLatin1Char('"') + column + QStringLiteral("\" = ?"));
-  SQLite::Database db(databaseFile().toStdString(), SQLite::OPEN_READWRITE);
+  SQLite::Database db(databaseFile.toStdString(), SQLite::OPEN_READWRITE);
   SQLite::Statement update(db, ("UPDATE Params SET " + assignments.join(QStringLiteral(", "))).toStdString());
   int index = 0;
   for (const auto& [column, value] : edit) bind(update, ++index, value);

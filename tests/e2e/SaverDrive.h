@@ -18,8 +18,10 @@ class SaverDrive {
   SaverDrive();
 
   // Runs glimmerby-install --root on the drive; false with its output in
-  // error() when it failed.
-  bool install();
+  // error() when it failed. The machine's desktop savers get modules only
+  // when asked for, so that a random saver is the sample one.
+  enum class DesktopSavers { LeftOut, OfTheMachine };
+  bool install(DesktopSavers savers = DesktopSavers::LeftOut);
   void setParams(const ParamsEdit& edit) const;
   // The rows of a numbered table (Sayings, Personal, Savers) in natural order,
   // each "RecNum text" with the text of the field named.
@@ -33,6 +35,13 @@ class SaverDrive {
   QTemporaryDir dir_;
   QString error_;
 };
+
+// The file name of the module in a host Windows directory whose description
+// is description; empty when there is none.
+QString moduleDescribedAs(const QString& windowsDir, const QString& description);
+
+// Edits the Params row of the database file at a host path.
+void setParamsOf(const QString& databaseFile, const ParamsEdit& edit);
 
 // The build's bin directory, and a program in it.
 QString binary(const QString& name);

@@ -33,18 +33,16 @@ void SaverRun::TearDown() {
   EXPECT_TRUE(gone) << "programs started from the drive survived the test";
 }
 
-QProcess& SaverRun::startSaver(const QStringList& arguments) {
-  return startProgram(binary(QStringLiteral("glimmerby")), arguments);
-}
-
-QProcess& SaverRun::startProgram(const QString& program, const QStringList& arguments) {
+QProcess& SaverRun::startSaver(const QStringList& arguments,
+                               const std::function<void(QProcessEnvironment&)>& adjust) {
   auto process = std::make_unique<QProcess>();
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("GLIMMERBY_ROOT"), drive.root());
   environment.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("DISPLAY"));
+  if (adjust) adjust(environment);
   process->setProcessEnvironment(environment);
   process->setProcessChannelMode(QProcess::ForwardedChannels);
-  process->start(program, arguments);
+  process->start(binary(QStringLiteral("glimmerby")), arguments);
   EXPECT_TRUE(process->waitForStarted()) << qPrintable(process->errorString());
   processes_.push_back(std::move(process));
   return *processes_.back();

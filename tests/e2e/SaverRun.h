@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,10 +19,10 @@ class SaverRun : public testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Starts bin/glimmerby on the drive with these arguments.
-  QProcess& startSaver(const QStringList& arguments);
-  // Starts a program (a host path) on the drive with these arguments.
-  QProcess& startProgram(const QString& program, const QStringList& arguments);
+  // Starts bin/glimmerby on the drive with these arguments, in this process's
+  // environment as adjust leaves it.
+  QProcess& startSaver(const QStringList& arguments,
+                       const std::function<void(QProcessEnvironment&)>& adjust = {});
 
   // The processes started from the drive itself, such as its sample saver.
   QList<qint64> programsFromDrive() const;

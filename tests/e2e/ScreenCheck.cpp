@@ -6,6 +6,8 @@ namespace e2e {
 
 namespace {
 
+// The strip's 600 twips at 15 twips a pixel.
+constexpr int kStripHeightPx = 40;
 // Glyphs never cover more than this share of a text row.
 constexpr double kBlackRowShare = 0.3;
 constexpr int kGridSteps = 6;
@@ -62,6 +64,13 @@ std::optional<QRgb> colourAround(const QImage& screen, const Band& band) {
     }
   }
   return shared;
+}
+
+std::optional<Band> stripWithText(const QImage& screen, int minTextPixels) {
+  for (const Band& band : blackBands(screen)) {
+    if (band.height >= kStripHeightPx - 1 && textPixels(screen, band) > minTextPixels) return band;
+  }
+  return std::nullopt;
 }
 
 bool isBlankScreenColour(QRgb colour) {

@@ -26,6 +26,10 @@ int textPixels(const QImage& screen, const Band& band);
 // The colour of a grid of pixels outside the band when they all share it.
 std::optional<QRgb> colourAround(const QImage& screen, const Band& band);
 
+// The strip once its text has scrolled in: a run of black rows as high as
+// the strip, with more than minTextPixels of text in it.
+std::optional<Band> stripWithText(const QImage& screen, int minTextPixels);
+
 // True for the blank screen's colours, palette entries 1 to 14.
 bool isBlankScreenColour(QRgb colour);
 

@@ -1,6 +1,7 @@
-// Start-up as the system meets it: a second start beside a running saver, and
-// a drive whose data file has gone.
+// Start-up as the system meets it: a second start beside a running saver,
+// whatever its environment, and a drive whose data file has gone.
 #include <QDir>
+#include <QTemporaryDir>
 
 #include "tests/e2e/Desktop.h"
 #include "tests/e2e/Poll.h"
@@ -20,6 +21,31 @@ TEST_F(SaverRun, SecondPlainStartEndsAtOnceAndLeavesTheFirstRunning) {
   EXPECT_EQ(first.state(), QProcess::Running);
 }
 
+// One run per display, whatever either start's environment says; and a run
+// killed outright leaves nothing behind that stops the next one.
+TEST_F(SaverRun, OneRunPerDisplayWhateverTheEnvironmentAndNothingStaleAfterAKill) {
+  drive.setParams({{QStringLiteral("ComboSelect"), QStringLiteral("NOSUCH.SCR")}});
+  QTemporaryDir runtimeDir;
+  const auto withRuntimeDir = [&](QProcessEnvironment& environment) {
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir.path());
+  };
+  const auto withoutRuntimeDir = [](QProcessEnvironment& environment) {
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+  };
+  QProcess& first = startSaver({QStringLiteral("/s")}, withRuntimeDir);
+  ASSERT_TRUE(pollUntil(blankScreenShown, 5000)) << "the first run shows no blank screen";
+
+  QProcess& second = startSaver({QStringLiteral("/s")}, withoutRuntimeDir);
+  EXPECT_TRUE(endsWithCodeZero(second, 5000)) << "a start without XDG_RUNTIME_DIR ran beside the first";
+  EXPECT_EQ(first.state(), QProcess::Running);
+
+  first.kill();
+  ASSERT_TRUE(first.waitForFinished(5000));
+  QProcess& third = startSaver({QStringLiteral("/s")}, withoutRuntimeDir);
+  EXPECT_TRUE(pollUntil(blankScreenShown, 5000)) << "no run after the killed one";
+  EXPECT_EQ(third.state(), QProcess::Running) << "the killed run left a claim behind";
+}
+
 TEST_F(SaverRun, MissingDataFileIsReportedAndTheProgramEndsWhenTheBoxCloses) {
   ASSERT_TRUE(QFile::remove(drive.databaseFile()));
   QProcess& saver = startSaver({QStringLiteral("/s")});
@@ -36,6 +62,7 @@ TEST_F(SaverRun, MissingDataFileIsReportedAndTheProgramEndsWhenTheBoxCloses) {
       10000);
   ASSERT_TRUE(ended) << "Return in the box did not end the program";
   EXPECT_EQ(saver.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(saver.exitCode(), 1) << "a fatal error must not end as a success";
 
   const QStringList dataFiles = QDir(drive.root() + QStringLiteral("/GLIMMER"))
                                     .entryList({QStringLiteral("GLIMRBY.MDB*")}, QDir::Files | QDir::Hidden);

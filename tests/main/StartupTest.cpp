@@ -1,4 +1,7 @@
 // The command-line modes and what a run prepares before the banner takes over.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <SQLiteCpp/Database.h>
 
@@ -114,6 +117,15 @@ TEST_P(DataFileTest, UnusableDataFileSaysUhOhAndEnds) {
   if (damage == QLatin1String("no settings row")) drive.db().sqlite().exec("DELETE FROM Params");
   if (damage == QLatin1String("no Params table")) drive.db().sqlite().exec("DROP TABLE Params");
   if (damage == QLatin1String("no bcsavers.ini")) drive.withoutBcsavers();
+  const QByteArray bcsavers = QFile::encodeName(drive.host(QStringLiteral("C:\\WINDOWS\\bcsavers.ini")));
+  if (damage == QLatin1String("bcsavers.ini a FIFO")) {
+    drive.withoutBcsavers();
+    ASSERT_EQ(::mkfifo(bcsavers.constData(), 0600), 0);
+  }
+  if (damage == QLatin1String("bcsavers.ini the endless device")) {
+    drive.withoutBcsavers();
+    ASSERT_EQ(::symlink("/dev/zero", bcsavers.constData()), 0);
+  }
   const QByteArray before = damage == QLatin1String("missing") ? QByteArray() : drive.read(QStringLiteral("C:\\GLIMMER\\GLIMRBY.MDB"));
 
   for (const char* line : {"/s", "/c"}) {
@@ -127,6 +139,7 @@ TEST_P(DataFileTest, UnusableDataFileSaysUhOhAndEnds) {
     EXPECT_EQ(box.flags, platform::MB_OK + platform::MB_ICONSTOP);
     EXPECT_EQ(f.beeper->count, 1);
     EXPECT_TRUE(f.programEnd->ended());
+    EXPECT_EQ(f.programEnd->exitStatus(), 1);
     EXPECT_FALSE(RunStarted());
   }
   if (damage == QLatin1String("missing")) {
@@ -138,6 +151,7 @@ TEST_P(DataFileTest, UnusableDataFileSaysUhOhAndEnds) {
 
 INSTANTIATE_TEST_SUITE_P(Damage, DataFileTest,
                          ::testing::Values("missing", "not a database", "no settings row", "no Params table",
-                                           "no bcsavers.ini"));
+                                           "no bcsavers.ini", "bcsavers.ini a FIFO",
+                                           "bcsavers.ini the endless device"));
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -211,9 +212,10 @@ TEST_F(MessagerTest, ClickingALabelPutsTheFocusIntoItsBox) {
   EXPECT_EQ(QApplication::focusWidget(), Box("FromText"));
 }
 
-// A message that cannot be stored is not lost without a word: the passer-by
-// is told, and the saver still resumes. Each case breaks the file further.
-TEST_F(MessagerTest, AMessageThatCannotBeStoredIsReportedAndTheSaverResumes) {
+// A message that cannot be stored is not lost: the passer-by is told, and the
+// window keeps what was typed, to try again or to cancel. Each case breaks
+// the file further.
+TEST_F(MessagerTest, AMessageThatCannotBeStoredIsReportedAndKeptInTheWindow) {
   const std::pair<const char*, std::function<void()>> failures[] = {
       {"the write refused",
        [this] {
@@ -233,11 +235,35 @@ TEST_F(MessagerTest, AMessageThatCannotBeStoredIsReportedAndTheSaverResumes) {
     Click("Command1");
     ASSERT_EQ(fakes.messageBoxes->shown.size(), 1u) << what;
     EXPECT_EQ(fakes.messageBoxes->shown[0].flags, platform::MB_OK | platform::MB_ICONSTOP) << what;
-    EXPECT_TRUE(fakes.messageBoxes->shown[0].text.contains(QStringLiteral("could not be stored"))) << what;
+    EXPECT_EQ(fakes.messageBoxes->shown[0].title, QStringLiteral("Message Not Stored")) << what;
+    EXPECT_TRUE(fakes.messageBoxes->shown[0].text.contains(QStringLiteral("can not be written"))) << what;
     EXPECT_EQ(fakes.beeper->count, 1) << what;
+    EXPECT_TRUE(messager.loaded()) << what;
+    EXPECT_EQ(Text("FromText"), QStringLiteral("Ann")) << what;
+    EXPECT_EQ(Text("MsgText"), QStringLiteral("Back at five")) << what;
+    EXPECT_FALSE(windows.banner.loaded()) << what << ": the saver must not resume over the message";
+    Click("Command2");
     ExpectResumed(what);
     windows.banner.unload();
   }
+}
+
+// Another process holds the write lock for 8 s: the passer-by waits longer
+// than other writes do, and the message is stored once the lock is let go.
+TEST_F(MessagerTest, AMessageWaitsForAWriteLockThatAnotherProcessHoldsForEightSeconds) {
+  QProcess holder;
+  holder.start(QStringLiteral(GLIM_LOCK_HELPER),
+               {drive.host(QStringLiteral("C:\\GLIMMER\\GLIMRBY.MDB")), QStringLiteral("8000")});
+  ASSERT_TRUE(holder.waitForReadyRead(10000)) << "the helper took no lock";
+  ASSERT_EQ(holder.readLine().trimmed(), QByteArray("locked"));
+  Open();
+  Fill(QStringLiteral("Ann"), QStringLiteral("Back at five"));
+  Click("Command1");
+  EXPECT_TRUE(fakes.messageBoxes->shown.empty());
+  EXPECT_EQ(fixture::StoredMessages(drive).size(), 1);
+  ExpectResumed();
+  EXPECT_TRUE(holder.waitForFinished(10000));
+  EXPECT_EQ(holder.exitCode(), 0);
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ TEST_F(ReaderTest, AnEditIsWrittenBackWhenPagingActivatingAndClosing) {
   QList<Message> expected = kThree;
   expected[0].Message += QStringLiteral(" today");
   expected[1].From += QStringLiteral("by");
-  expected[2].When += QStringLiteral("!");
+  expected[2].When = QStringLiteral("2024-07-04 08:00:00");
   Open();
   Type("Message", QStringLiteral(" today"));
   Bar("Next");
@@ -152,9 +152,38 @@ TEST_F(ReaderTest, AnEditIsWrittenBackWhenPagingActivatingAndClosing) {
   reader.formActivate();
   EXPECT_EQ(Shown(), expected[0]) << "activation shows the first message again";
   Bar("Last");
-  Type("When", QStringLiteral("!"));
+  reader.setFocusTo(QStringLiteral("When"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2024-07-04 08:00"));
   Click("BtnCancel");
   EXPECT_FALSE(reader.loaded());
+  EXPECT_EQ(fixture::StoredMessages(drive), expected);
+  EXPECT_TRUE(fakes.messageBoxes->shown.empty());
+}
+
+// When holds a date and time: text that is none is refused with a message, the
+// box shows the stored value again, and the row's other edits are written.
+TEST_F(ReaderTest, AWhenThatIsNoDateIsRefusedAndTheStoredOneKept) {
+  drive.messages(kThree);
+  QList<Message> expected = kThree;
+  expected[0].Message += QStringLiteral(" today");
+  Open();
+  Type("When", QStringLiteral("-ish"));
+  Type("Message", QStringLiteral(" today"));
+  Bar("Next");
+  ASSERT_EQ(fakes.messageBoxes->shown.size(), 1u);
+  const platform::ShownMessage& box = fakes.messageBoxes->shown.front();
+  EXPECT_EQ(box.text, QStringLiteral("Sorry, but \"2024-07-01 09:05:07-ish\" is not a date and time.\n"
+                                     "Please write one as 2024-07-01 09:05:07.\nThe When box keeps the value it had."));
+  EXPECT_EQ(box.title, QStringLiteral("Oops!"));
+  EXPECT_EQ(box.flags, platform::MB_OK | platform::MB_ICONEXCLAMATION);
+  EXPECT_EQ(fakes.beeper->count, 1);
+  EXPECT_EQ(Shown(), kThree[1]) << "the move goes on";
+  EXPECT_EQ(fixture::StoredMessages(drive), expected);
+
+  reader.setCaption(QStringLiteral("When"), QStringLiteral("yesterday-ish"));
+  Click("BtnCancel");
+  EXPECT_EQ(fakes.messageBoxes->shown.size(), 2u) << "refused on closing as well";
   EXPECT_EQ(fixture::StoredMessages(drive), expected);
 }
 
@@ -237,6 +266,19 @@ TEST_F(ReaderTest, OkEnterEscAndTheCloseBoxAllCloseItAndResumeTheSaver) {
     EXPECT_EQ(fakes.windows->topmost.back(), QStringLiteral("Banner")) << way;
     windows.banner.unload();
   }
+}
+
+// OK is the default button: Enter in the message box presses it, as it does
+// anywhere in the window, and adds no line break that would be written back.
+TEST_F(ReaderTest, EnterInTheMessageBoxClosesTheReaderAndLeavesTheMessageAsItWas) {
+  drive.messages(kThree);
+  Open();
+  reader.setFocusTo(QStringLiteral("Message"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_FALSE(reader.loaded());
+  EXPECT_TRUE(windows.banner.loaded());
+  EXPECT_EQ(run.RunState, 1);
+  EXPECT_EQ(fixture::StoredMessages(drive), kThree);
 }
 
 // The menu shows the rows beyond the count taken when the reader last closed

@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <future>
 
 #include "platform/system/Profile.h"
 #include "tests/platform_core/TempDrive.h"
@@ -87,6 +95,63 @@ TEST_F(Profile, ValuesKeepTheirTextAsUtf8) {
   drive.write(QStringLiteral("WINDOWS/text.ini"), "[T]\nquote =  Grüße, \"quoted\" ; not a comment  \n");
   EXPECT_EQ(readPrivate(QStringLiteral("T"), QStringLiteral("quote"), QStringLiteral("text.ini")),
             QStringLiteral("Grüße, \"quoted\" ; not a comment"));
+}
+
+TEST_F(Profile, OnePairOfEnclosingQuotesIsDropped) {
+  const struct {
+    const char* stored;
+    const char* read;
+  } cases[] = {
+      {"\"C:\\GLIMMER\"", "C:\\GLIMMER"}, {"'C:\\GLIMMER'", "C:\\GLIMMER"}, {"\"\"twice\"\"", "\"twice\""},
+      {"\" spaces \"", " spaces "},         {"\"\"", ""},                   {"\"", "\""},
+      {"\"open", "\"open"},                 {"\"mixed'", "\"mixed'"},        {"in \"the\" middle", "in \"the\" middle"},
+  };
+  for (const auto& c : cases) {
+    drive.write(QStringLiteral("WINDOWS/bcsavers.ini"), QByteArray("[Glimmerby]\nDBDirectory=") + c.stored + "\n");
+    EXPECT_EQ(readPrivate(QStringLiteral("Glimmerby"), QStringLiteral("DBDirectory"), QStringLiteral("bcsavers.ini")),
+              QString::fromLatin1(c.read))
+        << c.stored;
+  }
+  drive.write(QStringLiteral("WINDOWS/win.ini"), "[windows]\nScreenSaveActive=\"1\"\n");
+  QString buffer = nuls(16);
+  platform::GetProfileString(QStringLiteral("Windows"), QStringLiteral("ScreenSaveActive"), QStringLiteral("0"),
+                             buffer, 16);
+  EXPECT_EQ(buffer.left(buffer.indexOf(kNul)), QStringLiteral("1"));
+}
+
+// What sits at an INI file's path is read only when it is a regular file of
+// at most 1 MB: a FIFO would block the read for ever, a device would stream
+// without end. Anything else counts as missing for a read, and is left alone
+// by a write.
+TEST_F(Profile, OnlyASmallRegularFileIsRead) {
+  const QString path = drive.host(QStringLiteral("WINDOWS/bcsavers.ini"));
+  const std::function<void()> makers[] = {
+      [&] { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+      [&] { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), path)); },
+      [&] { ASSERT_TRUE(QDir().mkpath(path)); },
+      [&] { drive.write(QStringLiteral("WINDOWS/bcsavers.ini"),
+                        "[Glimmerby]\nDBDirectory=C:\\GLIMMER\n" + QByteArray(1024 * 1024, ';')); },
+  };
+  for (const auto& make : makers) {
+    QFile::remove(path);
+    QDir(path).removeRecursively();
+    make();
+    const QFileInfo before(path);
+    auto read = std::async(std::launch::async, [] {
+      return readPrivate(QStringLiteral("Glimmerby"), QStringLiteral("DBDirectory"), QStringLiteral("bcsavers.ini"));
+    });
+    if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      std::fprintf(stderr, "the read of %s does not end\n", qPrintable(path));
+      std::_Exit(1);
+    }
+    EXPECT_EQ(read.get(), QStringLiteral("<default>")) << qPrintable(before.symLinkTarget());
+    EXPECT_FALSE(platform::WritePrivateProfileString(QStringLiteral("Glimmerby"), QStringLiteral("DBDirectory"),
+                                                     QStringLiteral("C:\\X"), QStringLiteral("bcsavers.ini")));
+    const QFileInfo after(path);
+    EXPECT_EQ(after.isSymLink(), before.isSymLink());
+    EXPECT_EQ(after.isFile(), before.isFile());
+    EXPECT_EQ(after.size(), before.size());
+  }
 }
 
 TEST_F(Profile, LongValuesAreCutToTheBuffer) {

@@ -40,6 +40,7 @@ TEST(DispatchTest, AHandlerThatSucceedsShowsNothing) {
 class FailingBoxes : public platform::MessageBoxes {
  public:
   int show(const QString&, int, const QString&) override { throw std::runtime_error("no display"); }
+  void notify(const QString&, int, const QString&, QWidget*) override { throw std::runtime_error("no display"); }
 };
 
 TEST(DispatchTest, AReportThatFailsItselfIsSwallowed) {

@@ -2,6 +2,7 @@
 // labels, window borders, fonts and colours.
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -149,7 +150,9 @@ TEST_F(FormGeometryTest, AThinBorderIsADarkLineAroundTheWindow) {
   EXPECT_EQ(image.pixelColor(5, 5), QColor(192, 192, 192));
 }
 
-TEST_F(FormGeometryTest, TheClassicSansSerifBecomesTheInstalledOneAtItsPointSize) {
+// The windows' sizes were made for Arial's widths: the classic sans-serif
+// must come out as a font with those widths, not as the default sans-serif.
+TEST_F(FormGeometryTest, TheClassicSansSerifBecomesOneWithArialsWidthsAtItsPointSize) {
   auto label = control("Label1", ControlKind::Label, 0, 0, 900, 300, "x");
   label.font = platform::FontSpec{QStringLiteral("MS Sans Serif"), 9.75, false};
   platform::FormDesign design;
@@ -157,7 +160,7 @@ TEST_F(FormGeometryTest, TheClassicSansSerifBecomesTheInstalledOneAtItsPointSize
   TestForm form({label, control("Label2", ControlKind::Label, 0, 300, 900, 300, "y")}, design);
 
   const QFont own = form.controlWidget(QStringLiteral("Label1"))->font();
-  EXPECT_EQ(own.family(), QStringLiteral("Sans Serif"));
+  EXPECT_EQ(QFontInfo(own).family(), QStringLiteral("Liberation Sans"));
   EXPECT_EQ(own.styleHint(), QFont::SansSerif);
   EXPECT_DOUBLE_EQ(own.pointSizeF(), 9.75);
   EXPECT_FALSE(own.bold());

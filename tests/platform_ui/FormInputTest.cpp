@@ -82,7 +82,7 @@ TEST_F(FormInputTest, EnterAndEscReachTheButtonsAClassicFormWould) {
   } cases[] = {
       {"Text1", Qt::Key_Return, "Command1"},   {"Text1", Qt::Key_Enter, "Command1"},
       {"Command3", Qt::Key_Return, "Command3"}, {"Command2", Qt::Key_Return, "Command2"},
-      {"MsgText", Qt::Key_Return, nullptr},     {"Text1", Qt::Key_Escape, "Command2"},
+      {"MsgText", Qt::Key_Return, "Command1"},  {"Text1", Qt::Key_Escape, "Command2"},
       {"MsgText", Qt::Key_Escape, "Command2"},  {"Command1", Qt::Key_Escape, "Command2"},
   };
   for (const auto& c : cases) {
@@ -100,8 +100,10 @@ TEST_F(FormInputTest, EnterAndEscReachTheButtonsAClassicFormWould) {
   }
 }
 
-TEST_F(FormInputTest, EnterInTheMultiLineBoxStartsANewLine) {
-  TestForm form(dialogControls(), dialogDesign(false));
+TEST_F(FormInputTest, WithoutADefaultButtonEnterInTheMultiLineBoxStartsANewLine) {
+  auto controls = dialogControls();
+  for (auto& c : controls) c.isDefault = false;
+  TestForm form(controls, dialogDesign(false));
   open(form);
   form.setFocusTo(QStringLiteral("MsgText"));
   QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("one"));

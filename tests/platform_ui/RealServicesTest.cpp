@@ -9,15 +9,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <set>
 
-#include "platform/system/Drive.h"
+#include "platform/system/RunLockFile.h"
 #include "platform/FakeServices.h"
 #include "platform/Services.h"
 #include "tests/platform_ui/TestForm.h"
@@ -34,6 +34,25 @@ class RealServicesTest : public ::testing::Test {
   ~RealServicesTest() override { platform::installFakes(); }
 
   platform::Services real = platform::realServices();
+};
+
+// An environment variable as it was, put back at the end of the scope.
+class SavedVariable {
+ public:
+  explicit SavedVariable(const char* name)
+      : name_(name), set_(qEnvironmentVariableIsSet(name)), value_(qgetenv(name)) {}
+  ~SavedVariable() {
+    if (set_) {
+      qputenv(name_, value_);
+    } else {
+      qunsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  bool set_;
+  QByteArray value_;
 };
 
 std::vector<platform::ControlDesign> defaultButton() {
@@ -87,6 +106,49 @@ TEST_F(RealServicesTest, MessageBoxesShowTheMappedIconAndButtonsAndReturnTheAnsw
   }
 }
 
+TEST_F(RealServicesTest, ABoxThatDoesNotWaitLeavesInputToEveryWindowAndGoesWithItsOwner) {
+  auto* owner = new QWidget;
+  owner->show();
+  real.messageBoxes->notify(QStringLiteral("<b>Error</b> retrieving Quote"), platform::MB_OK,
+                            QStringLiteral("Glimmerby"), owner);
+  auto* box = owner->findChild<QMessageBox*>();
+  ASSERT_NE(box, nullptr) << "notify returned before the box was made";
+  QPointer<QMessageBox> watch(box);
+  EXPECT_TRUE(box->isVisible());
+  EXPECT_EQ(box->text(), QStringLiteral("<b>Error</b> retrieving Quote"));
+  EXPECT_EQ(box->textFormat(), Qt::PlainText);
+  EXPECT_EQ(box->windowTitle(), QStringLiteral("Glimmerby"));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no window is kept from its input";
+  delete owner;
+  EXPECT_TRUE(watch.isNull());
+}
+
+// Without an X server (the offscreen platform) a run is one per user and
+// display through a lock file in a fixed place: what XDG_RUNTIME_DIR either
+// start sees does not matter, and the claim goes with its holder.
+TEST_F(RealServicesTest, WithoutXTheRunGuardLocksAFileKeyedByUserAndDisplay) {
+  const SavedVariable savedDisplay("DISPLAY");
+  const SavedVariable savedRuntime("XDG_RUNTIME_DIR");
+  const QByteArray display = ":guard-test-" + QByteArray::number(QCoreApplication::applicationPid());
+  qputenv("DISPLAY", display);
+  qputenv("XDG_RUNTIME_DIR", "/tmp/one-runtime-dir");
+  auto first = platform::makeX11RunGuard();
+  EXPECT_FALSE(first->previousInstance());
+  EXPECT_FALSE(first->previousInstance()) << "its own claim does not count";
+  qunsetenv("XDG_RUNTIME_DIR");
+  auto second = platform::makeX11RunGuard();
+  EXPECT_TRUE(second->previousInstance()) << "a start without XDG_RUNTIME_DIR found no run";
+  qputenv("DISPLAY", display + "-other");
+  EXPECT_FALSE(platform::makeX11RunGuard()->previousInstance()) << "another display has a run of its own";
+  qputenv("DISPLAY", display);
+  first.reset();
+  EXPECT_FALSE(platform::makeX11RunGuard()->previousInstance()) << "the claim outlived its holder";
+
+  for (const QByteArray& name : {display, display + "-other"}) {
+    QFile::remove(platform::RunLockFile(QString::fromLatin1(name)).path());
+  }
+}
+
 TEST_F(RealServicesTest, ThePointerIsOneStateNotAStack) {
   platform::ScreenPointer& pointer = *real.pointer;
   pointer.set(platform::PointerShape::Hourglass);
@@ -114,24 +176,6 @@ TEST_F(RealServicesTest, RandomNumbersLieInZeroToOneAndReseedingChangesThem) {
     }
   }
   EXPECT_EQ(firsts.size(), 20u) << "reseeding in quick succession still gives new draws";
-}
-
-TEST_F(RealServicesTest, TheInstanceLockIsSeenByASecondGuardOnTheSameDriveOnly) {
-  QTemporaryDir driveA, driveB;
-  platform::setDriveRoot(driveA.path());
-  auto first = platform::realServices();
-  EXPECT_FALSE(first.instance->previousInstance());
-  EXPECT_FALSE(first.instance->previousInstance()) << "its own claim does not count";
-  {
-    auto second = platform::realServices();
-    EXPECT_TRUE(second.instance->previousInstance());
-  }
-  platform::setDriveRoot(driveB.path());
-  EXPECT_FALSE(platform::realServices().instance->previousInstance()) << "another drive, another instance";
-
-  platform::setDriveRoot(driveA.path());
-  first.instance.reset();
-  EXPECT_FALSE(platform::realServices().instance->previousInstance()) << "the lock goes with its holder";
 }
 
 TEST_F(RealServicesTest, TheQueuedEnterReachesTheWindowActiveWhenItIsHandled) {
@@ -232,6 +276,18 @@ TEST_F(RealServicesTest, EndDestroysEveryLoadedWindowWithoutUnloadHandlers) {
   QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
   guard.start(10000);
   EXPECT_EQ(QCoreApplication::exec(), 0);
+  EXPECT_EQ(real.programEnd->exitStatus(), 0);
+}
+
+TEST_F(RealServicesTest, EndAfterAnErrorEndsTheEventLoopWithStatusOne) {
+  real.programEnd->endAfterError();
+  EXPECT_TRUE(real.programEnd->ended());
+  EXPECT_EQ(real.programEnd->exitStatus(), 1);
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+  guard.start(10000);
+  EXPECT_EQ(QCoreApplication::exec(), 1);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // text has left the screen on the left.
 #include <SQLiteCpp/Database.h>
 
+#include <functional>
+
 #include "platform/window/Controls.h"
 #include "platform/window/Twips.h"
 #include "tests/support/WindowFixture.h"
@@ -124,17 +126,28 @@ TEST_F(BannerScrollTest, AnEmptyTableEndsTheDrawAndKeepsTheText) {
   EXPECT_TRUE(fakes.messageBoxes->shown.empty());
 }
 
-TEST_F(BannerScrollTest, AnUnreadableDataFileReportsOncePerPass) {
+// An unreadable quote table fails on every pass; it is reported once a run,
+// in a box that does not wait, so that moving the mouse still ends the run.
+TEST_F(BannerScrollTest, AnUnreadableQuoteTableIsReportedOnceARunInABoxThatDoesNotWait) {
   TicksUntilNextPass();
-  drive.withoutDatabase();
-  settings.QuipType = 1;
-  TicksUntilNextPass();
-  ASSERT_EQ(fakes.messageBoxes->shown.size(), 1u);
-  EXPECT_EQ(fakes.messageBoxes->shown.front().text, QStringLiteral("Error retrieving Quote"));
-  EXPECT_EQ(fakes.messageBoxes->shown.front().flags, platform::MB_OK);
-  EXPECT_EQ(windows.banner.bannerText(), QStringLiteral("Look before you leap"));
-  TicksUntilNextPass();
-  EXPECT_EQ(fakes.messageBoxes->shown.size(), 2u);
+  const std::function<void()> damages[] = {
+      [this] { drive.db().sqlite().exec("DROP TABLE Sayings"); },
+      [this] { drive.withoutDatabase(); },
+  };
+  for (const auto& damage : damages) {
+    damage();
+    settings.QuipType = 1;
+    for (int pass = 0; pass < 3; ++pass) TicksUntilNextPass();
+    EXPECT_EQ(windows.banner.bannerText(), QStringLiteral("Look before you leap"));
+  }
+  ASSERT_EQ(fakes.messageBoxes->notices.size(), 1u);
+  EXPECT_EQ(fakes.messageBoxes->notices.front().text, QStringLiteral("Error retrieving Quote"));
+  EXPECT_EQ(fakes.messageBoxes->notices.front().flags, platform::MB_OK);
+  EXPECT_TRUE(fakes.messageBoxes->shown.empty()) << "no box that waits";
+
+  glim::run.InputArmed = glim::True;
+  Window("BlankForm").mouseMove(300, 300);
+  EXPECT_TRUE(fakes.programEnd->ended());
 }
 
 }  // namespace

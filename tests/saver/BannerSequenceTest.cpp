@@ -1,6 +1,7 @@
 // The banner's start-up sequence, one Timer2 tick at a time.
 #include <SQLiteCpp/Database.h>
 
+#include "main/Resume.h"
 #include "platform/window/Twips.h"
 #include "tests/support/WindowFixture.h"
 
@@ -122,9 +123,26 @@ TEST_F(BannerSequenceTest, ASaverTableWithoutUsableRowsEndsTheDraw) {
   drive.db().sqlite().exec("INSERT INTO Savers (SaverFile, RecNum) VALUES ('GAP.SCR', 7)");
   run.RunState = 4;
   Ticks(1);
-  EXPECT_EQ(fakes.starter->commands, std::vector<QString>{QStringLiteral(" /s")});
+  EXPECT_TRUE(fakes.starter->commands.empty()) << "no saver to start";
   EXPECT_TRUE(fakes.messageBoxes->shown.empty());
   EXPECT_EQ(run.RunState, 5);
+}
+
+// Each run makes its command afresh: once the owner has emptied the list of
+// permitted savers, a restart starts none, and never the last one again with
+// a second " /s".
+TEST_F(BannerSequenceTest, ARestartAfterTheSaversTableWasEmptiedStartsNoSaver) {
+  drive.savers({QStringLiteral("STARS.SCR")});
+  settings.ComboSelect = QStringLiteral("(Random)");
+  run.RunState = 4;
+  Ticks(1);
+  EXPECT_EQ(fakes.starter->commands, std::vector<QString>{QStringLiteral("C:\\WINDOWS\\STARS.SCR /s")});
+
+  drive.savers({});
+  glim::ResumeSaver(glim::BannerRestart::UnloadReload);
+  Ticks(8);
+  EXPECT_EQ(run.RunState, 7);
+  EXPECT_EQ(fakes.starter->commands.size(), 1u);
 }
 
 TEST_F(BannerSequenceTest, AFailedSaverStartIsIgnored) {

@@ -1,6 +1,8 @@
 // The password dialog: its layout and prompts, the change of the password
 // step by step, the unlocks for reading and quitting, Cancel, and a data file
 // that cannot be read or written.
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 
@@ -304,6 +306,26 @@ TEST_F(PassTest, AnUnreadableDataFileGrantsNothing) {
     EXPECT_FALSE(Window("Reader").loaded()) << mode;
     EXPECT_FALSE(f.programEnd->ended()) << mode;
     windows.pass.unload();
+  }
+}
+
+// The old password, here in plain text, is gone from every file of the data
+// directory once the new one is stored, not only once the log is written back.
+TEST_F(PassTest, AfterAChangeTheOldPasswordIsInNoneOfTheDataFiles) {
+  const QByteArray old = QByteArrayLiteral("old plain-text secret");
+  Stored(QString::fromLatin1(old));
+  Open(1);
+  for (const char* entry : {"old plain-text secret", "new one", "new one"}) Enter(QString::fromLatin1(entry));
+  ASSERT_FALSE(windows.pass.loaded());
+  ASSERT_TRUE(glim::PasswordMatches(QStringLiteral("new one"), StoredField()));
+
+  const QDir dataDir(drive.host(QStringLiteral("C:\\GLIMMER")));
+  const QStringList files = dataDir.entryList(QDir::Files);
+  ASSERT_TRUE(files.contains(QStringLiteral("GLIMRBY.MDB")));
+  for (const QString& name : files) {
+    QFile file(dataDir.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(name);
+    EXPECT_FALSE(file.readAll().contains(old)) << "the old password is readable in " << qPrintable(name);
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QVariant>
 #include <limits>
 
@@ -40,6 +41,27 @@ TEST(ToInt16, RejectsWhatCIntRejects) {
       QVariant(QString()), QVariant(QStringLiteral("3x")), QVariant(std::numeric_limits<double>::quiet_NaN()),
   };
   for (const QVariant& value : cases) EXPECT_THROW(store::toInt16(value), store::Error) << value.toString().toStdString();
+}
+
+TEST(ToDateTime, ReadsTheStoredFormAndItsShortenings) {
+  const QDateTime morning(QDate(2024, 7, 1), QTime(9, 5, 7));
+  const std::pair<const char*, QVariant> cases[] = {
+      {"2024-07-01 09:05:07", morning},
+      {"  2024-07-01 09:05:07 ", morning},
+      {"2024-07-01T09:05:07", morning},
+      {"2024-07-01 09:05", QDateTime(QDate(2024, 7, 1), QTime(9, 5))},
+      {"2024-07-01", QDateTime(QDate(2024, 7, 1), QTime(0, 0))},
+      {"", QVariant()},
+      {"   ", QVariant()},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(store::toDateTime(QString::fromLatin1(text)), expected) << text;
+}
+
+TEST(ToDateTime, RefusesWhatIsNoDateAndTime) {
+  for (const char* text : {"yesterday-ish", "2024-07-01 09:05:07!", "2024-13-01", "2024-02-30 10:00", "01.07.2024",
+                           "2024-07-01 25:00"}) {
+    EXPECT_THROW(store::toDateTime(QString::fromLatin1(text)), store::ValueError) << text;
+  }
 }
 
 TEST(ToText, NullIsEmptyAndValuesReadAsText) {

@@ -9,10 +9,12 @@
 #include "store/RecordSet.h"
 #include "store/Schema.h"
 #include "tests/support/DriveFixture.h"
+#include "tests/support/ScratchMount.h"
 
 namespace {
 
 const QString kDatabase = QStringLiteral("C:\\GLIMMER\\GLIMRBY.MDB");
+const QString kFileName = QStringLiteral("GLIMRBY.MDB");
 
 TEST(DatabaseOpen, FindsTheFileWhateverTheCaseOfThePath) {
   fixture::Drive drive;
@@ -39,11 +41,16 @@ TEST(DatabaseOpen, AnotherDriveIsPathNotFound) {
   }
 }
 
-TEST(DatabaseOpen, AFileThatIsNotADatabaseFailsAtOpen) {
-  fixture::Drive drive;
-  drive.withoutDatabase().file(kDatabase, QByteArray("Standard Jet DB, or so it says\n").repeated(200));
-  EXPECT_THROW(store::Database::open(kDatabase), store::Error);
-  EXPECT_EQ(drive.read(kDatabase), QByteArray("Standard Jet DB, or so it says\n").repeated(200));
+// Opening never writes to a file that is not a database: an empty one, which
+// the engine would take for a new database, stays empty.
+TEST(DatabaseOpen, AFileThatIsNotADatabaseFailsAtOpenAndStaysAsItWas) {
+  for (const QByteArray& content : {QByteArray("Standard Jet DB, or so it says\n").repeated(200), QByteArray()}) {
+    fixture::Drive drive;
+    drive.withoutDatabase().file(kDatabase, content);
+    EXPECT_THROW(store::Database::open(kDatabase), store::Error) << content.size() << " bytes";
+    EXPECT_EQ(drive.read(kDatabase), content);
+    EXPECT_FALSE(QFile::exists(drive.host(kDatabase) + QStringLiteral("-wal")));
+  }
 }
 
 TEST(DatabaseOpen, AMissingTableIsNamedInTheError) {
@@ -118,6 +125,31 @@ TEST(CreateDatabaseFile, MakesEveryTableAndNamedIndex) {
   }
   store::RecordSet params = db.openRecordset(QStringLiteral("Params"));
   EXPECT_THROW(params.setIndex(QStringLiteral("RecNum")), store::Error);
+}
+
+// The data directory on a disk that can only be read: a read-only mount, or a
+// full one. The file opens and reads as it stands, a write fails as a write,
+// and the file is as it was.
+TEST(DatabaseOpen, AFileOnADiskThatCanOnlyBeReadIsReadAndRefusesWrites) {
+  for (const char* fault : {"read-only", "full"}) {
+    fixture::Drive drive;
+    drive.messageCount(3);
+    const QByteArray before = drive.read(kDatabase);
+    fixture::ScratchMount disk(drive.host(QStringLiteral("C:\\GLIMMER")), 512 * 1024, {{kFileName, before}});
+    if (!disk.available()) GTEST_SKIP() << qPrintable(disk.reason());
+    ASSERT_TRUE(QString::fromLatin1(fault) == QLatin1String("full") ? disk.fill() : disk.makeReadOnly())
+        << qPrintable(disk.reason());
+
+    store::Database db = store::Database::open(kDatabase);
+    store::RecordSet messages = db.openRecordset(QStringLiteral("Messages"));
+    EXPECT_EQ(messages.recordCount(), 3) << fault;
+    EXPECT_EQ(messages.field(QStringLiteral("From")), QVariant(QStringLiteral("Visitor 1"))) << fault;
+    messages.addNew();
+    messages.setField(QStringLiteral("From"), QStringLiteral("Ann"));
+    EXPECT_THROW(messages.update(), store::WriteError) << fault;
+    EXPECT_EQ(messages.recordCount(), 3) << fault;
+    EXPECT_EQ(drive.read(kDatabase), before) << fault;
+  }
 }
 
 TEST(DatabaseBatch, AFailureRollsTheWholeBatchBack) {

@@ -28,6 +28,12 @@ TEST(ReadDataDir, MissingFileSectionOrKeyGivesEmpty) {
   EXPECT_EQ(store::readDataDir(), QString()) << "no file";
 }
 
+TEST(ReadDataDir, AQuotedDirectoryIsReadWithoutItsQuotes) {
+  fixture::Drive drive;
+  drive.file(kBcsavers, "[Glimmerby]\r\nDBDirectory=\"C:\\GLIMMER\"\r\n");
+  EXPECT_EQ(store::readDataDir(), QStringLiteral("C:\\GLIMMER"));
+}
+
 TEST(ReadDataDir, KeepsAtMost127Characters) {
   const QString exact = QStringLiteral("C:\\") + QString(124, QLatin1Char('a'));
   const QString tooLong = QStringLiteral("C:\\") + QString(197, QLatin1Char('b'));

@@ -31,8 +31,10 @@ class InstallTest : public ::testing::Test {
   QString root() const { return temp_.filePath(QStringLiteral("drive_c")); }
   QString host(const QString& relative) const { return root() + QLatin1Char('/') + relative; }
 
+  // The machine's own desktop savers stay out of these runs.
   RunResult install(const QString& program = binary(QStringLiteral("glimmerby-install"))) const {
-    return tools_test::run(program, {QStringLiteral("--root"), root()});
+    return tools_test::run(program, {QStringLiteral("--root"), root(), QStringLiteral("--desktop-savers"),
+                                     noSavers_.path(), QStringLiteral("--desktop-saver-configs"), noSavers_.path()});
   }
 
   void writeFile(const QString& relative, const QByteArray& content) const {
@@ -66,6 +68,7 @@ class InstallTest : public ::testing::Test {
 
  private:
   QTemporaryDir temp_;
+  QTemporaryDir noSavers_;
 };
 
 TEST_F(InstallTest, FirstRunLaysOutTheWholeDrive) {
@@ -85,6 +88,7 @@ TEST_F(InstallTest, FirstRunLaysOutTheWholeDrive) {
       QStringLiteral("created C:\\WINDOWS\\STARS.SCR"),
       QStringLiteral("created C:\\GLIMMER\\INCLUDE.EXE"),
       QStringLiteral("created C:\\GLIMMER\\GLIMRBY.HLP"),
+      QStringLiteral("kept C:\\GLIMMER\\GLIMRBY.MDB Savers rows"),
   };
   EXPECT_EQ(result.lines, expected);
 
@@ -173,7 +177,7 @@ TEST_F(InstallTest, SecondRunKeepsEverythingByteForByte) {
 
   const RunResult again = install();
   ASSERT_EQ(again.exitCode, 0) << again.errors.toStdString();
-  EXPECT_EQ(again.lines.size(), 12);
+  EXPECT_EQ(again.lines.size(), 13);
   for (const QString& line : again.lines) EXPECT_TRUE(line.startsWith(QStringLiteral("kept "))) << line.toStdString();
   EXPECT_EQ(snapshot(), before);
   EXPECT_EQ(entries(QStringLiteral("GLIMMER")), (QSet<QString>{"GLIMRBY.MDB", "INCLUDE.EXE", "GLIMRBY.HLP"}));

@@ -1,10 +1,19 @@
 #include "tools/install/Install.h"
 
+#include <QFileInfo>
+#include <QTextStream>
+
 #include "platform/system/Drive.h"
+#include "store/FindDataDir.h"
+#include "store/Schema.h"
+#include "tools/install/DesktopModules.h"
+#include "tools/install/DesktopSavers.h"
 #include "tools/install/DriveLayout.h"
 #include "tools/install/IniFiles.h"
 #include "tools/install/Layout.h"
-#include "tools/install/FileCopies.h"
+#include "tools/install/ModuleFiles.h"
+#include "tools/install/ProgramFinder.h"
+#include "tools/install/SaversRows.h"
 #include "tools/install/StarterDatabase.h"
 
 namespace install {
@@ -27,25 +36,47 @@ void installIniFiles() {
   }
 }
 
-void installCopy(const QString& binDir, const QString& source, const QString& target, FileKind kind) {
-  report(ensureCopy(binDir + QLatin1Char('/') + source, target, kind), target);
+void installExecutables(const QString& binDir) {
+  const QString module = platform::kWindowsDir + QLatin1Char('\\') + kModuleFile;
+  report(ensureExecutableCopy(findProgram(binDir, kModuleBinary), module), module);
+  const QString saver = platform::kWindowsDir + QLatin1Char('\\') + kSampleSaverFile;
+  report(ensureExecutableCopy(findProgram(binDir, kSampleSaverBinary), saver), saver);
+  report(ensureExecutableCopy(findProgram(binDir, kSelectionBinary), kSelectionProgram), kSelectionProgram);
+  report(ensureDataFileCopy(findDataFile(binDir, kHelpFileSource), kHelpFile), kHelpFile);
 }
 
-void installBuiltFiles(const QString& binDir) {
-  installCopy(binDir, kModuleBinary, platform::kWindowsDir + QLatin1Char('\\') + kModuleFile, FileKind::Executable);
-  installCopy(binDir, kSampleSaverBinary, platform::kWindowsDir + QLatin1Char('\\') + kSampleSaverFile,
-              FileKind::Executable);
-  installCopy(binDir, kSelectionBinary, kSelectionProgram, FileKind::Executable);
-  installCopy(binDir, kHelpFileSource, kHelpFile, FileKind::Data);
+// The database that the module reads: the one in the data directory that
+// bcsavers.ini names, which need not be the one created here.
+std::optional<QString> moduleDatabase() {
+  const QString dataDir = store::readDataDir();
+  if (dataDir.isEmpty()) return std::nullopt;
+  const QString database = dataDir + QLatin1Char('\\') + store::kDatabaseFile;
+  const std::optional<QString> host = platform::toHostPath(database);
+  if (!host || !QFileInfo(*host).isFile()) return std::nullopt;
+  return database;
+}
+
+void installDesktopSavers(const Sources& sources) {
+  const std::vector<DesktopSaver> savers = findDesktopSavers(sources.desktopSaverDir, sources.desktopSaverConfigDir);
+  const QString host = savers.empty() ? QString() : findProgram(sources.binDir, kDesktopSaverHost);
+  const QStringList created = syncDesktopModules(savers, host);
+  if (const std::optional<QString> database = moduleDatabase()) {
+    updateSaversRows(*database, created);
+  } else {
+    QTextStream(stderr) << "glimmerby-install: bcsavers.ini names no data directory with a database; the Savers rows "
+                           "were not brought up to date"
+                        << Qt::endl;
+  }
 }
 
 }  // namespace
 
-void installAll(const QString& binDir) {
+void installAll(const Sources& sources) {
   installDirectories();
   installIniFiles();
   report(ensureDatabase(kDatabasePath), kDatabasePath);
-  installBuiltFiles(binDir);
+  installExecutables(sources.binDir);
+  installDesktopSavers(sources);
 }
 
 }  // namespace install

@@ -12,10 +12,12 @@ inline const QString kSampleSaverFile = QStringLiteral("STARS.SCR");
 inline const QString kSelectionProgram = QStringLiteral("C:\\GLIMMER\\INCLUDE.EXE");
 inline const QString kHelpFile = QStringLiteral("C:\\GLIMMER\\GLIMRBY.HLP");
 
-// The files in the build's bin directory that become those four.
+// The files of the build or the package that become those four.
 inline const QString kModuleBinary = QStringLiteral("glimmerby");
 inline const QString kSampleSaverBinary = QStringLiteral("starfield");
 inline const QString kSelectionBinary = QStringLiteral("glimmerby-select");
 inline const QString kHelpFileSource = QStringLiteral("GLIMRBY.HLP");
+// The program that the desktop savers' modules hand over to.
+inline const QString kDesktopSaverHost = QStringLiteral("glimmerby-hack");
 
 }  // namespace install

@@ -12,6 +12,8 @@ QString word(Outcome outcome) {
       return QStringLiteral("created");
     case Outcome::Replaced:
       return QStringLiteral("replaced");
+    case Outcome::Removed:
+      return QStringLiteral("removed");
     case Outcome::Kept:
       break;
   }

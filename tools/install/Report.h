@@ -4,9 +4,9 @@
 
 namespace install {
 
-enum class Outcome { Created, Replaced, Kept };
+enum class Outcome { Created, Replaced, Removed, Kept };
 
-// Prints "created WHAT", "replaced WHAT" or "kept WHAT".
+// Prints "created WHAT", "replaced WHAT", "removed WHAT" or "kept WHAT".
 void report(Outcome outcome, const QString& what);
 
 }  // namespace install

@@ -1,6 +1,8 @@
-// glimmerby-install [--root DIR]: lays out drive C: for Glimmerby. Never
-// overwrites an existing database or INI entry, so it can be run again at
-// any time; a second run of the same build changes nothing.
+// glimmerby-install [--root DIR] [--desktop-savers DIR]
+// [--desktop-saver-configs DIR]: lays out drive C: for Glimmerby and gives
+// each of the desktop's own savers a module. Never overwrites an existing
+// database or INI entry, so it can be run again at any time; a second run of
+// the same build changes nothing while the same savers are installed.
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -8,6 +10,7 @@
 #include <exception>
 
 #include "platform/system/Drive.h"
+#include "tools/install/DesktopSavers.h"
 #include "tools/install/DriveLayout.h"
 #include "tools/install/Install.h"
 #include "tools/install/Report.h"
@@ -35,7 +38,15 @@ int main(int argc, char** argv) {
   const QCommandLineOption rootOption(QStringLiteral("root"),
                                       QStringLiteral("Host directory used as drive C: (created when missing)."),
                                       QStringLiteral("DIR"));
-  parser.addOption(rootOption);
+  const QCommandLineOption saversOption(QStringLiteral("desktop-savers"),
+                                        QStringLiteral("Where the desktop's own savers are (default ") +
+                                            install::kDesktopSaverDir + QStringLiteral(")."),
+                                        QStringLiteral("DIR"), install::kDesktopSaverDir);
+  const QCommandLineOption configsOption(QStringLiteral("desktop-saver-configs"),
+                                         QStringLiteral("Where their description files are (default ") +
+                                             install::kDesktopSaverConfigDir + QStringLiteral(")."),
+                                         QStringLiteral("DIR"), install::kDesktopSaverConfigDir);
+  parser.addOptions({rootOption, saversOption, configsOption});
   parser.process(app);
   if (!parser.positionalArguments().isEmpty())
     return fail(QStringLiteral("unexpected argument ") + parser.positionalArguments().first());
@@ -44,7 +55,8 @@ int main(int argc, char** argv) {
     const QString root = chooseRoot(parser, rootOption);
     install::report(install::ensureHostDirectory(root), QStringLiteral("C:\\ at ") + root);
     platform::setDriveRoot(root);
-    install::installAll(QCoreApplication::applicationDirPath());
+    install::installAll({QCoreApplication::applicationDirPath(), parser.value(saversOption),
+                         parser.value(configsOption)});
   } catch (const std::exception& e) {
     return fail(QString::fromStdString(e.what()));
   }

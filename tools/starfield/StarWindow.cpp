@@ -9,8 +9,6 @@ namespace {
 
 constexpr int kStarCount = 300;
 constexpr int kFrameMs = 50;
-// Pointer jitter below this many pixels is not a passer-by.
-constexpr int kMoveTolerance = 4;
 
 }  // namespace
 
@@ -53,10 +51,5 @@ void StarWindow::keyPressEvent(QKeyEvent*) { close(); }
 void StarWindow::mousePressEvent(QMouseEvent*) { close(); }
 
 void StarWindow::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint where = event->globalPosition().toPoint();
-  if (!pointerOrigin_) {
-    pointerOrigin_ = where;
-    return;
-  }
-  if ((where - *pointerOrigin_).manhattanLength() > kMoveTolerance) close();
+  if (pointer_.movedAway(event->globalPosition().toPoint())) close();
 }

@@ -1,11 +1,10 @@
 #pragma once
 // The saver's window: black, frameless, covering one screen, with the star
 // field moving on a 50 ms timer. Any key, click or real mouse movement ends it.
-#include <QPoint>
 #include <QTimer>
 #include <QWidget>
-#include <optional>
 
+#include "tools/common/PointerTravel.h"
 #include "tools/starfield/StarField.h"
 
 class StarWindow : public QWidget {
@@ -27,6 +26,5 @@ class StarWindow : public QWidget {
  private:
   QTimer timer_;
   StarField field_;
-  // The pointer's place when it was first seen; moving away from it ends the saver.
-  std::optional<QPoint> pointerOrigin_;
+  PointerTravel pointer_;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // The previous-instance test, answered as set.
-#include "platform/system/InstanceGuard.h"
+#include "platform/desktop/InstanceGuard.h"
 
 namespace platform {
 

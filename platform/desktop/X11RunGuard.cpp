@@ -1,0 +1,102 @@
+#include <xcb/xcb.h>
+
+#include <QGuiApplication>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "platform/desktop/InstanceGuard.h"
+#include "platform/system/RunLockFile.h"
+
+namespace platform {
+
+namespace {
+
+// GLIMMERBY_RUN: a run of the saver is up on this display while a client owns
+// this selection. The X server drops the ownership when the owner's
+// connection goes, so a crashed run leaves nothing stale. glimmerby-idle asks
+// for the same owner to tell whether a run is up: keep the name.
+constexpr char kRunSelection[] = "GLIMMERBY_RUN";
+
+xcb_connection_t* x11Connection() {
+  if (!qGuiApp) return nullptr;
+  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  return x11 ? x11->connection() : nullptr;
+}
+
+std::optional<xcb_atom_t> internAtom(xcb_connection_t* connection, const char* name) {
+  const auto cookie = xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+  if (!reply) return std::nullopt;
+  const xcb_atom_t atom = reply->atom;
+  std::free(reply);
+  return atom;
+}
+
+std::optional<xcb_window_t> selectionOwner(xcb_connection_t* connection, xcb_atom_t selection) {
+  xcb_get_selection_owner_reply_t* reply =
+      xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
+  if (!reply) return std::nullopt;
+  const xcb_window_t owner = reply->owner;
+  std::free(reply);
+  return owner;
+}
+
+class X11RunGuard : public InstanceGuard {
+ public:
+  // The claim goes with the guard: destroying the owner window ends the
+  // ownership at once.
+  ~X11RunGuard() override {
+    xcb_connection_t* connection = x11Connection();
+    if (window_ == XCB_NONE || !connection) return;
+    xcb_destroy_window(connection, window_);
+    xcb_flush(connection);
+  }
+
+  bool previousInstance() override {
+    if (!checked_) {
+      checked_ = true;
+      xcb_connection_t* connection = x11Connection();
+      previous_ = connection ? claimSelection(connection) : claimLockFile();
+    }
+    return previous_;
+  }
+
+ private:
+  // Looking for an owner and becoming it happen under a server grab, so that
+  // two runs starting at once cannot both find the selection free. A
+  // selection that cannot be asked about tells nothing: this run goes first.
+  bool claimSelection(xcb_connection_t* connection) {
+    const std::optional<xcb_atom_t> selection = internAtom(connection, kRunSelection);
+    if (!selection) return false;
+    xcb_grab_server(connection);
+    const std::optional<xcb_window_t> owner = selectionOwner(connection, *selection);
+    const bool taken = owner && *owner != XCB_NONE;
+    if (owner && !taken) {
+      const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+      window_ = xcb_generate_id(connection);
+      xcb_create_window(connection, XCB_COPY_FROM_PARENT, window_, root, -1, -1, 1, 1, 0,
+                        XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+      xcb_set_selection_owner(connection, window_, *selection, XCB_CURRENT_TIME);
+    }
+    xcb_ungrab_server(connection);
+    xcb_flush(connection);
+    return taken;
+  }
+
+  bool claimLockFile() {
+    lockFile_.emplace(qEnvironmentVariable("DISPLAY"));
+    return lockFile_->claim() == RunLockFile::Claim::HeldElsewhere;
+  }
+
+  bool checked_ = false;
+  bool previous_ = false;
+  xcb_window_t window_ = XCB_NONE;
+  std::optional<RunLockFile> lockFile_;
+};
+
+}  // namespace
+
+std::unique_ptr<InstanceGuard> makeX11RunGuard() { return std::make_unique<X11RunGuard>(); }
+
+}  // namespace platform

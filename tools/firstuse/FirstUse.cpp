@@ -1,0 +1,59 @@
+#include "tools/firstuse/FirstUse.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include "platform/system/Drive.h"
+
+namespace firstuse {
+
+namespace {
+
+constexpr int kInstallTimeoutMs = 120000;
+const QString kInstaller = QStringLiteral("glimmerby-install");
+const QString kModule = platform::kWindowsDir + QStringLiteral("\\GLIMRBY.SCR");
+
+std::optional<QString> existingModule() {
+  const std::optional<QString> module = platform::toHostPath(kModule);
+  if (!module || !QFileInfo(*module).isFile()) return std::nullopt;
+  return module;
+}
+
+QString findInstaller() {
+  const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(kInstaller);
+  if (QFileInfo(beside).isExecutable()) return beside;
+  return QStandardPaths::findExecutable(kInstaller);
+}
+
+// Runs the installer on the drive this program uses; an empty text when it
+// ran to a good end, else what it said.
+QString runInstaller() {
+  const QString installer = findInstaller();
+  if (installer.isEmpty()) return kInstaller + QStringLiteral(" cannot be found.");
+  QProcess process;
+  process.setProcessChannelMode(QProcess::SeparateChannels);
+  process.start(installer, {QStringLiteral("--root"), platform::driveRoot()});
+  if (!process.waitForFinished(kInstallTimeoutMs)) {
+    process.kill();
+    process.waitForFinished();
+    return kInstaller + QStringLiteral(" did not finish: ") + process.errorString();
+  }
+  if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0) return QString();
+  const QString said = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+  return said.isEmpty() ? kInstaller + QStringLiteral(" failed.") : said;
+}
+
+}  // namespace
+
+std::optional<QString> moduleOnDrive(QString* error) {
+  if (std::optional<QString> module = existingModule()) return module;
+  const QString failure = runInstaller();
+  if (std::optional<QString> module = existingModule()) return module;
+  *error = failure.isEmpty() ? kModule + QStringLiteral(" is still missing after the installation.") : failure;
+  return std::nullopt;
+}
+
+}  // namespace firstuse
