@@ -188,17 +188,23 @@ TEST_F(DBAddTest, AFailedStoreIsReportedAndLeavesTableAndListAsTheyWere) {
   EXPECT_EQ(ListTexts(), (QStringList{"keep me", "other"}));
 }
 
-TEST_F(DBAddTest, CancelClosesWithoutWritingAndEscPressesIt) {
+TEST_F(DBAddTest, EnterInTheTextPressesOkAndEscCancelsWithoutWriting) {
   drive.sayings({QStringLiteral("x")});
   OpenEditor("Sayings");
-  configWindows.dbForm.btnAddNewClick();
-  EntryEditor().setCaption(QStringLiteral("Text1"), QStringLiteral("never stored"));
-  EntryEditor().window()->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(EntryEditor().window()));
-  EntryEditor().setFocusTo(QStringLiteral("Text1"));
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  const auto press = [this](const QString& text, Qt::Key key) {
+    configWindows.dbForm.btnAddNewClick();
+    EntryEditor().window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(EntryEditor().window()));
+    EntryEditor().setFocusTo(QStringLiteral("Text1"));
+    EntryEditor().setCaption(QStringLiteral("Text1"), text);
+    QTest::keyClick(QApplication::focusWidget(), key);
+  };
+  press(QStringLiteral("never stored"), Qt::Key_Escape);
   EXPECT_FALSE(EntryEditor().loaded());
   EXPECT_EQ(Rows(QStringLiteral("Sayings")), (QStringList{"1 x"}));
+  press(QStringLiteral("stored"), Qt::Key_Return);
+  EXPECT_FALSE(EntryEditor().loaded());
+  EXPECT_EQ(Rows(QStringLiteral("Sayings")), (QStringList{"1 x", "2 stored"}));
 }
 
 }  // namespace
