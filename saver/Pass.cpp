@@ -30,6 +30,7 @@ platform::FormDesign Design() {
   design.caption = QStringLiteral("Password");
   design.width = 3840;
   design.height = 1710;
+  design.helpContext = 2;
   return design;
 }
 

@@ -28,7 +28,7 @@ namespace platform {
 // A Menu row without a parent is a menu of the window's menu bar; one whose
 // parent is a menu is an item of it, a separator when its caption is "-".
 enum class ControlKind {
-  Label, Button, TextBox, Panel, Picture, Timer, Data, ComboBox, CheckBox, OptionButton, Line, Menu,
+  Label, Button, TextBox, Panel, Picture, Timer, Data, ComboBox, CheckBox, OptionButton, Line, Menu, ListBox,
 };
 enum class Align { Left, Right, Center };
 enum class Border { None, FixedSingle, Thin };
@@ -37,6 +37,7 @@ struct FontSpec {
   QString family = QStringLiteral("MS Sans Serif");
   double points = 8.25;
   bool bold = true;
+  bool italic = false;
 };
 
 // The font a design names. "MS Sans Serif" becomes a sans-serif with Arial's
@@ -63,13 +64,16 @@ struct ControlDesign {
   bool isDefault = false;  // Enter presses it
   bool isCancel = false;   // Esc presses it
   int maxLength = 0;       // text box; 0: no limit
-  bool multiLine = false;  // text box, with a vertical scroll bar
+  bool multiLine = false;  // text box
+  bool scrollBar = true;   // multi-line text box: a vertical scroll bar
   bool password = false;   // text box shows '*'
   Align align = Align::Left;
   bool transparent = false;
   bool autoSize = false;   // label sizes itself to its caption
   QColor backColor;        // invalid: the toolkit's default
   QColor borderColor;      // line: its colour
+  QColor foreColor;        // label text; invalid: the toolkit's default
+  bool sorted = false;     // list box: keeps its items in alphabetical order
   int interval = 0;        // timer, ms
   bool enabled = true;     // timer Enabled
   QString recordSource;    // data control: the table it pages through
@@ -87,6 +91,7 @@ struct FormDesign {
   FontSpec font;
   bool keyPreview = false;  // keys reach the window's key handler first
   bool maximized = false;   // covers the whole screen
+  int helpContext = 0;      // F1 opens this topic of the application's help file; 0: none
 };
 
 class Form {
@@ -129,6 +134,10 @@ class Form {
   // A menu or menu item of the design table by name. Throws std::logic_error
   // for an unknown name.
   QAction* menuItem(const QString& name);
+
+  // The window's caption (touch-loading).
+  void setWindowCaption(const QString& text);
+  QString windowCaption();
 
   // Window geometry and colour, in twips (touch-loading).
   int left();

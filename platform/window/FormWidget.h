@@ -3,7 +3,8 @@
 // Form's handlers (through guarded()), gives the window key preview, and
 // routes Enter and Esc to the default and cancel buttons as a classic form
 // does, Enter in a multi-line box included. Presses on labels, panels and picture boxes reach mouseDown, since
-// those controls leave mouse presses to the window.
+// those controls leave mouse presses to the window. F1 in a window with a help
+// context opens that topic of the application's help file, when one is set.
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
@@ -17,7 +18,7 @@ class Form;
 
 class FormWidget : public QWidget {
  public:
-  FormWidget(Form& form, bool keyPreview, bool thinBorder);
+  FormWidget(Form& form, bool keyPreview, bool thinBorder, int helpContext);
 
   // A window being destroyed after Unload passes nothing on any more.
   void detach() { form_ = nullptr; }
@@ -42,6 +43,8 @@ class FormWidget : public QWidget {
   // true when the key is used up here.
   bool handleKey(QObject* receiver, QKeyEvent* event);
   bool routeEnterOrEscape(QKeyEvent* event);
+  // True when F1 opened the window's help topic.
+  bool showHelp(QKeyEvent* event);
   bool press(QPushButton* button);
   QPoint inClient(QMouseEvent* event) const;
   void forward(const std::function<void(Form&)>& call);
@@ -49,6 +52,7 @@ class FormWidget : public QWidget {
   Form* form_;
   bool keyPreview_;
   bool thinBorder_;
+  int helpContext_;
   QPointer<QPushButton> defaultButton_;
   QPointer<QPushButton> cancelButton_;
   QPointer<QWidget> client_;

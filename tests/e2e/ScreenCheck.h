@@ -3,6 +3,8 @@
 // the colour of the blank screen around it.
 #include <QImage>
 #include <QList>
+#include <QRect>
+#include <gtest/gtest.h>
 #include <optional>
 
 namespace e2e {
@@ -30,5 +32,9 @@ std::optional<Band> stripWithText(const QImage& screen, int minTextPixels);
 
 // True for the blank screen's colours, palette entries 1 to 14.
 bool isBlankScreenColour(QRgb colour);
+
+// An ordinary window drawn where it stands: mostly its light face, with dark
+// text on it, and not the black of an empty screen behind.
+testing::AssertionResult drawnWithText(const QImage& screen, const QRect& window);
 
 }  // namespace e2e
