@@ -66,11 +66,6 @@ platform::Form& Window(const char* name) { return platform::form(QString::fromLa
 
 // The windows that come with later parts of the dialog are opened once they
 // are part of the program.
-platform::Form* WindowIfPresent(const char* name) {
-  const QString windowName = QString::fromLatin1(name);
-  return platform::isRegistered(windowName) ? &platform::form(windowName) : nullptr;
-}
-
 }  // namespace
 
 Config::Config() : Form(QStringLiteral("Config"), ConfigDesign(), ConfigControls()) {}
@@ -219,10 +214,9 @@ void Config::personalDBClick() { OpenEditor(QStringLiteral("Personal")); }
 
 void Config::OpenEditor(const QString& table) {
   run.EditTable = table;
-  platform::Form* editor = WindowIfPresent("DBForm");
-  if (!editor) return;
-  editor->unload();
-  editor->load();
+  platform::Form& editor = Window("DBForm");
+  editor.unload();
+  editor.load();
 }
 
 void Config::combo1Click() {
@@ -277,7 +271,7 @@ void Config::helpSearchClick() {
 }
 
 void Config::aboutClick() {
-  if (platform::Form* about = WindowIfPresent("AboutIt")) about->load();
+  Window("AboutIt").load();
 }
 
 void Config::testClick() {

@@ -63,6 +63,7 @@ platform::FormDesign ConfigDesign() {
   design.minButton = true;
   design.width = 8400;
   design.height = 5130;
+  design.helpContext = 1;
   return design;
 }
 

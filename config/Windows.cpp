@@ -2,6 +2,11 @@
 
 namespace glim {
 
-ConfigWindows::ConfigWindows() { platform::registerForm(config); }
+ConfigWindows::ConfigWindows() {
+  platform::registerForm(config);
+  platform::registerForm(dbForm);
+  platform::registerForm(dbAdd);
+  platform::registerForm(aboutIt);
+}
 
 }  // namespace glim

@@ -1,5 +1,8 @@
 #pragma once
+#include "config/AboutIt.h"
 #include "config/Config.h"
+#include "config/DBAdd.h"
+#include "config/DBForm.h"
 
 namespace glim {
 
@@ -9,6 +12,9 @@ struct ConfigWindows {
   ConfigWindows();
 
   Config config;
+  DBForm dbForm;
+  DBAdd dbAdd;
+  AboutIt aboutIt;
 };
 
 }  // namespace glim

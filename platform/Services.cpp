@@ -3,6 +3,10 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/system/Drive.h"
+#include "platform/system/Launch.h"
+#include "platform/system/System.h"
+
 namespace platform {
 
 namespace {
@@ -16,6 +20,13 @@ bool complete(const Services& set) {
   return set.messageBoxes && set.beeper && set.pointer && set.random && set.clock && set.instance && set.keys &&
          set.windows && set.monitors && set.starter && set.programEnd && set.inputLock &&
          set.help;
+}
+
+// OpenWithShell on a ".HLP" file: the help viewer in force opens its contents.
+int openHelpFile(const QString& hostPath) {
+  const std::optional<QString> windowsPath = toWindowsPath(hostPath);
+  if (!windowsPath) return kFileNotFound;
+  return services().help->winHelp(nullptr, *windowsPath, HELP_CONTENTS, {}) ? kStarted : kBadFormat;
 }
 
 }  // namespace
@@ -35,6 +46,7 @@ Services realServices() {
   set.programEnd = makeEventLoopEnd();
   set.inputLock = makeX11InputLock();
   set.help = makeHelpWindowViewer();
+  setHelpViewer(openHelpFile);
   return set;
 }
 

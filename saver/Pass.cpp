@@ -31,6 +31,7 @@ platform::FormDesign Design() {
   design.width = 3840;
   design.height = 1710;
   design.role = platform::WindowRole::Dialog;
+  design.helpContext = 2;
   return design;
 }
 

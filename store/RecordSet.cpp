@@ -218,6 +218,18 @@ void RecordSet::cancelUpdate() {
   editMode_ = EditMode::None;
 }
 
+void RecordSet::numberRows(const QString& field) {
+  cancelUpdate();
+  const QString table = sql::quoted(table_);
+  const QString column = sql::quoted(columnName(field));
+  sql::execute(db_.sqlite(),
+               QStringLiteral("UPDATE %1 SET %2 = numbered.n FROM "
+                              "(SELECT rowid AS r, row_number() OVER (ORDER BY rowid) AS n FROM %1) AS numbered "
+                              "WHERE %1.rowid = numbered.r AND %1.%2 IS NOT numbered.n")
+                   .arg(table, column));
+  if (hasCurrent()) fetch({QStringLiteral("rowid = ?1"), {*current_}}, Direction::Forward);
+}
+
 void RecordSet::deleteRow() {
   requireCurrent();
   cancelUpdate();

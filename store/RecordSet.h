@@ -70,6 +70,11 @@ class RecordSet {
   // Cancels a pending Edit or AddNew.
   void cancelUpdate();
   bool editPending() const { return editMode_ != EditMode::None; }
+  // Renumbering as one statement: sets the field of every row to 1, 2, ... n
+  // in natural order, writing only the rows whose value differs. A pending
+  // Edit or AddNew is dropped; the current row stays and is read again.
+  void numberRows(const QString& field);
+
   // Deletes the current row (none throws); there is no current row afterwards
   // until a move, and moveNext goes to the row after the deleted one.
   void deleteRow();

@@ -4,6 +4,7 @@ set(GLIMMERBY_PACKAGE_DIR ${CMAKE_BINARY_DIR}/package)
 # with a plain add_test so that listing the tests never starts an X server.
 add_executable(e2e_tests
   ${CMAKE_CURRENT_LIST_DIR}/e2e/main.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/ConfigDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/Desktop.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/SaverDrive.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/SaverRun.cpp
@@ -19,6 +20,7 @@ add_executable(e2e_tests
   ${CMAKE_CURRENT_LIST_DIR}/e2e/WindowManagerSession.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/DesktopHelpersTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/ConfigDialogTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/ConfigWindowsRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/DesktopRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/DesktopSaverRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/PackageRunTest.cpp
@@ -35,7 +37,8 @@ target_compile_definitions(e2e_tests PRIVATE
   GLIM_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
   GLIM_E2E_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}"
   GLIM_PACKAGE_DIR="${GLIMMERBY_PACKAGE_DIR}")
-add_dependencies(e2e_tests glimmerby glimmerby-install glimmerby-idle starfield glimmerby-hack e2e-desktop-window)
+add_dependencies(e2e_tests glimmerby glimmerby-install glimmerby-idle starfield glimmerby-hack glimmerby-select
+  glimmerby-help e2e-desktop-window)
 
 # Another program's window on the desktop, for the runs to cover.
 add_executable(e2e-desktop-window ${CMAKE_CURRENT_LIST_DIR}/e2e/DesktopWindowMain.cpp)

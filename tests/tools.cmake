@@ -20,5 +20,6 @@ glim_test(tools_tests
     ${CMAKE_SOURCE_DIR}/tools/starfield/StarWindow.cpp
   LIBS glim_store glim_install glim_hack Qt6::Widgets
 )
-add_dependencies(tools_tests glimmerby-install starfield glimmerby glimmerby-hack glimmerby-settings glimmerby-idle)
+add_dependencies(tools_tests glimmerby-install starfield glimmerby glimmerby-hack glimmerby-settings glimmerby-idle
+  glimmerby-select glimmerby-help)
 target_compile_definitions(tools_tests PRIVATE GLIM_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")

@@ -23,6 +23,7 @@ enum StartCode : int {
   kPathNotFound = 3,
   kNoAssociation = 31,
   kNotExecutable = 11,
+  kBadFormat = 11,  // the file is not one its program can open
   kStarted = 33,  // any value of 32 or more means started
 };
 

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
+#include <string>
 
 namespace platform {
 
@@ -101,6 +103,60 @@ void MultiLineTextBox::insertFromMimeData(const QMimeData* source) {
   cursor.insertText(source->text().left(space));
   setTextCursor(cursor);
   ensureCursorVisible();
+}
+
+// Every item is one line of text in the list's font, so one item's height is
+// every item's, and a long list is laid out without measuring each item.
+ListBox::ListBox(QWidget* parent, bool sorted) : QListWidget(parent), sorted_(sorted) {
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setUniformItemSizes(true);
+}
+
+int ListBox::addText(const QString& text) {
+  int at = count();
+  if (sorted_) {
+    // The first position whose text sorts after the new one.
+    int low = 0;
+    while (low < at) {
+      const int middle = (low + at) / 2;
+      if (QString::compare(item(middle)->text(), text, Qt::CaseInsensitive) <= 0) {
+        low = middle + 1;
+      } else {
+        at = middle;
+      }
+    }
+  }
+  insertItem(at, text);
+  return at;
+}
+
+// The texts already listed come first among equal ones, then the new ones in
+// their order, as one AddItem after the other would have them.
+void ListBox::addTexts(const QStringList& texts) {
+  if (!sorted_) return addItems(texts);
+  QStringList all;
+  all.reserve(count() + texts.size());
+  for (int i = 0; i < count(); ++i) all << textAt(i);
+  all += texts;
+  std::stable_sort(all.begin(), all.end(),
+                   [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+  clear();
+  addItems(all);
+}
+
+void ListBox::removeAt(int index) {
+  if (index < 0 || index >= count()) throw std::out_of_range("no list item at position " + std::to_string(index));
+  delete takeItem(index);
+}
+
+QString ListBox::textAt(int index) const {
+  const QListWidgetItem* found = item(index);
+  return found ? found->text() : QString();
+}
+
+bool ListBox::isSelectedAt(int index) const {
+  const QListWidgetItem* found = item(index);
+  return found && found->isSelected();
 }
 
 Panel3D::Panel3D(QWidget* parent) : QFrame(parent) {

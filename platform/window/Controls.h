@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFrame>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QWidget>
@@ -60,6 +61,27 @@ class MultiLineTextBox : public QPlainTextEdit {
   int room() const;
 
   int maxLength_ = 0;
+};
+
+// A list box with one selection. A sorted one keeps its items in
+// alphabetical order, ignoring letter case, as the classic sorted list does;
+// equal texts stay in the order they were added.
+class ListBox : public QListWidget {
+  Q_OBJECT
+ public:
+  ListBox(QWidget* parent, bool sorted);
+  // AddItem: at the end, or in its place when sorted; returns its position.
+  int addText(const QString& text);
+  // AddItem for each text in turn, in one step.
+  void addTexts(const QStringList& texts);
+  // RemoveItem: the item at a position; a position outside the list throws
+  // std::out_of_range.
+  void removeAt(int index);
+  QString textAt(int index) const;
+  bool isSelectedAt(int index) const;
+
+ private:
+  bool sorted_;
 };
 
 // A bevelled 3-D panel that holds other controls. Around a text box that

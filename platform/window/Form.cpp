@@ -72,6 +72,7 @@ QFont fontFor(const FontSpec& design) {
   }
   font.setPointSizeF(design.points);
   font.setBold(design.bold);
+  font.setItalic(design.italic);
   return font;
 }
 
@@ -115,12 +116,18 @@ QLabel* makeLabel(QWidget* parent, const ControlDesign& design) {
   label->setAlignment(alignmentFor(design.align));
   label->setWordWrap(!design.autoSize);
   if (!design.transparent) fillBackground(label, QPalette::Window, design.backColor);
+  if (design.foreColor.isValid()) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, design.foreColor);
+    label->setPalette(palette);
+  }
   return label;
 }
 
 QWidget* makeTextBox(QWidget* parent, const ControlDesign& design) {
   if (design.multiLine) {
     auto* box = new MultiLineTextBox(parent);
+    if (!design.scrollBar) box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setMaxLength(design.maxLength);
     box->setText(design.caption);
     fillBackground(box, QPalette::Base, design.backColor);
@@ -179,6 +186,8 @@ QWidget* makeWidget(QWidget* parent, const ControlDesign& design) {
     }
     case ControlKind::Line:
       return new LineControl(parent, design.borderColor.isValid() ? design.borderColor : QColor(Qt::black));
+    case ControlKind::ListBox:
+      return new ListBox(parent, design.sorted);
     case ControlKind::Timer:
     case ControlKind::Menu:
       break;
@@ -213,6 +222,7 @@ bool takesFocus(const ControlDesign& design) {
     case ControlKind::ComboBox:
     case ControlKind::CheckBox:
     case ControlKind::OptionButton:
+    case ControlKind::ListBox:
       return true;
     default:
       return false;
@@ -287,8 +297,8 @@ void Form::tearDown() {
 
 void Form::build() {
   const bool ownFrame = runsTheSaver(design_.role) && design_.border == Border::FixedSingle;
-  auto widget =
-      std::make_unique<FormWidget>(*this, design_.keyPreview, design_.border == Border::Thin || ownFrame);
+  auto widget = std::make_unique<FormWidget>(*this, design_.keyPreview, design_.border == Border::Thin || ownFrame,
+                                             design_.helpContext);
   widget->setObjectName(name_);
   widget->setWindowFlags(windowFlagsFor(design_));
   widget->setWindowTitle(design_.caption);
@@ -557,6 +567,10 @@ Form::Rect& Form::controlRect(const QString& name) {
   return b.geometry[name] = {pixelsToTwipsX(px.x()), pixelsToTwipsY(px.y()), pixelsToTwipsX(px.width()),
                              pixelsToTwipsY(px.height())};
 }
+
+void Form::setWindowCaption(const QString& text) { window()->setWindowTitle(text); }
+
+QString Form::windowCaption() { return window()->windowTitle(); }
 
 int Form::left() { return built().window.left; }
 int Form::top() { return built().window.top; }

@@ -29,7 +29,7 @@ namespace platform {
 // A Menu row without a parent is a menu of the window's menu bar; one whose
 // parent is a menu is an item of it, a separator when its caption is "-".
 enum class ControlKind {
-  Label, Button, TextBox, Panel, Picture, Timer, Data, ComboBox, CheckBox, OptionButton, Line, Menu,
+  Label, Button, TextBox, Panel, Picture, Timer, Data, ComboBox, CheckBox, OptionButton, Line, Menu, ListBox,
 };
 enum class Align { Left, Right, Center };
 enum class Border { None, FixedSingle, Thin };
@@ -38,6 +38,7 @@ struct FontSpec {
   QString family = QStringLiteral("MS Sans Serif");
   double points = 8.25;
   bool bold = true;
+  bool italic = false;
 };
 
 // The font a design names. "MS Sans Serif" becomes a sans-serif with Arial's
@@ -64,13 +65,16 @@ struct ControlDesign {
   bool isDefault = false;  // Enter presses it
   bool isCancel = false;   // Esc presses it
   int maxLength = 0;       // text box; 0: no limit
-  bool multiLine = false;  // text box, with a vertical scroll bar
+  bool multiLine = false;  // text box
+  bool scrollBar = true;   // multi-line text box: a vertical scroll bar
   bool password = false;   // text box shows '*'
   Align align = Align::Left;
   bool transparent = false;
   bool autoSize = false;   // label sizes itself to its caption
   QColor backColor;        // invalid: the toolkit's default
   QColor borderColor;      // line: its colour
+  QColor foreColor;        // label text; invalid: the toolkit's default
+  bool sorted = false;     // list box: keeps its items in alphabetical order
   int interval = 0;        // timer, ms
   bool enabled = true;     // timer Enabled
   QString recordSource;    // data control: the table it pages through
@@ -88,6 +92,7 @@ struct FormDesign {
   FontSpec font;
   bool keyPreview = false;  // keys reach the window's key handler first
   bool maximized = false;   // covers the whole desktop, every monitor
+  int helpContext = 0;      // F1 opens this topic of the application's help file; 0: none
   // What the window is to the desktop. A window of the running saver has no
   // frame from a window manager: one with a caption and a fixed single border
   // shows the caption in a title strip of its own above its client area,
@@ -135,6 +140,10 @@ class Form {
   // A menu or menu item of the design table by name. Throws std::logic_error
   // for an unknown name.
   QAction* menuItem(const QString& name);
+
+  // The window's caption (touch-loading).
+  void setWindowCaption(const QString& text);
+  QString windowCaption();
 
   // Window geometry and colour, in twips (touch-loading).
   int left();

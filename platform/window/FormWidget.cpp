@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/Services.h"
 #include "platform/window/Dispatch.h"
 #include "platform/window/Form.h"
 #include "platform/window/TitleStrip.h"
@@ -13,8 +14,8 @@
 
 namespace platform {
 
-FormWidget::FormWidget(Form& form, bool keyPreview, bool thinBorder)
-    : form_(&form), keyPreview_(keyPreview), thinBorder_(thinBorder) {
+FormWidget::FormWidget(Form& form, bool keyPreview, bool thinBorder, int helpContext)
+    : form_(&form), keyPreview_(keyPreview), thinBorder_(thinBorder), helpContext_(helpContext) {
   setMouseTracking(true);
 }
 
@@ -52,6 +53,7 @@ void FormWidget::watch(QObject* child) {
 bool FormWidget::handleKey(QObject* receiver, QKeyEvent* event) {
   QWidget* target = focusWidget() ? focusWidget() : this;
   if (receiver != target || !form_) return false;
+  if (showHelp(event)) return true;
   if (keyPreview_ || receiver == this) {
     event->ignore();
     forward([event](Form& form) { form.keyDown(event); });
@@ -75,6 +77,14 @@ bool FormWidget::routeEnterOrEscape(QKeyEvent* event) {
     default:
       return false;
   }
+}
+
+bool FormWidget::showHelp(QKeyEvent* event) {
+  if (event->key() != Qt::Key_F1 || event->modifiers() != Qt::NoModifier || helpContext_ <= 0) return false;
+  const QString helpFile = applicationHelpFile();
+  if (helpFile.isEmpty()) return false;
+  services().help->winHelp(this, helpFile, HELP_CONTEXT, {.context = helpContext_});
+  return true;
 }
 
 bool FormWidget::press(QPushButton* button) {

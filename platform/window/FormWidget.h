@@ -4,9 +4,10 @@
 // routes Enter and Esc to the default and cancel buttons as a classic form
 // does, Enter in a multi-line box included. Presses on labels, panels and
 // picture boxes reach mouseDown, since those controls leave mouse presses to
-// the window. A window without a frame from a window manager may draw a title
-// strip of its own above its client area; mouse positions are the client
-// area's.
+// the window. F1 in a window with a help context opens that topic of the
+// application's help file, when one is set. A window without a frame from a
+// window manager may draw a title strip of its own above its client area;
+// mouse positions are the client area's.
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
@@ -20,7 +21,7 @@ class Form;
 
 class FormWidget : public QWidget {
  public:
-  FormWidget(Form& form, bool keyPreview, bool thinBorder);
+  FormWidget(Form& form, bool keyPreview, bool thinBorder, int helpContext);
 
   // A window being destroyed after Unload passes nothing on any more.
   void detach() { form_ = nullptr; }
@@ -49,6 +50,8 @@ class FormWidget : public QWidget {
   // true when the key is used up here.
   bool handleKey(QObject* receiver, QKeyEvent* event);
   bool routeEnterOrEscape(QKeyEvent* event);
+  // True when F1 opened the window's help topic.
+  bool showHelp(QKeyEvent* event);
   bool press(QPushButton* button);
   QPoint inClient(QMouseEvent* event) const;
   void forward(const std::function<void(Form&)>& call);
@@ -58,6 +61,7 @@ class FormWidget : public QWidget {
   bool thinBorder_;
   QString titleStrip_;
   int titleStripHeight_ = 0;
+  int helpContext_;
   QPointer<QPushButton> defaultButton_;
   QPointer<QPushButton> cancelButton_;
   QPointer<QWidget> client_;

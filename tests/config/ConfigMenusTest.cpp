@@ -2,6 +2,7 @@
 // selection program, the help file, and the menu's Exit and About.
 #include <QAction>
 
+#include "platform/window/Controls.h"
 #include "tests/config/ConfigFixture.h"
 
 namespace {
@@ -109,32 +110,21 @@ TEST_F(ConfigMenusTest, ExitWritesWithoutWarningsOrTheInstallationCheck) {
   EXPECT_TRUE(fakes.programEnd->ended());
 }
 
-// Stand in for the list editor and the about box where the program has none
-// of its own yet.
-class StandIn : public platform::Form {
- public:
-  explicit StandIn(const char* name) : Form(QString::fromLatin1(name), platform::FormDesign{}, {}) {
-    if (!platform::isRegistered(this->name())) platform::registerForm(*this);
-  }
-  void formLoad() override { ++loads; }
-  int loads = 0;
-};
-
 TEST_F(ConfigMenusTest, TheListEditorOpensAfreshOnItsTableAndAboutLoadsTheAboutBox) {
-  StandIn editor("DBForm");
-  StandIn about("AboutIt");
+  drive.sayings({QStringLiteral("A quote")});
+  drive.personal({QStringLiteral("A message")});
   config.load();
   config.quipDBClick();
   EXPECT_EQ(glim::run.EditTable, QStringLiteral("Sayings"));
-  EXPECT_TRUE(Window("DBForm").loaded());
+  platform::Form& editor = Window("DBForm");
+  EXPECT_EQ(editor.windowCaption(), QStringLiteral("Quote Data"));
   config.personalDBClick();
   EXPECT_EQ(glim::run.EditTable, QStringLiteral("Personal"));
-  EXPECT_TRUE(Window("DBForm").loaded());
-  if (&Window("DBForm") == &editor) {
-    EXPECT_EQ(editor.loads, 2) << "closed and loaded again";
-  }
+  EXPECT_EQ(editor.windowCaption(), QStringLiteral("Personal Message Data"));
+  EXPECT_EQ(editor.control<platform::ListBox>(QStringLiteral("List1"))->textAt(0), QStringLiteral("A message"));
   Choose("About");
-  EXPECT_TRUE(Window("AboutIt").loaded());
+  EXPECT_TRUE(Window("AboutIt").window()->isVisible());
+  EXPECT_TRUE(Shown().empty());
   EXPECT_FALSE(fakes.programEnd->ended());
 }
 

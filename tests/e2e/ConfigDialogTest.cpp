@@ -6,71 +6,13 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <QProcess>
-#include <memory>
 
+#include "tests/e2e/ConfigDialog.h"
 #include "tests/e2e/Desktop.h"
 #include "tests/e2e/Poll.h"
-#include "tests/e2e/SaverRun.h"
-#include "tests/e2e/SaverWindows.h"
-#include "tests/e2e/WindowManagerSession.h"
 
 namespace e2e {
 namespace {
-
-const QString kTitle = QStringLiteral("Glimmerby");
-constexpr int kClientWidthPx = 8400 / kTwipsPerPixel;
-constexpr int kClientHeightPx = 5130 / kTwipsPerPixel;
-const QRgb kDialogGrey = qRgb(192, 192, 192);
-
-// The dialog on the screen. Its twips start below the menu bar.
-struct Dialog {
-  QString id;
-  QRect place;
-  QPoint at(int xTwips, int yTwips) const {
-    const int menuBar = place.height() - kClientHeightPx;
-    return place.topLeft() + QPoint(xTwips / kTwipsPerPixel, menuBar + yTwips / kTwipsPerPixel);
-  }
-};
-
-// The process's one mapped window named "Glimmerby", once it shows.
-std::optional<Dialog> dialogOf(qint64 pid, int timeoutMs) {
-  std::optional<Dialog> dialog;
-  pollUntil(
-      [&] {
-        const QStringList shown = visibleWindowsOf(pid);
-        for (const QString& id : windowsNamed(kTitle)) {
-          const std::optional<QRect> place = geometryOf(id);
-          if (shown.contains(id) && place) dialog = Dialog{id, *place};
-        }
-        return dialog.has_value();
-      },
-      timeoutMs);
-  return dialog;
-}
-
-// The window with the keyboard focus: the active one under a window manager.
-QString focusedWindow(bool managed) {
-  QString id;
-  xdotool({managed ? QStringLiteral("getactivewindow") : QStringLiteral("getwindowfocus")}, &id);
-  return id.trimmed();
-}
-
-// The frame a window manager draws around the window: left, right, top,
-// bottom; empty without one.
-QList<int> frameExtents(const QString& id) {
-  QProcess xprop;
-  xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")});
-  xprop.waitForFinished(5000);
-  const QString output = QString::fromUtf8(xprop.readAllStandardOutput());
-  QList<int> extents;
-  if (!output.contains(QLatin1Char('='))) return extents;
-  for (const QString& part : output.section(QLatin1Char('='), 1).split(QLatin1Char(','))) extents << part.trimmed().toInt();
-  return extents;
-}
-
-bool typeText(const QString& text) {
-  return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
-}
 
 QVariantMap storedParams(const QString& databaseFile) {
   SQLite::Database db(databaseFile.toStdString(), SQLite::OPEN_READONLY);
@@ -83,46 +25,6 @@ QVariantMap storedParams(const QString& databaseFile) {
   values[QStringLiteral("QuipType")] = row.getColumn(3).getInt();
   return values;
 }
-
-class ConfigDialogRun : public SaverRun, public testing::WithParamInterface<bool> {
- protected:
-  void SetUp() override {
-    SaverRun::SetUp();
-    if (!managed()) return;
-    session_ = std::make_unique<WindowManagerSession>();
-    ASSERT_TRUE(session_->start()) << qPrintable(session_->error());
-  }
-  void TearDown() override {
-    SaverRun::TearDown();
-    session_.reset();
-  }
-  bool managed() const { return GetParam(); }
-  QString shot(const char* what) const {
-    return QStringLiteral(GLIM_E2E_OUTPUT_DIR "/e2e-config-%1-%2.png")
-        .arg(QLatin1String(what), managed() ? QStringLiteral("openbox") : QStringLiteral("bare"));
-  }
-  // The dialog once it is up, looked at: shown whole in its grey, and under
-  // the window manager framed and focused, at its own size.
-  Dialog open(QProcess& config) {
-    const std::optional<Dialog> dialog = dialogOf(config.processId(), 10000);
-    EXPECT_TRUE(dialog) << "no window named \"Glimmerby\"";
-    if (!dialog) return {};
-    EXPECT_EQ(dialog->place.width(), kClientWidthPx);
-    EXPECT_GT(dialog->place.height(), kClientHeightPx) << "a menu bar above the controls";
-    EXPECT_TRUE(pollUntil([&] { return grabScreen().pixel(dialog->at(1000, 1500)) == kDialogGrey; }, 5000))
-        << "the dialog is not painted";
-    if (managed()) {
-      EXPECT_TRUE(pollUntil([&] { return focusedWindow(true) == dialog->id; }, 5000)) << "the dialog has no focus";
-      const QList<int> frame = frameExtents(dialog->id);
-      EXPECT_EQ(frame.size(), 4);
-      EXPECT_GT(frame.value(2), 0) << "no title bar";
-    }
-    return *dialog;
-  }
-
- private:
-  std::unique_ptr<WindowManagerSession> session_;
-};
 
 TEST_P(ConfigDialogRun, SettingsChangedInTheDialogAreStoredByOk) {
   QProcess& config = startSaver({QStringLiteral("/c")});

@@ -65,6 +65,10 @@ bool xdotool(const QStringList& arguments, QString* output) {
   return result.ok;
 }
 
+bool typeText(const QString& text) {
+  return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
+}
+
 bool movePointer(int x, int y) {
   return xdotool({QStringLiteral("mousemove"), QString::number(x), QString::number(y)});
 }

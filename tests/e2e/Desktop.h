@@ -16,6 +16,10 @@ namespace e2e {
 // code 0. Its standard output goes to output when one is given.
 bool xdotool(const QStringList& arguments, QString* output = nullptr);
 
+// Types the text as real keys (XTEST) into whichever window has the focus,
+// as a person does.
+bool typeText(const QString& text);
+
 // Moves the pointer to (x, y) on the screen; false when xdotool failed.
 bool movePointer(int x, int y);
 

@@ -27,11 +27,6 @@ struct StoredMessage {
   QString from, when, message;
 };
 
-// Real keys (XTEST) to whichever window has the focus, as a passer-by types.
-bool typeText(const QString& text) {
-  return xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
-}
-
 bool pressKey(const QString& key) { return xdotool({QStringLiteral("key"), key}); }
 
 QList<StoredMessage> storedMessages(const QString& databaseFile) {

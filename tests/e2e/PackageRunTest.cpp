@@ -124,6 +124,10 @@ TEST_F(PackageRun, AFreshHomeIsLaidOutAndTheSaverRunsFromUsrBin) {
   EXPECT_EQ(contentOf(drive(QStringLiteral("WINDOWS/GLIMRBY.SCR"))), contentOf(QStringLiteral("/usr/bin/glimmerby")));
   EXPECT_EQ(contentOf(drive(QStringLiteral("WINDOWS/STARS.SCR"))),
             contentOf(QStringLiteral("/usr/lib/glimmerby/starfield")));
+  EXPECT_EQ(contentOf(drive(QStringLiteral("GLIMMER/INCLUDE.EXE"))),
+            contentOf(QStringLiteral("/usr/lib/glimmerby/glimmerby-select")));
+  EXPECT_EQ(contentOf(drive(QStringLiteral("GLIMMER/GLIMRBY.HLP"))),
+            contentOf(QStringLiteral("/usr/share/glimmerby/GLIMRBY.HLP")));
   const QString module = moduleDescribedAs(drive(QStringLiteral("WINDOWS")), kSaverName);
   ASSERT_FALSE(module.isEmpty()) << "no module for " << qPrintable(kSaverName);
   EXPECT_TRUE(contentOf(drive(QStringLiteral("WINDOWS/") + module)).contains(("exec '" + kHost + "' ").toUtf8()));

@@ -81,6 +81,16 @@ void setParamsOf(const QString& databaseFile, const ParamsEdit& edit) {
   if (update.exec() != 1) throw std::runtime_error("the Params row was not updated");
 }
 
+QStringList SaverDrive::numberedRows(const QString& table, const QString& field) const {
+  SQLite::Database db(databaseFile().toStdString(), SQLite::OPEN_READONLY);
+  SQLite::Statement rows(db, QStringLiteral("SELECT RecNum, \"%1\" FROM \"%2\" ORDER BY rowid").arg(field, table).toStdString());
+  QStringList found;
+  while (rows.executeStep())
+    found << QString::number(rows.getColumn(0).getInt()) + QLatin1Char(' ') +
+                 QString::fromStdString(rows.getColumn(1).getString());
+  return found;
+}
+
 QString SaverDrive::databaseFile() const { return root() + QStringLiteral("/GLIMMER/GLIMRBY.MDB"); }
 
 }  // namespace e2e

@@ -2,6 +2,7 @@
 // A drive C: of its own for one end-to-end run, laid out by the real
 // installation program, with the settings row edited in place.
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
 #include <utility>
@@ -22,6 +23,9 @@ class SaverDrive {
   enum class DesktopSavers { LeftOut, OfTheMachine };
   bool install(DesktopSavers savers = DesktopSavers::LeftOut);
   void setParams(const ParamsEdit& edit) const;
+  // The rows of a numbered table (Sayings, Personal, Savers) in natural order,
+  // each "RecNum text" with the text of the field named.
+  QStringList numberedRows(const QString& table, const QString& field) const;
 
   QString root() const { return dir_.path(); }
   QString databaseFile() const;

@@ -176,4 +176,20 @@ bool titleStripPainted(const QImage& screen, const QRect& area) {
   return pixelsOf(screen, strip, kTitleBlue) > all / 2 && light > 10;
 }
 
+testing::AssertionResult drawnWithText(const QImage& screen, const QRect& window) {
+  int light = 0;
+  int dark = 0;
+  for (int y = window.top(); y <= window.bottom(); ++y) {
+    for (int x = window.left(); x <= window.right(); ++x) {
+      const int grey = qGray(screen.pixel(x, y));
+      light += grey > 160 ? 1 : 0;
+      dark += grey < 80 ? 1 : 0;
+    }
+  }
+  const int area = window.width() * window.height();
+  if (light < area * 8 / 10) return testing::AssertionFailure() << light << " of " << area << " pixels light";
+  if (dark < 200) return testing::AssertionFailure() << "only " << dark << " dark pixels: no text";
+  return testing::AssertionSuccess();
+}
+
 }  // namespace e2e

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QList>
 #include <QRect>
+#include <gtest/gtest.h>
 #include <optional>
 
 namespace e2e {
@@ -68,5 +69,9 @@ bool greyWindowPainted(const QImage& screen, const QRect& area);
 
 // The dark blue title strip with its white caption along the top of the area.
 bool titleStripPainted(const QImage& screen, const QRect& area);
+
+// An ordinary window drawn where it stands: mostly its light face, with dark
+// text on it, and not the black of an empty screen behind.
+testing::AssertionResult drawnWithText(const QImage& screen, const QRect& window);
 
 }  // namespace e2e

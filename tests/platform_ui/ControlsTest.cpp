@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <stdexcept>
 
 #include "platform/window/Controls.h"
 
@@ -37,6 +38,30 @@ TEST(PictureBoxTest, PrintedTextStaysThroughRepaintsAndResizesUntilCleared) {
   EXPECT_FALSE(holds(box.grab().toImage(), QColor(255, 255, 0)));
   box.setBackColor(QColor(0, 0, 128));
   EXPECT_EQ(box.grab().toImage().pixelColor(10, 10), QColor(0, 0, 128));
+}
+
+TEST(ListBoxTest, ASortedListPutsEachTextInItsPlaceIgnoringLetterCase) {
+  platform::ListBox sorted(nullptr, true);
+  QStringList positions;
+  for (const char* text : {"pear", "Apple", "banana", "apple", "Cherry", ""}) {
+    positions << QString::number(sorted.addText(QString::fromLatin1(text)));
+  }
+  EXPECT_EQ(positions, (QStringList{"0", "0", "1", "1", "3", "0"}));
+  QStringList texts;
+  for (int i = 0; i < sorted.count(); ++i) texts << sorted.textAt(i);
+  // Equal texts, whatever their case, keep the order they came in.
+  EXPECT_EQ(texts, (QStringList{"", "Apple", "apple", "banana", "Cherry", "pear"}));
+
+  sorted.setCurrentRow(3);
+  EXPECT_TRUE(sorted.isSelectedAt(3));
+  EXPECT_FALSE(sorted.isSelectedAt(2));
+  sorted.removeAt(3);
+  EXPECT_EQ(sorted.textAt(3), QStringLiteral("Cherry"));
+  EXPECT_THROW(sorted.removeAt(5), std::out_of_range);
+
+  platform::ListBox plain(nullptr, false);
+  plain.addText(QStringLiteral("b"));
+  EXPECT_EQ(plain.addText(QStringLiteral("a")), 1);
 }
 
 }  // namespace

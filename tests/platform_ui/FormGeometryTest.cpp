@@ -169,6 +169,19 @@ TEST_F(FormGeometryTest, TheClassicSansSerifBecomesOneWithArialsWidthsAtItsPoint
   EXPECT_TRUE(inherited.bold());
 }
 
+TEST_F(FormGeometryTest, ALabelsColourAndItalicsComeFromTheDesign) {
+  auto label = control("Label2", ControlKind::Label, 0, 0, 3000, 600, "Glimmerby");
+  label.font = platform::FontSpec{QStringLiteral("MS Sans Serif"), 24, false, true};
+  label.foreColor = QColor(0, 0, 255);
+  TestForm form({label});
+  auto* shown = form.control<QLabel>(QStringLiteral("Label2"));
+  EXPECT_TRUE(shown->font().italic());
+  EXPECT_EQ(shown->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+  form.setWindowCaption(QStringLiteral("Edit a Quote"));
+  EXPECT_EQ(form.window()->windowTitle(), QStringLiteral("Edit a Quote"));
+  EXPECT_EQ(form.windowCaption(), QStringLiteral("Edit a Quote"));
+}
+
 TEST_F(FormGeometryTest, TheBackgroundColourFillsTheWindow) {
   TestForm form;
   EXPECT_EQ(form.backColor(), QColor(192, 192, 192));

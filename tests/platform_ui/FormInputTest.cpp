@@ -233,4 +233,33 @@ TEST_F(FormInputTest, AnErrorInAKeyOrClickHandlerIsReportedAndTheWindowGoesOn) {
   EXPECT_TRUE(form.loaded());
 }
 
+// F1 opens the window's topic of the application's help file; a window
+// without a help context, or a program without a help file, leaves F1 alone.
+TEST_F(FormInputTest, F1OpensTheWindowsHelpTopicWhenTheProgramNamesAHelpFile) {
+  platform::Fakes& fakes = platform::installFakes();
+  platform::FormDesign withHelp = dialogDesign(false);
+  withHelp.helpContext = 2;
+  TestForm helped(dialogControls(), withHelp);
+  open(helped);
+  press(helped, "Text1", Qt::Key_F1);
+  EXPECT_TRUE(fakes.help->calls.empty()) << "no help file named yet";
+
+  platform::setApplicationHelpFile(QStringLiteral("C:\\GLIMMER\\glimrby.hlp"));
+  press(helped, "MsgText", Qt::Key_F1);
+  ASSERT_EQ(fakes.help->calls.size(), 1u);
+  EXPECT_EQ(fakes.help->calls[0].helpFile, QStringLiteral("C:\\GLIMMER\\glimrby.hlp"));
+  EXPECT_EQ(fakes.help->calls[0].command, platform::HELP_CONTEXT);
+  EXPECT_EQ(fakes.help->calls[0].data.context, 2);
+  EXPECT_EQ(fakes.help->calls[0].owner, QStringLiteral("TestForm"));
+  EXPECT_EQ(helped.caption(QStringLiteral("MsgText")), QString());
+  helped.unload();
+
+  TestForm plain({control("Picture1", ControlKind::Picture, 0, 0, 300, 300)});
+  activate(plain);
+  QTest::keyClick(plain.window(), Qt::Key_F1);
+  EXPECT_EQ(fakes.help->calls.size(), 1u);
+  EXPECT_EQ(plain.keys, (std::vector<int>{Qt::Key_F1}));
+  platform::setApplicationHelpFile(QString());
+}
+
 }  // namespace

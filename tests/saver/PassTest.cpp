@@ -265,6 +265,16 @@ TEST_F(PassTest, EnterPressesOk) {
   EXPECT_TRUE(fakes.programEnd->ended());
 }
 
+TEST_F(PassTest, F1OpensTheHelpTopicOfThePasswordDialog) {
+  platform::setApplicationHelpFile(QStringLiteral("C:\\GLIMMER\\glimrby.hlp"));
+  Open(1);
+  QTest::keyClick(Text1(), Qt::Key_F1);
+  platform::setApplicationHelpFile(QString());
+  ASSERT_EQ(fakes.help->calls.size(), 1u);
+  EXPECT_EQ(fakes.help->calls[0].command, platform::HELP_CONTEXT);
+  EXPECT_EQ(fakes.help->calls[0].data.context, 2);
+}
+
 TEST_F(PassTest, ActivationReassertsSystemModalityOnlyWhenUnlocking) {
   for (qint16 mode : {1, 2, 3, 4, 5}) {
     Open(mode);

@@ -281,6 +281,28 @@ TEST_F(RecordSetTest, DeleteThenMoveNextInIndexOrder) {
   EXPECT_TRUE(rows.bof());
 }
 
+TEST_F(RecordSetTest, NumberingRowsGivesOneToNInNaturalOrder) {
+  store::Database db = drive.db();
+  store::RecordSet rows = db.openRecordset(kSayings);
+  for (const auto& [text, recNum] : std::vector<std::pair<const char*, int>>{{"c", 7}, {"a", 2}, {"gone", 3}, {"b", 2}})
+    add(rows, QString::fromLatin1(text), recNum);
+  rows.setIndex(kSaying);
+  rows.seek(QStringLiteral("gone"));
+  rows.deleteRow();
+  rows.seek(QStringLiteral("b"));
+  rows.edit();
+  rows.setField(kRecNum, 99);
+  rows.numberRows(kRecNum);
+  EXPECT_FALSE(rows.editPending());
+  EXPECT_EQ(store::toInt16(rows.field(kRecNum)), 3) << "the current row is read again";
+
+  store::RecordSet natural = db.openRecordset(kSayings);
+  QStringList numbered;
+  for (; !natural.eof(); natural.moveNext())
+    numbered << saying(natural) + QString::number(store::toInt16(natural.field(kRecNum)));
+  EXPECT_EQ(numbered, (QStringList{"c1", "a2", "b3"}));
+}
+
 TEST_F(RecordSetTest, ALongMessageWithLineFeedsRoundTrips) {
   QString text;
   for (int i = 0; text.size() < 3000; ++i) text += QStringLiteral("Zeile %1: grüße\n").arg(i);

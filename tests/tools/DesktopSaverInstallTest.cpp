@@ -169,19 +169,23 @@ TEST_F(DesktopSaverInstallTest, ModulesOfAnUninstalledSaverFailToStartUntilTheNe
 
 // As the package lays them out: the installer and the module in bin/, the
 // helpers in lib/glimmerby/.
-TEST_F(DesktopSaverInstallTest, ProgramsAreFoundInThePackagesLibraryDirectory) {
+TEST_F(DesktopSaverInstallTest, ProgramsAndTheHelpFileAreFoundInThePackagesDirectories) {
   addSaver(QStringLiteral("maze"), "Maze");
   const QString bin = temp_.filePath(QStringLiteral("usr/bin"));
   const QString lib = temp_.filePath(QStringLiteral("usr/lib/glimmerby"));
-  ASSERT_TRUE(QDir().mkpath(bin) && QDir().mkpath(lib));
+  const QString share = temp_.filePath(QStringLiteral("usr/share/glimmerby"));
+  ASSERT_TRUE(QDir().mkpath(bin) && QDir().mkpath(lib) && QDir().mkpath(share));
   for (const char* program : {"glimmerby-install", "glimmerby", "glimmerby-idle"})
     ASSERT_TRUE(QFile::copy(binary(QString::fromLatin1(program)), bin + QLatin1Char('/') + QString::fromLatin1(program)));
-  for (const char* program : {"starfield", "glimmerby-hack"})
+  for (const char* program : {"starfield", "glimmerby-hack", "glimmerby-select"})
     ASSERT_TRUE(QFile::copy(binary(QString::fromLatin1(program)), lib + QLatin1Char('/') + QString::fromLatin1(program)));
+  ASSERT_TRUE(QFile::copy(binary(QStringLiteral("GLIMRBY.HLP")), share + QStringLiteral("/GLIMRBY.HLP")));
 
   const RunResult result = install(bin + QStringLiteral("/glimmerby-install"));
   ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
   EXPECT_EQ(readAll(windows(QStringLiteral("STARS.SCR"))), readAll(binary(QStringLiteral("starfield"))));
+  EXPECT_EQ(readAll(root() + QStringLiteral("/GLIMMER/INCLUDE.EXE")), readAll(binary(QStringLiteral("glimmerby-select"))));
+  EXPECT_EQ(readAll(root() + QStringLiteral("/GLIMMER/GLIMRBY.HLP")), readAll(binary(QStringLiteral("GLIMRBY.HLP"))));
   EXPECT_TRUE(readAll(windows(QStringLiteral("MAZE.SCR"))).contains("exec '" + lib.toUtf8() + "/glimmerby-hack' "));
 
   QFile::remove(lib + QStringLiteral("/glimmerby-hack"));

@@ -25,6 +25,7 @@ namespace {
 const QStringList kInstalledFiles = {
     QStringLiteral("WINDOWS/bcsavers.ini"), QStringLiteral("WINDOWS/system.ini"),  QStringLiteral("WINDOWS/WIN.INI"),
     QStringLiteral("WINDOWS/GLIMRBY.SCR"),  QStringLiteral("WINDOWS/STARS.SCR"),   QStringLiteral("GLIMMER/GLIMRBY.MDB"),
+    QStringLiteral("GLIMMER/INCLUDE.EXE"),  QStringLiteral("GLIMMER/GLIMRBY.HLP"),
 };
 
 const QString kUnit = QStringLiteral("systemd/user/glimmerby-idle.service");
@@ -102,6 +103,8 @@ TEST_F(InstallTest, FirstRunLaysOutTheWholeDrive) {
       QStringLiteral("created C:\\GLIMMER\\GLIMRBY.MDB"),
       QStringLiteral("created C:\\WINDOWS\\GLIMRBY.SCR"),
       QStringLiteral("created C:\\WINDOWS\\STARS.SCR"),
+      QStringLiteral("created C:\\GLIMMER\\INCLUDE.EXE"),
+      QStringLiteral("created C:\\GLIMMER\\GLIMRBY.HLP"),
       QStringLiteral("kept C:\\GLIMMER\\GLIMRBY.MDB Savers rows"),
       QStringLiteral("created ") + config(kUnit),
       QStringLiteral("created ") + config(kUnitLink),
@@ -115,16 +118,24 @@ TEST_F(InstallTest, FirstRunLaysOutTheWholeDrive) {
   // Nothing but the installed files: no temporary file is left behind.
   EXPECT_EQ(entries(QStringLiteral("WINDOWS")),
             (QSet<QString>{"SYSTEM", "bcsavers.ini", "system.ini", "WIN.INI", "GLIMRBY.SCR", "STARS.SCR"}));
-  EXPECT_EQ(entries(QStringLiteral("GLIMMER")), (QSet<QString>{"GLIMRBY.MDB"}));
+  EXPECT_EQ(entries(QStringLiteral("GLIMMER")), (QSet<QString>{"GLIMRBY.MDB", "INCLUDE.EXE", "GLIMRBY.HLP"}));
 }
 
-TEST_F(InstallTest, ModuleAndSampleSaverArePlacedExecutable) {
+TEST_F(InstallTest, ProgramsArePlacedExecutableAndTheHelpFileReadable) {
   ASSERT_EQ(install().exitCode, 0);
-  const std::pair<const char*, const char*> copies[] = {{"WINDOWS/GLIMRBY.SCR", "glimmerby"},
-                                                        {"WINDOWS/STARS.SCR", "starfield"}};
-  for (const auto& [placed, built] : copies) {
+  const struct {
+    const char* placed;
+    const char* built;
+    bool executable;
+  } copies[] = {{"WINDOWS/GLIMRBY.SCR", "glimmerby", true},
+                {"WINDOWS/STARS.SCR", "starfield", true},
+                {"GLIMMER/INCLUDE.EXE", "glimmerby-select", true},
+                {"GLIMMER/GLIMRBY.HLP", "GLIMRBY.HLP", false}};
+  for (const auto& [placed, built, executable] : copies) {
     SCOPED_TRACE(placed);
-    EXPECT_TRUE(QFileInfo(host(QString::fromLatin1(placed))).isExecutable());
+    const QFileInfo file(host(QString::fromLatin1(placed)));
+    EXPECT_EQ(file.isExecutable(), executable);
+    EXPECT_TRUE(file.isReadable());
     EXPECT_EQ(readAll(host(QString::fromLatin1(placed))), readAll(binary(QString::fromLatin1(built))));
   }
 }
@@ -186,10 +197,10 @@ TEST_F(InstallTest, SecondRunKeepsEverythingByteForByte) {
 
   const RunResult again = install();
   ASSERT_EQ(again.exitCode, 0) << again.errors.toStdString();
-  EXPECT_EQ(again.lines.size(), 13);
+  EXPECT_EQ(again.lines.size(), 15);
   for (const QString& line : again.lines) EXPECT_TRUE(line.startsWith(QStringLiteral("kept "))) << line.toStdString();
   EXPECT_EQ(snapshot(), before);
-  EXPECT_EQ(entries(QStringLiteral("GLIMMER")), (QSet<QString>{"GLIMRBY.MDB"}));
+  EXPECT_EQ(entries(QStringLiteral("GLIMMER")), (QSet<QString>{"GLIMRBY.MDB", "INCLUDE.EXE", "GLIMRBY.HLP"}));
 }
 
 TEST_F(InstallTest, ExistingFilesAreNeverTouchedWhateverTheirLetterCase) {
@@ -207,7 +218,7 @@ TEST_F(InstallTest, ExistingFilesAreNeverTouchedWhateverTheirLetterCase) {
                            "kept C:\\WINDOWS\\WIN.INI", "kept C:\\GLIMMER\\GLIMRBY.MDB"})
     EXPECT_TRUE(result.lines.contains(QString::fromLatin1(line))) << line;
   for (const auto& [path, content] : existing) EXPECT_EQ(readAll(host(QString::fromLatin1(path))), content) << path;
-  EXPECT_EQ(entries(QStringLiteral("glimmer")), (QSet<QString>{"glimrby.mdb"}));
+  EXPECT_EQ(entries(QStringLiteral("glimmer")), (QSet<QString>{"glimrby.mdb", "INCLUDE.EXE", "GLIMRBY.HLP"}));
   EXPECT_FALSE(QFileInfo::exists(host(QStringLiteral("WINDOWS"))));
 }
 
@@ -241,13 +252,16 @@ INSTANTIATE_TEST_SUITE_P(
                       IniCase{"other_sections_only", "[Other]\nOtherKey=1\n", false, "C:\\GLIMMER"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(InstallTest, ADifferentModuleIsReplaced) {
+TEST_F(InstallTest, ADifferentModuleOrHelpFileIsReplaced) {
   writeFile(QStringLiteral("WINDOWS/STARS.SCR"), "an older saver");
+  writeFile(QStringLiteral("GLIMMER/GLIMRBY.HLP"), "an older help file");
   const RunResult result = install();
   ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
   EXPECT_TRUE(result.lines.contains(QStringLiteral("replaced C:\\WINDOWS\\STARS.SCR")));
+  EXPECT_TRUE(result.lines.contains(QStringLiteral("replaced C:\\GLIMMER\\GLIMRBY.HLP")));
   EXPECT_EQ(readAll(host(QStringLiteral("WINDOWS/STARS.SCR"))), readAll(binary(QStringLiteral("starfield"))));
   EXPECT_TRUE(QFileInfo(host(QStringLiteral("WINDOWS/STARS.SCR"))).isExecutable());
+  EXPECT_EQ(readAll(host(QStringLiteral("GLIMMER/GLIMRBY.HLP"))), readAll(binary(QStringLiteral("GLIMRBY.HLP"))));
 }
 
 // As glimmerby-install writes a session file: a fingerprint of the text,

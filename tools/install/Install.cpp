@@ -42,6 +42,8 @@ void installExecutables(const QString& binDir) {
   report(ensureExecutableCopy(findProgram(binDir, kModuleBinary), module), module);
   const QString saver = platform::kWindowsDir + QLatin1Char('\\') + kSampleSaverFile;
   report(ensureExecutableCopy(findProgram(binDir, kSampleSaverBinary), saver), saver);
+  report(ensureExecutableCopy(findProgram(binDir, kSelectionBinary), kSelectionProgram), kSelectionProgram);
+  report(ensureDataFileCopy(findDataFile(binDir, kHelpFileSource), kHelpFile), kHelpFile);
 }
 
 // The database that the module reads: the one in the data directory that

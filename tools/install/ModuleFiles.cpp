@@ -16,6 +16,8 @@ constexpr QFileDevice::Permissions kExecutable = QFileDevice::ReadOwner | QFileD
                                                  QFileDevice::ExeOwner | QFileDevice::ReadGroup |
                                                  QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                                  QFileDevice::ExeOther;
+constexpr QFileDevice::Permissions kReadable =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 
 void openForReading(QFile& file) {
   if (!file.open(QIODevice::ReadOnly))
@@ -31,10 +33,11 @@ bool sameContent(QIODevice& first, QIODevice& second) {
   return true;
 }
 
-// The target is an executable file that holds what the source holds.
-bool upToDate(QIODevice& source, const QString& target) {
+// The target is a file (an executable one, for a program) that holds what
+// the source holds.
+bool upToDate(QIODevice& source, const QString& target, QFileDevice::Permissions permissions) {
   const QFileInfo info(target);
-  if (!info.isFile() || !info.isExecutable()) return false;
+  if (!info.isFile() || (permissions.testFlag(QFileDevice::ExeOwner) && !info.isExecutable())) return false;
   QFile placed(target);
   openForReading(placed);
   const bool same = sameContent(source, placed);
@@ -42,11 +45,11 @@ bool upToDate(QIODevice& source, const QString& target) {
   return same;
 }
 
-Outcome ensureExecutable(QIODevice& source, const QString& windowsPath) {
+Outcome ensureFile(QIODevice& source, const QString& windowsPath, QFileDevice::Permissions permissions) {
   const QString target = hostPath(windowsPath);
-  if (upToDate(source, target)) return Outcome::Kept;
+  if (upToDate(source, target, permissions)) return Outcome::Kept;
   const bool existed = QFileInfo::exists(target);
-  replaceAtomically(target, source, kExecutable);
+  replaceAtomically(target, source, permissions);
   return existed ? Outcome::Replaced : Outcome::Created;
 }
 
@@ -55,14 +58,20 @@ Outcome ensureExecutable(QIODevice& source, const QString& windowsPath) {
 Outcome ensureExecutableCopy(const QString& sourceHostPath, const QString& windowsPath) {
   QFile source(sourceHostPath);
   openForReading(source);
-  return ensureExecutable(source, windowsPath);
+  return ensureFile(source, windowsPath, kExecutable);
 }
 
 Outcome ensureExecutableFile(const QByteArray& content, const QString& windowsPath) {
   QBuffer source;
   source.setData(content);
   source.open(QIODevice::ReadOnly);
-  return ensureExecutable(source, windowsPath);
+  return ensureFile(source, windowsPath, kExecutable);
+}
+
+Outcome ensureDataFileCopy(const QString& sourceHostPath, const QString& windowsPath) {
+  QFile source(sourceHostPath);
+  openForReading(source);
+  return ensureFile(source, windowsPath, kReadable);
 }
 
 }  // namespace install

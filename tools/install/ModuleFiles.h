@@ -11,4 +11,8 @@ Outcome ensureExecutableCopy(const QString& sourceHostPath, const QString& windo
 // The same for a file of the given content.
 Outcome ensureExecutableFile(const QByteArray& content, const QString& windowsPath);
 
+// Places a data file (the help file) the same way, readable and not
+// executable.
+Outcome ensureDataFileCopy(const QString& sourceHostPath, const QString& windowsPath);
+
 }  // namespace install

@@ -7,15 +7,27 @@
 
 namespace install {
 
-QString findProgram(const QString& binDir, const QString& name) {
+namespace {
+
+// The first of binDir/name and packageDir/name that is a file (an executable
+// one, when asked).
+QString findFile(const QString& binDir, const QString& packageDir, const QString& name, bool executable) {
   const QStringList places = {QDir(binDir).filePath(name),
-                              QDir::cleanPath(QDir(binDir).filePath(kPackageLibraryDir + QLatin1Char('/') + name))};
+                              QDir::cleanPath(QDir(binDir).filePath(packageDir + QLatin1Char('/') + name))};
   for (const QString& place : places) {
-    const QFileInfo program(place);
-    if (program.isFile() && program.isExecutable()) return program.canonicalFilePath();
+    const QFileInfo file(place);
+    if (file.isFile() && (!executable || file.isExecutable())) return file.canonicalFilePath();
   }
   throw InstallError(name + QStringLiteral(" is missing: it is neither ") + places.at(0) + QStringLiteral(" nor ") +
                      places.at(1) + QStringLiteral(" (build it first)"));
 }
+
+}  // namespace
+
+QString findProgram(const QString& binDir, const QString& name) {
+  return findFile(binDir, kPackageLibraryDir, name, true);
+}
+
+QString findDataFile(const QString& binDir, const QString& name) { return findFile(binDir, kPackageDataDir, name, false); }
 
 }  // namespace install

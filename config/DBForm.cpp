@@ -1,0 +1,249 @@
+#include "config/DBForm.h"
+
+
+#include "main/Plumbing.h"
+#include "main/Shared.h"
+#include "platform/Services.h"
+#include "platform/window/Controls.h"
+#include "store/Database.h"
+#include "store/Error.h"
+#include "store/RecordSet.h"
+
+namespace glim {
+
+namespace {
+
+const QString kAppTitle = QStringLiteral("Glimmerby");
+constexpr int kSlowPollMs = 1000;
+constexpr int kQuickPollMs = 5;
+
+platform::FormDesign Design() {
+  platform::FormDesign design;
+  design.controlBox = true;
+  design.minButton = true;
+  design.width = 9285;
+  design.height = 3720;
+  design.helpContext = 3;
+  return design;
+}
+
+std::vector<platform::ControlDesign> Controls() {
+  using platform::ControlKind;
+  const auto button = [](const char* name, const char* caption, int left, int tab) {
+    return platform::ControlDesign{.name = QString::fromLatin1(name), .kind = ControlKind::Button, .left = left,
+                                   .top = 2520, .width = 975, .height = 495, .caption = QString::fromLatin1(caption),
+                                   .tabIndex = tab};
+  };
+  platform::ControlDesign ok = button("BtnOK", "&OK", 8040, 6);
+  ok.isDefault = true;
+  return {
+      {.name = QStringLiteral("List1"), .kind = ControlKind::ListBox, .left = 240, .top = 120, .width = 8775,
+       .height = 2175, .tabIndex = 0, .sorted = true},
+      button("BtnAddNew", "&Add New", 240, 1),
+      button("BtnEdit", "&Edit", 1800, 2),
+      button("BtnDelete", "&Delete", 3360, 3),
+      button("BtnCancel", "&Cancel", 4920, 4),
+      button("BtnUse", "&Use", 6480, 5),
+      ok,
+      {.name = QStringLiteral("Panel3D1"), .kind = ControlKind::Panel, .left = 120, .top = 3120, .width = 9015,
+       .height = 495},
+      {.name = QStringLiteral("HelpLabel1"), .kind = ControlKind::Label, .left = 240, .top = 120, .width = 8535,
+       .height = 255, .parent = QStringLiteral("Panel3D1"),
+       .font = platform::FontSpec{QStringLiteral("MS Sans Serif"), 8.25, false}, .transparent = true,
+       .foreColor = QColor(0, 0, 0)},
+      {.name = QStringLiteral("Timer1"), .kind = ControlKind::Timer, .interval = kSlowPollMs},
+  };
+}
+
+platform::Services& sys() { return platform::services(); }
+
+bool EditingQuotes() { return run.EditTable == QLatin1String("Sayings"); }
+
+// The two tables of texts; no other name ever reaches the data file.
+bool KnownTable(const QString& table) {
+  return table == QLatin1String("Sayings") || table == QLatin1String("Personal");
+}
+
+void Report(const QString& text) { sys().messageBoxes->show(text, platform::MB_OK, kAppTitle); }
+
+}  // namespace
+
+DBForm::DBForm() : Form(QStringLiteral("DBForm"), Design(), Controls()) {}
+
+DBForm::~DBForm() = default;
+
+void DBForm::connectControls() {
+  onClick(QStringLiteral("BtnAddNew"), [this] { btnAddNewClick(); });
+  onClick(QStringLiteral("BtnEdit"), [this] { btnEditClick(); });
+  onClick(QStringLiteral("BtnDelete"), [this] { btnDeleteClick(); });
+  onClick(QStringLiteral("BtnCancel"), [this] { btnCancelClick(); });
+  onClick(QStringLiteral("BtnUse"), [this] { btnUseClick(); });
+  onClick(QStringLiteral("BtnOK"), [this] { btnOKClick(); });
+  timer(QStringLiteral("Timer1")).onTick([this] { timer1Timer(); });
+}
+
+void DBForm::formLoad() {
+  LastSeen = nullptr;
+  CenterForm(*this);
+  setWindowCaption(EditingQuotes() ? QStringLiteral("Quote Data") : QStringLiteral("Personal Message Data"));
+  LoadList(run.EditTable);
+  show();
+}
+
+void DBForm::formUnload() { CloseTable(); }
+
+// An empty table counts as a failure: it gets the same message. The texts
+// read before a failure stay in the list.
+void DBForm::LoadList(const QString& table) {
+  auto* list = control<platform::ListBox>(QStringLiteral("List1"));
+  list->clear();
+  CloseTable();
+  if (!KnownTable(table)) {
+    sys().messageBoxes->show(QStringLiteral("Glimmerby keeps its texts in the tables Sayings and Personal only;\n\"") +
+                                 table + QStringLiteral("\" is not one of them."),
+                             platform::MB_OK + platform::MB_ICONSTOP, kAppTitle);
+    return;
+  }
+  QStringList texts;
+  try {
+    Db = std::make_unique<store::Database>(store::Database::open(databasePath()));
+    Rows = std::make_unique<store::RecordSet>(Db->openRecordset(table));
+    Rows->moveFirst();
+    if (Rows->eof()) throw store::Error("no rows in " + table.toStdString());
+    for (; !Rows->eof(); Rows->moveNext()) texts << store::toText(Rows->field(QStringLiteral("Saying")));
+  } catch (const store::Error&) {
+    list->addTexts(texts);
+    Report(QStringLiteral("Error loading ") + table + QStringLiteral(" Data"));
+    return;
+  }
+  list->addTexts(texts);
+}
+
+void DBForm::ShowHelpText(const QString& text) {
+  if (!text.isEmpty()) setCaption(QStringLiteral("HelpLabel1"), text);
+}
+
+void DBForm::btnAddNewClick() {
+  platform::Form& entryEditor = platform::form(QStringLiteral("DBAdd"));
+  entryEditor.setWindowCaption(QStringLiteral("Add a new ") +
+                               (EditingQuotes() ? QStringLiteral("Quote") : QStringLiteral("Personal Message")));
+  for (const char* box : {"Text1", "Text2", "Hidden"}) entryEditor.setCaption(QString::fromLatin1(box), QString());
+  entryEditor.load();
+}
+
+void DBForm::btnEditClick() {
+  const QString title = EditingQuotes() ? QStringLiteral("Edit a Quote") : QStringLiteral("Edit a Personal Message");
+  const Entry selected = SelectedEntry();
+  if (selected.position < 0) {
+    sys().beeper->beep();
+    sys().messageBoxes->show(QStringLiteral("There is no item selected for editing."),
+                             platform::MB_OK + platform::MB_ICONSTOP, title);
+    return;
+  }
+  platform::Form& entryEditor = platform::form(QStringLiteral("DBAdd"));
+  entryEditor.setCaption(QStringLiteral("Text1"), selected.text);
+  entryEditor.setCaption(QStringLiteral("Text2"), selected.text);
+  entryEditor.setCaption(QStringLiteral("Hidden"), QString::number(selected.position));
+  entryEditor.setWindowCaption(title);
+  entryEditor.load();
+}
+
+void DBForm::btnDeleteClick() {
+  const Entry selected = SelectedEntry();
+  const QString title =
+      QStringLiteral("Delete a ") + (EditingQuotes() ? QStringLiteral("Quote?") : QStringLiteral("Personal Message?"));
+  if (selected.position < 0) {
+    sys().beeper->beep();
+    sys().messageBoxes->show(QStringLiteral("There is no item selected for deletion."),
+                             platform::MB_OK + platform::MB_ICONSTOP, title);
+    return;
+  }
+  const int answer = sys().messageBoxes->show(QStringLiteral("Are you sure you want to\ndelete this text?"),
+                                              platform::MB_YESNO + platform::MB_ICONQUESTION, title);
+  if (answer == platform::IDNO) return;
+  DeleteRow(selected);
+}
+
+// A row that could not be deleted keeps its list entry.
+void DBForm::DeleteRow(const Entry& entry) {
+  try {
+    store::RecordSet& rows = Table();
+    rows.setIndex(QStringLiteral("Saying"));
+    rows.moveFirst();
+    rows.seek(entry.text);
+    if (rows.noMatch()) return;
+    rows.deleteRow();
+  } catch (const store::Error&) {
+    sys().beeper->beep();
+    Report(QStringLiteral("Error deleting ") + run.EditTable + QStringLiteral(" Data"));
+    return;
+  }
+  control<platform::ListBox>(QStringLiteral("List1"))->removeAt(entry.position);
+}
+
+void DBForm::btnUseClick() {
+  auto* list = control<platform::ListBox>(QStringLiteral("List1"));
+  const QString box = EditingQuotes() ? QStringLiteral("Text1") : QStringLiteral("Text2");
+  for (int i = 0; i < list->count(); ++i) {
+    if (list->isSelectedAt(i)) platform::form(QStringLiteral("Config")).setCaption(box, list->textAt(i));
+  }
+  unload();
+}
+
+void DBForm::btnOKClick() { unload(); }
+
+// Nothing is undone: every change was written when it was made.
+void DBForm::btnCancelClick() { hide(); }
+
+void DBForm::timer1Timer() {
+  if (sys().windows->activeWindow() != window()) return;
+  QWidget* under = sys().windows->controlAt(sys().windows->cursorPos());
+  if (under == LastSeen) return;
+  LastSeen = under;
+  platform::Timer& timer1 = timer(QStringLiteral("Timer1"));
+  timer1.setInterval(kQuickPollMs);
+  const QString text = HelpTextFor(under);
+  ShowHelpText(text);
+  if (text.isEmpty()) timer1.setInterval(kSlowPollMs);
+}
+
+QString DBForm::HelpTextFor(QWidget* control) {
+  const std::pair<const char*, QString> texts[] = {
+      {"List1", QStringLiteral("Select a line of text to edit or use in your banner.")},
+      {"BtnAddNew", EditingQuotes() ? QStringLiteral("Add a new quote to your database.")
+                                    : QStringLiteral("Add a new personal message to your database.")},
+      {"BtnEdit", QStringLiteral("Edit the selected text.")},
+      {"BtnDelete", QStringLiteral("Delete the selected text.")},
+      {"BtnCancel", QStringLiteral("Cancel changes since the last save and quit this screen.")},
+      {"BtnUse", QStringLiteral("Use the selected text in your banner and quit this screen.")},
+      {"BtnOK", QStringLiteral("Quit this screen.")},
+  };
+  for (const auto& [name, text] : texts) {
+    if (control && control == controlWidget(QString::fromLatin1(name))) return text;
+  }
+  return {};
+}
+
+DBForm::Entry DBForm::SelectedEntry() {
+  auto* list = control<platform::ListBox>(QStringLiteral("List1"));
+  Entry selected;
+  for (int i = 0; i < list->count(); ++i) {
+    if (list->isSelectedAt(i)) selected = {list->textAt(i), i};
+  }
+  return selected;
+}
+
+store::RecordSet& DBForm::Table() {
+  if (Rows) return *Rows;
+  if (!KnownTable(run.EditTable)) throw store::Error("not a table of texts: " + run.EditTable.toStdString());
+  Db = std::make_unique<store::Database>(store::Database::open(databasePath()));
+  Rows = std::make_unique<store::RecordSet>(Db->openRecordset(run.EditTable));
+  return *Rows;
+}
+
+void DBForm::CloseTable() {
+  Rows.reset();
+  Db.reset();
+}
+
+}  // namespace glim

@@ -1,0 +1,218 @@
+// The configuration dialog's own windows as the owner uses them, on a bare X
+// server and under openbox with a tint2 panel: quotes typed in the list and
+// entry editors are stored numbered and run in a test run's banner, F1 opens
+// the dialog's help topic, and a saver ticked with the Space bar in the
+// selection program beside the dialog is written to Savers and offered once
+// the list is refreshed.
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <QFile>
+
+#include "tests/e2e/ConfigDialog.h"
+#include "tests/e2e/Desktop.h"
+#include "tests/e2e/Poll.h"
+#include "tests/e2e/ScreenCheck.h"
+
+namespace e2e {
+namespace {
+
+constexpr int kStripHeightPx = 600 / kTwipsPerPixel;
+const QStringList kQuotes = {QStringLiteral("Slow and steady wins the race"),
+                             QStringLiteral("Every cloud has a silver lining")};
+
+// Runs SQL on the installed drive's data file (the test's own setup).
+void execute(const QString& databaseFile, const char* sql) {
+  SQLite::Database db(databaseFile.toStdString(), SQLite::OPEN_READWRITE);
+  db.exec(sql);
+}
+
+QString storedComboSelect(const QString& databaseFile) {
+  SQLite::Database db(databaseFile.toStdString(), SQLite::OPEN_READONLY);
+  SQLite::Statement row(db, "SELECT ComboSelect FROM Params");
+  return row.executeStep() ? QString::fromStdString(row.getColumn(0).getString()) : QString();
+}
+
+bool pressKey(const QString& keys) { return xdotool({QStringLiteral("key"), keys}); }
+
+// A box of the program named like the dialog, that is not the dialog.
+QString boxBeside(const Dialog& dialog, qint64 pid) {
+  const QStringList shown = visibleWindowsOf(pid);
+  for (const QString& id : windowsNamed(kConfigTitle)) {
+    if (id != dialog.id && shown.contains(id)) return id;
+  }
+  return {};
+}
+
+bool gone(qint64 pid, const QString& id) { return !visibleWindowsOf(pid).contains(id); }
+
+// The middle of a menu's title on the dialog's menu bar, counted from 0: the
+// titles are the runs of columns with dark pixels, far enough apart.
+std::optional<QPoint> menuTitle(const QImage& screen, const Dialog& dialog, int index) {
+  constexpr int kGapPx = 8;
+  const int y0 = dialog.place.top();
+  const int y1 = y0 + dialog.menuBarPx;
+  QList<QPair<int, int>> titles;
+  int blank = kGapPx;
+  for (int x = dialog.place.left(); x < dialog.place.right(); ++x) {
+    bool dark = false;
+    for (int y = y0; y < y1 && !dark; ++y) dark = qGray(screen.pixel(x, y)) < 80;
+    if (!dark) {
+      ++blank;
+      continue;
+    }
+    if (blank >= kGapPx) titles.append({x, x});
+    titles.last().second = x;
+    blank = 0;
+  }
+  if (index >= titles.size()) return std::nullopt;
+  return QPoint((titles[index].first + titles[index].second) / 2, (y0 + y1) / 2);
+}
+
+class ConfigWindowsRun : public ConfigDialogRun {};
+
+TEST_P(ConfigWindowsRun, QuotesTypedInTheEditorsAreNumberedAndRunInTheBanner) {
+  drive.setParams({{QStringLiteral("QuipType"), 1},
+                   {QStringLiteral("PersonalMsg"), 0},
+                   {QStringLiteral("Position"), 1},
+                   {QStringLiteral("UsePassword"), 0},
+                   {QStringLiteral("TakeMessages"), 0}});
+  // No quote but the test's, and no saver to start under the strip.
+  execute(drive.databaseFile(), "DELETE FROM Sayings; DELETE FROM Savers;");
+  QProcess& config = startSaver({QStringLiteral("/c")});
+  const qint64 pid = config.processId();
+  const Dialog dialog = open(config);
+  ASSERT_FALSE(dialog.id.isEmpty());
+
+  ASSERT_TRUE(clickAt(dialog.at(120 + 240 + 1027, 3600 + 240 + 187)));  // "&Quotes"
+  QString box;
+  ASSERT_TRUE(pollUntil([&] { return !(box = boxBeside(dialog, pid)).isEmpty(); }, 10000))
+      << "no box says the empty table could not be loaded";
+  ASSERT_TRUE(pressReturnIn(box));
+  const std::optional<Dialog> editor = windowOf(pid, QStringLiteral("Quote Data"), 10000);
+  ASSERT_TRUE(editor) << "no window \"Quote Data\"";
+
+  for (const QString& quote : kQuotes) {
+    ASSERT_TRUE(clickAt(editor->at(240 + 487, 2520 + 247)));  // "&Add New"
+    const std::optional<Dialog> entry = windowOf(pid, QStringLiteral("Add a new Quote"), 10000);
+    ASSERT_TRUE(entry) << "no window \"Add a new Quote\"";
+    ASSERT_TRUE(clickAt(entry->at(240 + 120 + 1987, 720 + 120 + 367)));  // into the text
+    ASSERT_TRUE(typeText(quote));
+    grabScreen().save(shot("entry"));
+    ASSERT_TRUE(clickAt(entry->at(3360 + 487, 1800 + 187)));  // "&OK"
+    ASSERT_TRUE(pollUntil([&] { return gone(pid, entry->id); }, 5000)) << "the entry editor stayed";
+  }
+  EXPECT_EQ(drive.numberedRows(QStringLiteral("Sayings"), QStringLiteral("Saying")),
+            (QStringList{QStringLiteral("1 ") + kQuotes[0], QStringLiteral("2 ") + kQuotes[1]}));
+  const QRect list(editor->at(240, 120), editor->at(240 + 8775, 120 + 2175));
+  QImage screen;
+  EXPECT_TRUE(pollUntil([&] { return drawnWithText(screen = grabScreen(), list); }, 5000))
+      << drawnWithText(screen, list).message();
+  screen.save(shot("editor"));
+
+  ASSERT_TRUE(clickAt(editor->at(8040 + 487, 2520 + 247)));  // the editor's "&OK"
+  ASSERT_TRUE(pollUntil([&] { return gone(pid, editor->id); }, 5000)) << "the editor stayed";
+  ASSERT_TRUE(clickAt(dialog.at(5040 + 607, 3600 + 200)));  // "Test"
+  // The strip, a band of its height with the text on it; a window manager's
+  // panel may stand as a black band of its own.
+  const auto quoteRuns = [&] {
+    screen = grabScreen();
+    for (const Band& band : blackBands(screen)) {
+      if (qAbs(band.height - kStripHeightPx) <= 1 && textPixels(screen, band) > 100) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(pollUntil(quoteRuns, 20000)) << "no quote runs across the strip";
+  screen.save(shot("quote-banner"));
+
+  const bool back = pollUntil(
+      [&] {
+        nudgePointer();
+        return visibleWindowsOf(pid) == QStringList{dialog.id};
+      },
+      10000);
+  ASSERT_TRUE(back) << "the test run did not end";
+  ASSERT_TRUE(clickAt(dialog.at(1000, 1500)));
+  ASSERT_TRUE(pressKey(QStringLiteral("Escape")));
+  EXPECT_TRUE(endsWithCodeZero(config, 10000));
+}
+
+TEST_P(ConfigWindowsRun, F1InTheDialogOpensItsHelpTopicOverIt) {
+  QProcess& config = startSaver({QStringLiteral("/c")});
+  const qint64 pid = config.processId();
+  const Dialog dialog = open(config);
+  ASSERT_FALSE(dialog.id.isEmpty());
+  ASSERT_TRUE(clickAt(dialog.at(2760 + 240 + 1000, 1560 + 600 + 500)));  // into the quote
+  ASSERT_TRUE(pressKey(QStringLiteral("F1")));
+
+  const std::optional<Dialog> help = windowOf(pid, QStringLiteral("Glimmerby Help"), 10000);
+  ASSERT_TRUE(help) << "no window \"Glimmerby Help\"";
+  QImage screen;
+  EXPECT_TRUE(pollUntil([&] { return drawnWithText(screen = grabScreen(), help->place); }, 5000))
+      << drawnWithText(screen, help->place).message();
+  screen.save(shot("help"));
+  if (managed()) {
+    EXPECT_TRUE(pollUntil([&] { return focusedWindow(true) == help->id; }, 5000)) << "the help has no focus";
+  }
+  EXPECT_EQ(config.state(), QProcess::Running);
+}
+
+TEST_P(ConfigWindowsRun, ASaverTickedInTheSelectionProgramIsOfferedAfterARefresh) {
+  QFile bubbles(drive.root() + QStringLiteral("/WINDOWS/BUBBLES.SCR"));
+  ASSERT_TRUE(bubbles.open(QIODevice::WriteOnly));
+  bubbles.write(QByteArray("module\0SCRNSAVE:Bubbles\0", 24));
+  bubbles.close();
+  QProcess& config = startSaver({QStringLiteral("/c")});
+  const Dialog dialog = open(config);
+  ASSERT_FALSE(dialog.id.isEmpty());
+
+  const std::optional<QPoint> options = menuTitle(grabScreen(), dialog, 1);
+  ASSERT_TRUE(options) << "no \"Options\" on the menu bar";
+  ASSERT_TRUE(clickAt(*options));
+  ASSERT_TRUE(pressKey(QStringLiteral("s")));  // "&Select Screensavers"
+  std::optional<Dialog> select;
+  ASSERT_TRUE(pollUntil(
+      [&] {
+        for (qint64 candidate : processesMatching(QStringLiteral("INCLUDE.EXE"))) {
+          if ((select = windowOf(candidate, QStringLiteral("Select Screensavers"), 200))) return true;
+        }
+        return false;
+      },
+      10000))
+      << "the selection program did not come up";
+  QImage screen;
+  EXPECT_TRUE(pollUntil([&] { return drawnWithText(screen = grabScreen(), select->place); }, 5000))
+      << drawnWithText(screen, select->place).message();
+  screen.save(shot("select"));
+  ASSERT_TRUE(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), select->id}));
+  ASSERT_TRUE(pressKey(QStringLiteral("space")));  // Bubbles, the first
+  ASSERT_TRUE(pressKey(QStringLiteral("Return")));
+  ASSERT_TRUE(pollUntil([] { return processesMatching(QStringLiteral("INCLUDE.EXE")).isEmpty(); }, 10000))
+      << "the selection program stayed";
+  EXPECT_EQ(drive.numberedRows(QStringLiteral("Savers"), QStringLiteral("SaverFile")),
+            (QStringList{"1 BUBBLES.SCR", "2 STARS.SCR"}));
+
+  ASSERT_TRUE(clickAt(*options));
+  ASSERT_TRUE(pressKey(QStringLiteral("r")));  // "&Refresh Screensaver List"
+  // The click gives the saver list the focus; its entries are "(Random)",
+  // then Bubbles and Starfield, and Down picks the one after "(Random)".
+  ASSERT_TRUE(clickAt(dialog.at(120 + 240 + 1087, 120 + 360 + 150)));
+  ASSERT_TRUE(pressKey(QStringLiteral("Down")));
+  pause(300);
+  grabScreen().save(shot("refreshed"));
+  ASSERT_TRUE(clickAt(dialog.at(6480 + 847, 4080 + 187)));  // "&OK"
+  QStringList install;
+  ASSERT_TRUE(pollUntil([&] { return !(install = windowsNamed(QStringLiteral("Install Glimmerby now?"))).isEmpty(); },
+                        10000));
+  ASSERT_TRUE(pressReturnIn(install.first()));
+  EXPECT_TRUE(endsWithCodeZero(config, 10000));
+  EXPECT_EQ(storedComboSelect(drive.databaseFile()), QStringLiteral("BUBBLES.SCR"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, ConfigWindowsRun, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? std::string("UnderOpenbox") : std::string("OnABareServer");
+                         });
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,44 @@
+#include "tools/select/SaverCatalog.h"
+
+#include <QDir>
+#include <algorithm>
+
+#include "platform/system/Drive.h"
+#include "platform/system/ModuleDescriptionReader.h"
+
+namespace selection {
+
+namespace {
+
+const QString kOwnDescription = QStringLiteral("Glimmerby");
+
+QStringList moduleFiles(const QString& windowsDir) {
+  const std::optional<QString> host = platform::toHostPath(windowsDir);
+  if (!host) return {};
+  QStringList modules;
+  for (const QString& name : QDir(*host).entryList(QDir::Files)) {
+    if (name.endsWith(QLatin1String(".scr"), Qt::CaseInsensitive)) modules << name;
+  }
+  return modules;
+}
+
+bool listedBefore(const ListedModule& a, const ListedModule& b) {
+  const int byDescription = a.description.compare(b.description, Qt::CaseInsensitive);
+  if (byDescription != 0) return byDescription < 0;
+  return a.fileName.compare(b.fileName, Qt::CaseInsensitive) < 0;
+}
+
+}  // namespace
+
+std::vector<ListedModule> listModules(const QString& windowsDir, const QSet<QString>& permitted) {
+  std::vector<ListedModule> modules;
+  for (const QString& file : moduleFiles(windowsDir)) {
+    const QString description = platform::readModuleDescription(windowsDir + QLatin1Char('\\') + file);
+    if (description == kOwnDescription) continue;
+    modules.push_back({file, description, permitted.contains(file)});
+  }
+  std::sort(modules.begin(), modules.end(), listedBefore);
+  return modules;
+}
+
+}  // namespace selection
