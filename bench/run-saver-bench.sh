@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The running saver's resource figures, measured in a private Xvfb server:
 # time to the blank screen, CPU of the saver and of the X server while the
-# strip scrolls, peak memory, and the X server's CPU for a bare Qt strip as a
-# baseline. Reports the figures beside their goals; it does not judge them,
+# strip scrolls, peak memory, the X server's CPU for a bare Qt strip as a
+# baseline, and the time from one movement of the mouse to the menu painted. Reports the figures beside their goals; it does not judge them,
 # so it exits 0 whatever they are.
 #
 # Usage: bench/run-saver-bench.sh [BUILD_DIR]   (default: build)
@@ -16,9 +16,10 @@ height=1080
 settle_s=9        # the strip is up and scrolling 8 s after the start
 measure_s=20
 baseline_settle_s=2
+menu_samples=5
 
 cmake --build "$build" --target glimmerby glimmerby-install glimmerby-idle starfield \
-  bench-first-frame bench-strip-baseline bench-set-params -j8 >/dev/null ||
+  bench-first-frame bench-strip-baseline bench-set-params bench-movement-to-menu -j6 >/dev/null ||
   { echo "build failed in $build" >&2; exit 1; }
 
 # shellcheck source=bench/xvfb.sh
@@ -27,12 +28,15 @@ xvfb_pid=""
 saver_pid=""
 baseline_pid=""
 root=$(mktemp -d "${TMPDIR:-/tmp}/glimmerby-bench-XXXXXX")
+fbdir=$(mktemp -d "${TMPDIR:-/tmp}/glimmerby-bench-fb-XXXXXX")
+# The screen as the server draws it, for the time to the painted menu.
+xvfb_args=(-fbdir "$fbdir")
 
 cleanup() {
   stop "$baseline_pid"
   [ -n "$saver_pid" ] && kill "$saver_pid" 2>/dev/null
   stop "$xvfb_pid"
-  rm -rf "$root"
+  rm -rf "$root" "$fbdir"
 }
 trap cleanup EXIT
 
@@ -108,6 +112,15 @@ mapfile -t baseline_shares < <(cpu_shares "$baseline_pid" "$xvfb_pid")
 stop "$baseline_pid"
 baseline_pid=""
 
+# With messages taken a movement opens the menu; the time runs from the
+# movement to the menu painted in the server's framebuffer.
+"$bin/bench-set-params" "$root/GLIMMER/GLIMRBY.MDB" TakeMessages=-1 || exit 1
+"$bin/glimmerby" /s >/dev/null 2>&1 &
+saver_pid=$!
+menu=$("$bin/bench-movement-to-menu" "$fbdir/Xvfb_screen0" "$menu_samples")
+kill "$saver_pid" 2>/dev/null
+saver_pid=""
+
 row() { printf "  %-34s %12s   %s\n" "$1" "$2" "$3"; }
 echo "Glimmerby saver on Xvfb ${width}x${height}x24, 96 dpi: random quotes, centre strip, no other saver"
 row "figure" "measured" "goal"
@@ -121,4 +134,6 @@ row "X server CPU, saver scrolling" "${shares[1]} %" "<= baseline"
 row "X server CPU, bare Qt strip" "${baseline_shares[1]} %" "(baseline)"
 row "  bare Qt strip's own CPU" "${baseline_shares[0]} %" ""
 row "saver peak RSS (VmHWM)" "$saver_rss MB" "< 45 MB"
+row "one movement to the painted menu" "$(field median_ms "$menu") ms" "< 100 ms (median of $menu_samples)"
+row "  fastest, slowest" "$(field min_ms "$menu"), $(field max_ms "$menu") ms" ""
 exit 0

@@ -7,13 +7,14 @@ stop() {
 }
 
 # A display number nobody holds; another server may take it first, so a
-# failed start moves on to the next one.
+# failed start moves on to the next one. Further arguments for the server go
+# in the array xvfb_args.
 # Sets xvfb_pid and DISPLAY.
 start_xvfb() {
   local n
   for n in $(seq 150 180); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 "${width}x${height}x24" -dpi 96 -nolisten tcp -noreset >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 "${width}x${height}x24" -dpi 96 -nolisten tcp -noreset ${xvfb_args[@]+"${xvfb_args[@]}"} >/dev/null 2>&1 &
     xvfb_pid=$!
     for _ in $(seq 100); do
       kill -0 "$xvfb_pid" 2>/dev/null || break

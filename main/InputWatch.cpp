@@ -1,5 +1,6 @@
 #include "main/InputWatch.h"
 
+#include "main/Password.h"
 #include "main/Shared.h"
 #include "main/TestRunEnd.h"
 #include "platform/window/Form.h"
@@ -25,12 +26,11 @@ void StopRun() {
 
 void HandleInterrupt() {
   if (run.InputArmed == False) return;
-  const bool guarded = settings.UsePassword != False && !settings.Password.isEmpty();
-  // A guarded run holds the input lock, so the saver started underneath
-  // never sees the input that would end it: it is ended here. A resume starts
-  // a fresh one.
-  if (guarded) platform::services().starter->endStarted();
-  if (!guarded && settings.TakeMessages == False) {
+  // The run holds the keyboard and the pointer, so the saver started
+  // underneath never sees the input that would end it: it is ended here, by
+  // the same movement, click or key. A resume starts a fresh one.
+  platform::services().starter->endStarted();
+  if (!PasswordGuardsQuitting() && settings.TakeMessages == False) {
     StopRun();
     return;
   }

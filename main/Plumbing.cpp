@@ -36,9 +36,11 @@ int OpenWithShell(const QString& file) {
                                                     kShowNormal);
 }
 
+// The screen is the primary monitor, wherever it lies on the desktop.
 void CenterForm(platform::Form& window) {
-  window.move((platform::screenWidthTwips() - window.width()) / 2,
-              (platform::screenHeightTwips() - window.height()) / 2);
+  const QRect screen = platform::screenTwips();
+  window.move(screen.x() + (screen.width() - window.width()) / 2,
+              screen.y() + (screen.height() - window.height()) / 2);
 }
 
 void MakeTopmost(platform::Form& window) { platform::services().windows->makeTopmost(window.window()); }

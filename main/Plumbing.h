@@ -24,7 +24,7 @@ void RunProgram(const QString& command);
 // Opens a file with its associated program from the Windows drive's root;
 // returns the start code.
 int OpenWithShell(const QString& file);
-// Centres the window on the screen, keeping its size.
+// Centres the window on the screen (the primary monitor), keeping its size.
 void CenterForm(platform::Form& window);
 // Keeps the window above all windows that are not topmost.
 void MakeTopmost(platform::Form& window);

@@ -24,6 +24,7 @@ platform::FormDesign Design() {
   design.width = 6060;
   design.height = 5280;
   design.font = {QStringLiteral("MS Sans Serif"), 12, true};
+  design.role = platform::WindowRole::Dialog;
   return design;
 }
 
@@ -82,7 +83,8 @@ void Messager::formLoad() {
   UnloadReplaced(run.PassLoaded, QStringLiteral("Pass"));
   platform::services().windows->setSysModal(window());
   run.MessagerLoaded = True;
-  move((platform::screenWidthTwips() - width()) / 2, platform::screenHeightTwips() / 8);
+  const QRect screen = platform::screenTwips();
+  move(screen.x() + (screen.width() - width()) / 2, screen.y() + screen.height() / 8);
   EmptyBoxes();
   MakeTopmost(*this);
   show();

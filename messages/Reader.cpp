@@ -18,6 +18,7 @@ platform::FormDesign Design() {
   design.controlBox = true;
   design.width = 6135;
   design.height = 5295;
+  design.role = platform::WindowRole::Dialog;
   return design;
 }
 
@@ -80,7 +81,8 @@ void Reader::formLoad() {
   UnloadReplaced(run.FeatureLoaded, QStringLiteral("Feature"));
   UnloadReplaced(run.PassLoaded, QStringLiteral("Pass"));
   run.ReaderLoaded = True;
-  move((platform::screenWidthTwips() - width()) / 2, platform::screenHeightTwips() / 8);
+  const QRect screen = platform::screenTwips();
+  move(screen.x() + (screen.width() - width()) / 2, screen.y() + screen.height() / 8);
   MakeTopmost(*this);
   show();
   platform::services().windows->setSysModal(window());

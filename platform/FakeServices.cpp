@@ -26,6 +26,7 @@ Fakes& installFakes() {
   fakes.instance = put<FakeInstanceGuard>(set.instance);
   fakes.keys = put<FakeKeyQueue>(set.keys);
   fakes.windows = put<FakeWindowSystem>(set.windows);
+  fakes.monitors = put<FakeMonitors>(set.monitors);
   fakes.starter = put<FakeProgramStarter>(set.starter);
   fakes.programEnd = put<FakeProgramEnd>(set.programEnd);
   fakes.inputLock = put<FakeInputLock>(set.inputLock);

@@ -5,6 +5,7 @@
 #include "platform/desktop/FakeBeeper.h"
 #include "platform/desktop/FakeInputLock.h"
 #include "platform/desktop/FakeKeyQueue.h"
+#include "platform/desktop/FakeMonitors.h"
 #include "platform/desktop/FakePointer.h"
 #include "platform/desktop/FakeWindowSystem.h"
 #include "platform/help/FakeHelpViewer.h"
@@ -27,6 +28,7 @@ struct Fakes {
   FakeInstanceGuard* instance = nullptr;
   FakeKeyQueue* keys = nullptr;
   FakeWindowSystem* windows = nullptr;
+  FakeMonitors* monitors = nullptr;
   FakeProgramStarter* starter = nullptr;
   FakeProgramEnd* programEnd = nullptr;
   FakeInputLock* inputLock = nullptr;

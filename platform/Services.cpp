@@ -18,7 +18,7 @@ std::optional<Services>& inForce() {
 
 bool complete(const Services& set) {
   return set.messageBoxes && set.beeper && set.pointer && set.random && set.clock && set.instance && set.keys &&
-         set.windows && set.starter && set.programEnd && set.inputLock &&
+         set.windows && set.monitors && set.starter && set.programEnd && set.inputLock &&
          set.help;
 }
 
@@ -41,6 +41,7 @@ Services realServices() {
   set.instance = makeX11RunGuard();
   set.keys = makePostedKeyQueue();
   set.windows = makeDesktopWindowSystem();
+  set.monitors = makeDesktopMonitors();
   set.starter = makeHostProgramStarter();
   set.programEnd = makeEventLoopEnd();
   set.inputLock = makeX11InputLock();

@@ -7,6 +7,7 @@
 #include "platform/desktop/Beeper.h"
 #include "platform/desktop/InputLock.h"
 #include "platform/desktop/KeyQueue.h"
+#include "platform/desktop/Monitors.h"
 #include "platform/desktop/ScreenPointer.h"
 #include "platform/desktop/WindowSystem.h"
 #include "platform/help/HelpViewer.h"
@@ -28,6 +29,7 @@ struct Services {
   std::unique_ptr<InstanceGuard> instance;
   std::unique_ptr<KeyQueue> keys;
   std::unique_ptr<WindowSystem> windows;
+  std::unique_ptr<Monitors> monitors;
   std::unique_ptr<ProgramStarter> starter;
   std::unique_ptr<ProgramEnd> programEnd;
   std::unique_ptr<InputLock> inputLock;

@@ -20,6 +20,7 @@ platform::FormDesign Design() {
   platform::FormDesign design;
   design.border = platform::Border::None;
   design.backColor = QColor(0, 0, 0);
+  design.role = platform::WindowRole::Strip;
   return design;
 }
 
@@ -54,6 +55,12 @@ Banner::Banner() : Form(QStringLiteral("Banner"), Design(), Controls()) {}
 void Banner::connectControls() {
   timer(QStringLiteral("Timer1")).onTick([this] { timer1Timer(); });
   timer(QStringLiteral("Timer2")).onTick([this] { timer2Timer(); });
+  onDesktopChange([this] { desktopChange(); });
+}
+
+// The strip follows the blank screen onto a monitor that came or changed.
+void Banner::desktopChange() {
+  if (settings.Position != 3) PlaceStrip();
 }
 
 void Banner::formLoad() {
@@ -117,17 +124,24 @@ void Banner::RunSequencer() {
 
 void Banner::LayoutBanner() {
   timer(QStringLiteral("Timer1")).setEnabled(false);
-  setWidth(platform::form(QStringLiteral("BlankForm")).width());
-  setHeight(600);
+  PlaceStrip();
   setControlHeight(QStringLiteral("Picture1"), 600);
   setControlWidth(QStringLiteral("Picture1"), 20);
   setControlTop(QStringLiteral("Picture1"), 0);
-  const int screenHeight = platform::screenHeightTwips();
+}
+
+// As wide as the blank screen, which covers every monitor; its height on the
+// screen (the primary monitor) by Position.
+void Banner::PlaceStrip() {
+  platform::Form& blank = platform::form(QStringLiteral("BlankForm"));
+  setWidth(blank.width());
+  setHeight(600);
+  const QRect screen = platform::screenTwips();
   switch (settings.Position) {
-    case 0: move(0, 100); break;
-    case 1: move(0, screenHeight / 2 - 300); break;
-    case 2: move(0, screenHeight - 700); break;
-    default: move(0, top()); break;
+    case 0: move(blank.left(), screen.y() + 100); break;
+    case 1: move(blank.left(), screen.y() + screen.height() / 2 - 300); break;
+    case 2: move(blank.left(), screen.y() + screen.height() - 700); break;
+    default: move(blank.left(), top()); break;
   }
 }
 
@@ -173,7 +187,8 @@ void Banner::StartPass() {
   setControlWidth(QStringLiteral("Picture1"), controlWidth(QStringLiteral("Label1")));
   picture->cls();
   picture->print(BannerText);
-  setControlLeft(QStringLiteral("Picture1"), platform::screenWidthTwips());
+  // The text enters from the strip's right edge, the desktop's.
+  setControlLeft(QStringLiteral("Picture1"), width());
   MakeTopmost(*this);
   show();
 }

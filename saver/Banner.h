@@ -23,6 +23,7 @@ class Banner : public platform::Form {
 
   void RunSequencer();
   void LayoutBanner();
+  void PlaceStrip();
   void ShowBlankScreen();
   void RaiseBanner();
   // Sets BannerText for the pass (1 or 0); false when there is nothing to
@@ -40,6 +41,7 @@ class Banner : public platform::Form {
  private:
   void StartSaver();
   void StartPass();
+  void desktopChange();
   void ReportQuoteError();
   void AfterWait(qint16 next);
 

@@ -14,34 +14,25 @@ platform::FormDesign Design() {
   design.maximized = true;
   design.backColor = QColor(0, 0, 0);
   design.keyPreview = true;
+  design.role = platform::WindowRole::Backdrop;
   return design;
-}
-
-// Label1: the notice shown while the input lock is wanted but not had, dark
-// on white so that it reads on every colour of the blank screen.
-std::vector<platform::ControlDesign> Controls() {
-  return {
-      {.name = QStringLiteral("Label1"), .kind = platform::ControlKind::Label, .left = 240, .top = 900, .height = 375,
-       .caption = QStringLiteral("This screen is not locked: another program holds the keyboard."),
-       .font = platform::FontSpec{QStringLiteral("MS Sans Serif"), 12, true}, .visible = false,
-       .autoSize = true, .backColor = QColor(255, 255, 255)},
-  };
 }
 
 }  // namespace
 
-BlankForm::BlankForm() : Form(QStringLiteral("BlankForm"), Design(), Controls()) {}
+BlankForm::BlankForm() : Form(QStringLiteral("BlankForm"), Design(), {}) { platform::registerForm(Notice); }
 
 // Loading the window by any first use of it also shows it. Shown first, so
 // that the lock has a window on the screen to hold the input for.
 void BlankForm::formLoad() {
   show();
-  if (PasswordGuardsQuitting()) {
-    platform::services().inputLock->lock(window(), [this](bool locked) { ShowLockState(locked); });
-  }
+  platform::services().inputLock->lock(window(), [this](platform::InputHeld held) { ShowLockState(held); });
 }
 
-void BlankForm::formUnload() { platform::services().inputLock->unlock(); }
+void BlankForm::formUnload() {
+  platform::services().inputLock->unlock();
+  Notice.unload();
+}
 
 void BlankForm::keyDown(QKeyEvent* /*event*/) { HandleKeyInterrupt(); }
 
@@ -52,10 +43,16 @@ void BlankForm::mouseMove(int x, int y) {
   if (x != 0 || y != 0) HandleInterrupt();
 }
 
-// A report after End closed the window touches nothing: touching would load
-// it again.
-void BlankForm::ShowLockState(bool locked) {
-  if (loaded()) setControlVisible(QStringLiteral("Label1"), !locked);
+// Only a run guarded by a password counts as locked, so only such a run says
+// that it is not. A report after End closed the window touches nothing:
+// touching would load it again.
+void BlankForm::ShowLockState(platform::InputHeld held) {
+  if (!loaded()) return;
+  if (held.all() || !PasswordGuardsQuitting()) {
+    Notice.unload();
+    return;
+  }
+  Notice.ShowMissing(held);
 }
 
 }  // namespace glim

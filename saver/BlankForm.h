@@ -1,8 +1,12 @@
 #pragma once
-// The blank screen that covers the whole screen while the saver runs, and
-// passes any mouse or key activity on to the input watch. While a password
-// guards quitting it also holds the input lock, and says so when it cannot.
+// The blank screen that covers the whole desktop while the saver runs, and
+// passes any mouse or key activity on to the input watch. From its load to
+// its unload it holds the keyboard and the pointer, so that while any window
+// of the run is up no other program's window takes input; while a password
+// guards quitting and the lock is not had, its notice says so.
+#include "platform/desktop/InputLock.h"
 #include "platform/window/Form.h"
+#include "saver/LockNotice.h"
 
 namespace glim {
 
@@ -16,8 +20,10 @@ class BlankForm : public platform::Form {
   void mouseDown(int x, int y) override;
   void mouseMove(int x, int y) override;
 
+  LockNotice Notice;
+
  private:
-  void ShowLockState(bool locked);
+  void ShowLockState(platform::InputHeld held);
 };
 
 }  // namespace glim

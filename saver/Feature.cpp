@@ -22,6 +22,7 @@ platform::FormDesign Design() {
   platform::FormDesign design;
   design.border = platform::Border::Thin;
   design.width = 2790;
+  design.role = platform::WindowRole::Dialog;
   return design;
 }
 
@@ -75,7 +76,8 @@ void Feature::formLoad() {
     setHeight(5 * buttonHeight + 3 * margin);
     ShowMessageCount();
   }
-  move(platform::screenWidthTwips() / 2 - width() / 2, platform::screenHeightTwips() / 4 - height() / 2);
+  const QRect screen = platform::screenTwips();
+  move(screen.x() + screen.width() / 2 - width() / 2, screen.y() + screen.height() / 4 - height() / 2);
   MakeTopmost(*this);
   platform::services().windows->setSysModal(window());
   run.FeatureLoaded = True;

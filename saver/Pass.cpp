@@ -30,6 +30,7 @@ platform::FormDesign Design() {
   design.caption = QStringLiteral("Password");
   design.width = 3840;
   design.height = 1710;
+  design.role = platform::WindowRole::Dialog;
   design.helpContext = 2;
   return design;
 }
@@ -94,7 +95,8 @@ void Pass::formLoad() {
   sys().windows->setSysModal(window());
   run.PassLoaded = True;
   const bool read = ReadStoredPassword();
-  move(platform::screenWidthTwips() / 2 - width() / 2, platform::screenHeightTwips() / 2 - height() / 2);
+  const QRect screen = platform::screenTwips();
+  move(screen.x() + screen.width() / 2 - width() / 2, screen.y() + screen.height() / 2 - height() / 2);
   const bool verifyFirst = run.PassMode == 1 && !settings.Password.isEmpty();
   setCaption(QStringLiteral("Label1"), verifyFirst ? kAskCurrent : kAskPassword);
   setCaption(QStringLiteral("Text1"), QString());

@@ -13,12 +13,15 @@ add_executable(e2e_tests
   ${CMAKE_CURRENT_LIST_DIR}/e2e/ScreenCheck.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/XServer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/Framebuffer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/OtherClient.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/ResizableMonitor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/DesktopWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/TwoMonitors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/WindowManagerSession.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/DesktopHelpersTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/ConfigDialogTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/ConfigWindowsRunTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/DesktopRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/DesktopSaverRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/PackageRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/IdleRunTest.cpp
@@ -40,11 +43,15 @@ add_dependencies(e2e_tests glimmerby glimmerby-install glimmerby-idle starfield 
 # Another program's window on the desktop, for the runs to cover.
 add_executable(e2e-desktop-window ${CMAKE_CURRENT_LIST_DIR}/e2e/DesktopWindowMain.cpp)
 target_link_libraries(e2e-desktop-window PRIVATE Qt6::Gui)
-# The idle watcher's runs wait through its time-outs: a test of their own, to
-# run beside the others.
-add_test(NAME e2e_tests COMMAND e2e_tests --gtest_filter=-PackageRun.*:IdleRun.*)
+
+# The runs in three parts, each with its own Xvfb, so that they can run side
+# by side: the idle watcher's, which wait through its time-outs, the run on
+# the desktop's kinds of screens, and the rest.
+set(GLIM_E2E_DESKTOP_RUNS "RunOn/*:SaverRun.AMonitorAdded*")
+add_test(NAME e2e_tests COMMAND e2e_tests --gtest_filter=-PackageRun.*:IdleRun.*:${GLIM_E2E_DESKTOP_RUNS})
 add_test(NAME e2e_idle_tests COMMAND e2e_tests --gtest_filter=IdleRun.*)
-set_tests_properties(e2e_tests e2e_idle_tests PROPERTIES TIMEOUT 300)
+add_test(NAME e2e_desktop_tests COMMAND e2e_tests --gtest_filter=${GLIM_E2E_DESKTOP_RUNS})
+set_tests_properties(e2e_tests e2e_idle_tests e2e_desktop_tests PROPERTIES TIMEOUT 300)
 
 # The Debian package: built by CPack into build/package, checked by lintian,
 # and installed into the machine with dpkg, run and removed again. The last

@@ -10,6 +10,8 @@ glim_test(platform_ui_tests
     ${CMAKE_CURRENT_LIST_DIR}/platform_ui/FormInputTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform_ui/FormLifecycleTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform_ui/RealServicesTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/platform_ui/StackOrderTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform_ui/TextBoxTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform_ui/TimerTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/platform_ui/WindowRoleTest.cpp
   LIBS glim_platform_fakes)

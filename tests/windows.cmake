@@ -21,5 +21,6 @@ glim_test(saver_tests
     saver/BlankFormTest.cpp
     saver/FeatureTest.cpp
     saver/LockTest.cpp
+    saver/MonitorsTest.cpp
     saver/PassTest.cpp
   LIBS glim_saver)

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QLabel>
 
+#include "platform/desktop/RunTimeStacking.h"
 #include "platform/desktop/WindowSystem.h"
 
 namespace platform {
@@ -50,9 +51,21 @@ QWidget* owningControl(QWidget* widget) {
 
 class DesktopWindowSystem : public WindowSystem {
  public:
+  void adopt(QWidget* window, WindowRole role) override {
+    if (window) stacking_.adopt(window->window(), role);
+  }
+
+  WindowRole roleOf(QWidget* window) override {
+    return window ? stacking_.roleOf(window->window()) : WindowRole::Managed;
+  }
+
   void makeTopmost(QWidget* window) override {
     if (!window) return;
     window = window->window();
+    if (runsTheSaver(stacking_.roleOf(window))) {
+      stacking_.keepInPlace();
+      return;
+    }
     if (!window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
       rebuildWindow(window, [window] { window->setWindowFlag(Qt::WindowStaysOnTopHint, true); });
     }
@@ -68,6 +81,10 @@ class DesktopWindowSystem : public WindowSystem {
     if (window->windowModality() != Qt::ApplicationModal) {
       rebuildWindow(window, [window] { window->setWindowModality(Qt::ApplicationModal); });
     }
+    if (runsTheSaver(stacking_.roleOf(window))) {
+      stacking_.bringToFront(window);
+      return;
+    }
     window->raise();
     window->activateWindow();
   }
@@ -75,6 +92,10 @@ class DesktopWindowSystem : public WindowSystem {
   void activate(QWidget* window) override {
     if (!window) return;
     window = window->window();
+    if (runsTheSaver(stacking_.roleOf(window))) {
+      stacking_.bringToFront(window);
+      return;
+    }
     window->raise();
     window->activateWindow();
   }
@@ -91,6 +112,9 @@ class DesktopWindowSystem : public WindowSystem {
     }
     return owningControl(widget);
   }
+
+ private:
+  RunTimeStacking stacking_;
 };
 
 }  // namespace

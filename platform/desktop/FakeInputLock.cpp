@@ -4,27 +4,27 @@
 
 namespace platform {
 
-void FakeInputLock::lock(QWidget* target, std::function<void(bool locked)> onChange) {
+void FakeInputLock::lock(QWidget* target, std::function<void(InputHeld held)> onChange) {
   ++lockCalls;
   wanted = true;
   window = nameOf(target);
   onChange_ = std::move(onChange);
-  locked_ = available;
-  if (onChange_) onChange_(locked_);
+  held_ = available;
+  if (onChange_) onChange_(held_);
 }
 
 void FakeInputLock::unlock() {
   ++unlockCalls;
   wanted = false;
-  locked_ = false;
+  held_ = {};
   onChange_ = nullptr;
 }
 
-void FakeInputLock::makeAvailable(bool free) {
+void FakeInputLock::makeAvailable(InputHeld free) {
   available = free;
-  if (!wanted || locked_ == available) return;
-  locked_ = available;
-  if (onChange_) onChange_(locked_);
+  if (!wanted || held_ == available) return;
+  held_ = available;
+  if (onChange_) onChange_(held_);
 }
 
 }  // namespace platform

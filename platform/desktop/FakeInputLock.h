@@ -1,5 +1,5 @@
 #pragma once
-// An input lock that is had when available.
+// An input lock that holds what is available.
 #include <QString>
 #include <functional>
 
@@ -7,27 +7,27 @@
 
 namespace platform {
 
-// makeAvailable() plays the retry that finds the lock free later, or another
-// program taking it.
+// makeAvailable() plays the retry that finds the keyboard or the pointer free
+// later, or another program taking them.
 class FakeInputLock : public InputLock {
  public:
-  void lock(QWidget* window, std::function<void(bool locked)> onChange) override;
+  void lock(QWidget* window, std::function<void(InputHeld held)> onChange) override;
   void unlock() override;
-  bool locked() const override { return locked_; }
+  InputHeld held() const override { return held_; }
 
-  // Sets availability; while the lock is wanted, the state follows and the
+  // Sets what is free; while the lock is wanted, what is held follows and the
   // change is reported as the real retry would report it.
-  void makeAvailable(bool free);
+  void makeAvailable(InputHeld free);
 
-  bool available = true;
+  InputHeld available{true, true};
   bool wanted = false;
   QString window;  // objectName of the last window locked on
   int lockCalls = 0;
   int unlockCalls = 0;
 
  private:
-  bool locked_ = false;
-  std::function<void(bool)> onChange_;
+  InputHeld held_;
+  std::function<void(InputHeld)> onChange_;
 };
 
 }  // namespace platform

@@ -4,6 +4,14 @@
 
 namespace platform {
 
+void FakeWindowSystem::adopt(QWidget* window, WindowRole role) { roles[nameOf(window)] = role; }
+
+WindowRole FakeWindowSystem::roleOf(QWidget* window) {
+  const auto found = roles.find(nameOf(window));
+  return found == roles.end() ? WindowRole::Managed : found->second;
+}
+
+
 void FakeWindowSystem::makeTopmost(QWidget* window) { topmost.push_back(nameOf(window)); }
 
 void FakeWindowSystem::setSysModal(QWidget* window) { sysModal.push_back(nameOf(window)); }

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <map>
 #include <vector>
 
 #include "platform/desktop/WindowSystem.h"
@@ -13,6 +14,8 @@ namespace platform {
 
 class FakeWindowSystem : public WindowSystem {
  public:
+  void adopt(QWidget* window, WindowRole role) override;
+  WindowRole roleOf(QWidget* window) override;
   void makeTopmost(QWidget* window) override;
   void setSysModal(QWidget* window) override;
   void activate(QWidget* window) override;
@@ -24,6 +27,8 @@ class FakeWindowSystem : public WindowSystem {
   std::vector<QString> topmost;
   std::vector<QString> sysModal;
   std::vector<QString> activated;
+  // The role each window was adopted with, by objectName.
+  std::map<QString, WindowRole> roles;
   QPointer<QWidget> active;
   QPoint cursor;
   QPointer<QWidget> control;

@@ -7,6 +7,15 @@ class QWidget;
 
 namespace platform {
 
+// What the lock holds at a moment.
+struct InputHeld {
+  bool keyboard = false;
+  bool pointer = false;
+
+  bool all() const { return keyboard && pointer; }
+  bool operator==(const InputHeld&) const = default;
+};
+
 // While locked, no other program's window receives a key or a click and
 // window-manager keys do nothing, while this program's own windows take input
 // as usual; input meant for another program goes to the locking window.
@@ -14,18 +23,21 @@ class InputLock {
  public:
   virtual ~InputLock() = default;
   // Locks on the top-level window and keeps trying once a second until the
-  // lock is had, and keeps it while wanted. onChange(locked) runs whenever
-  // the state changes, and once at once with the first try's result. A
-  // platform that cannot lock reports false and does not retry.
-  virtual void lock(QWidget* window, std::function<void(bool locked)> onChange) = 0;
+  // keyboard and the pointer are both held, and keeps them while wanted.
+  // onChange(held) runs whenever what is held changes, and once at once with
+  // the first try's result. A platform that cannot lock reports nothing held
+  // and does not retry.
+  virtual void lock(QWidget* window, std::function<void(InputHeld held)> onChange) = 0;
   // Releases the lock and stops trying; no effect when not wanted.
   virtual void unlock() = 0;
-  virtual bool locked() const = 0;
+  virtual InputHeld held() const = 0;
+  // Both the keyboard and the pointer are held.
+  bool locked() const { return held().all(); }
 };
 
 // Grabs the keyboard and the pointer through the application's own xcb
 // connection. Without one (another platform, such as offscreen) it reports
-// "not locked".
+// nothing held.
 std::unique_ptr<InputLock> makeX11InputLock();
 
 }  // namespace platform

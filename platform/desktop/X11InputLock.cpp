@@ -1,13 +1,10 @@
 #include "platform/desktop/InputLock.h"
 
-#include <xcb/xcb.h>
-
-#include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
-#include <cstdlib>
 
+#include "platform/desktop/X11Connection.h"
 #include "platform/window/Dispatch.h"
 
 namespace platform {
@@ -21,17 +18,10 @@ constexpr int kRetryMs = 1000;
 constexpr uint16_t kPointerEvents =
     XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION;
 
-xcb_connection_t* x11Connection() {
-  if (!qGuiApp) return nullptr;
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 ? x11->connection() : nullptr;
-}
-
 template <class Reply>
-bool granted(Reply* reply) {
-  const bool success = reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
-  std::free(reply);
-  return success;
+bool granted(Reply* raw) {
+  const auto reply = xreply(raw);
+  return reply && reply->status == XCB_GRAB_STATUS_SUCCESS;
 }
 
 // Grabs with owner_events true: while held, no other client receives a key or
@@ -44,19 +34,19 @@ class X11InputLock : public InputLock {
   }
   ~X11InputLock() override { unlock(); }
 
-  void lock(QWidget* window, std::function<void(bool locked)> onChange) override {
+  void lock(QWidget* window, std::function<void(InputHeld held)> onChange) override {
     window_ = window ? window->window() : nullptr;
     onChange_ = std::move(onChange);
     wanted_ = true;
     reported_ = false;
     if (!x11Connection()) {
-      report(false);
+      report({});
       return;
     }
     grab();
-    // Grabbing again each second takes the lock once another client lets it
-    // go, and takes it back if it was lost (the window unmapped meanwhile);
-    // a grab this client holds already is only renewed.
+    // Grabbing again each second takes what another client lets go, and takes
+    // back what was lost (the window unmapped meanwhile); a grab this client
+    // holds already is only renewed.
     retry_.start();
   }
 
@@ -69,17 +59,17 @@ class X11InputLock : public InputLock {
       xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
       xcb_flush(connection);
     }
-    locked_ = false;
+    held_ = {};
     onChange_ = nullptr;
   }
 
-  bool locked() const override { return locked_; }
+  InputHeld held() const override { return held_; }
 
  private:
   void grab() {
     xcb_connection_t* connection = x11Connection();
     if (!connection || !window_) {
-      report(false);
+      report({});
       return;
     }
     const auto target = static_cast<xcb_window_t>(window_->winId());
@@ -89,24 +79,24 @@ class X11InputLock : public InputLock {
                                           XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME);
     const bool keys = granted(xcb_grab_keyboard_reply(connection, keyboard, nullptr));
     const bool mouse = granted(xcb_grab_pointer_reply(connection, pointer, nullptr));
-    report(keys && mouse);
+    report({keys, mouse});
   }
 
-  void report(bool locked) {
-    if (reported_ && locked == locked_) return;
+  void report(InputHeld held) {
+    if (reported_ && held == held_) return;
     reported_ = true;
-    locked_ = locked;
+    held_ = held;
     // A copy: the handler may unlock, which drops the one held here.
-    const std::function<void(bool)> notify = onChange_;
-    if (notify) guarded([&] { notify(locked); });
+    const std::function<void(InputHeld)> notify = onChange_;
+    if (notify) guarded([&] { notify(held); });
   }
 
   QTimer retry_;
   QPointer<QWidget> window_;
-  std::function<void(bool)> onChange_;
+  std::function<void(InputHeld)> onChange_;
   bool wanted_ = false;
   bool reported_ = false;
-  bool locked_ = false;
+  InputHeld held_;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/desktop/InstanceGuard.h"
+#include "platform/desktop/X11Connection.h"
 #include "platform/system/RunLockFile.h"
 
 namespace platform {
@@ -17,12 +18,6 @@ namespace {
 // connection goes, so a crashed run leaves nothing stale. glimmerby-idle asks
 // for the same owner to tell whether a run is up: keep the name.
 constexpr char kRunSelection[] = "GLIMMERBY_RUN";
-
-xcb_connection_t* x11Connection() {
-  if (!qGuiApp) return nullptr;
-  auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 ? x11->connection() : nullptr;
-}
 
 std::optional<xcb_atom_t> internAtom(xcb_connection_t* connection, const char* name) {
   const auto cookie = xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);

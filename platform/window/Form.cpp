@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFont>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,10 +13,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/Services.h"
 #include "platform/window/Controls.h"
 #include "platform/window/DataControl.h"
 #include "platform/window/Dispatch.h"
@@ -80,7 +79,9 @@ QFont fontFor(const FontSpec& design) {
 namespace {
 
 Qt::WindowFlags windowFlagsFor(const FormDesign& design) {
-  if (design.maximized || design.border != Border::FixedSingle) return Qt::Window | Qt::FramelessWindowHint;
+  if (runsTheSaver(design.role) || design.maximized || design.border != Border::FixedSingle) {
+    return Qt::Window | Qt::FramelessWindowHint;
+  }
   Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (design.controlBox) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (design.controlBox && design.minButton) flags |= Qt::WindowMinimizeButtonHint;
@@ -194,12 +195,6 @@ QWidget* makeWidget(QWidget* parent, const ControlDesign& design) {
   return nullptr;
 }
 
-// Where the primary screen starts on the desktop, in pixels.
-QPoint screenOrigin() {
-  QScreen* screen = QGuiApplication::primaryScreen();
-  return screen ? screen->geometry().topLeft() : QPoint();
-}
-
 // A passive control's click (a label, a picture box): a left press and
 // release on it.
 class PressClick : public QObject {
@@ -291,37 +286,41 @@ void Form::tearDown() {
   for (auto& [name, timer] : built_->timers) {
     if (timer) timer->setEnabled(false);
   }
-  // The dying widget keeps no name that a search for the window could find.
+  // The dying widget keeps no name that a search for the window could find,
+  // and hears of no change of the monitors.
   widget->setObjectName(QString());
+  QObject::disconnect(services().monitors.get(), nullptr, widget, nullptr);
   widget->deleteLater();
   window_ = nullptr;
   built_.reset();
 }
 
 void Form::build() {
-  auto widget = std::make_unique<FormWidget>(*this, design_.keyPreview, design_.border == Border::Thin,
+  const bool ownFrame = runsTheSaver(design_.role) && design_.border == Border::FixedSingle;
+  auto widget = std::make_unique<FormWidget>(*this, design_.keyPreview, design_.border == Border::Thin || ownFrame,
                                              design_.helpContext);
   widget->setObjectName(name_);
   widget->setWindowFlags(windowFlagsFor(design_));
   widget->setWindowTitle(design_.caption);
   widget->setFont(fontFor(design_.font));
+  if (ownFrame && !design_.caption.isEmpty()) widget->setTitleStrip(design_.caption);
   fillBackground(widget.get(), QPalette::Window, design_.backColor);
+  services().windows->adopt(widget.get(), design_.role);
 
   built_ = std::make_unique<Built>();
   built_->backColor = design_.backColor;
   if (design_.maximized) {
-    const QPoint origin = screenOrigin();
-    built_->window = {pixelsToTwipsX(origin.x()), pixelsToTwipsY(origin.y()), screenWidthTwips(), screenHeightTwips()};
+    coverDesktop();
+    QObject::connect(services().monitors.get(), &Monitors::changed, widget.get(),
+                     [this] { guarded([this] { recoverDesktop(); }); });
   } else {
     built_->window = {0, 0, design_.width, design_.height};
   }
   if (hasMenu(designs_)) {
     built_->menuBar = new QMenuBar(widget.get());
     built_->menuBar->setNativeMenuBar(false);
-    built_->client = new QWidget(widget.get());
-  } else {
-    built_->client = widget.get();
   }
+  built_->client = hasMenu(designs_) || widget->titleStripHeight() > 0 ? new QWidget(widget.get()) : widget.get();
   for (const ControlDesign& design : designs_) {
     if (design.kind == ControlKind::Menu) {
       buildMenu(design);
@@ -453,17 +452,30 @@ void Form::openDataControls() {
   }
 }
 
-// A menu bar lies above the window's twips: the client area keeps the size
-// the design gives the window.
+void Form::coverDesktop() {
+  const QRect desktop = desktopTwips();
+  built_->window = {desktop.x(), desktop.y(), desktop.width(), desktop.height()};
+}
+
+// A window being destroyed after Unload still hears of a change.
+void Form::recoverDesktop() {
+  if (!built_) return;
+  coverDesktop();
+  placeWindow();
+}
+
+// A title strip and a menu bar lie above the window's twips, the strip on
+// top: the client area keeps the size the design gives the window.
 void Form::placeWindow() {
   const Rect& r = built_->window;
+  const int stripHeight = static_cast<FormWidget*>(window_.data())->titleStripHeight();
   const int menuHeight = built_->menuBar ? built_->menuBar->sizeHint().height() : 0;
   const QSize client(twipsToPixelsX(r.width), twipsToPixelsY(r.height));
-  if (built_->menuBar) {
-    built_->menuBar->setGeometry(0, 0, client.width(), menuHeight);
-    built_->client->setGeometry(0, menuHeight, client.width(), client.height());
+  if (built_->menuBar) built_->menuBar->setGeometry(0, stripHeight, client.width(), menuHeight);
+  if (built_->client != window_) {
+    built_->client->setGeometry(0, stripHeight + menuHeight, client.width(), client.height());
   }
-  const QSize size(client.width(), client.height() + menuHeight);
+  const QSize size(client.width(), client.height() + stripHeight + menuHeight);
   if (design_.border == Border::FixedSingle && !design_.maximized) {
     window_->setFixedSize(size);
   } else {
@@ -507,9 +519,13 @@ QWidget* Form::window() {
   return window_;
 }
 
+// Showing a window of the running saver brings it to the front, even when it
+// is shown already.
 void Form::show() {
   load();
-  if (window_) window_->show();
+  if (!window_) return;
+  window_->show();
+  if (runsTheSaver(design_.role)) services().windows->activate(window_);
 }
 
 void Form::hide() {
@@ -686,6 +702,11 @@ void Form::onClick(const QString& name, std::function<void()> handler) {
   } else {
     throw misuse(name_ + QStringLiteral(": ") + name + QStringLiteral(" cannot be clicked"));
   }
+}
+
+void Form::onDesktopChange(std::function<void()> handler) {
+  QObject::connect(services().monitors.get(), &Monitors::changed, window(),
+                   [handler = std::move(handler)] { guarded(handler); });
 }
 
 void registerForm(Form& form) {

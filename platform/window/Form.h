@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/desktop/WindowRole.h"
 #include "platform/window/Timer.h"
 
 class QAction;
@@ -90,8 +91,13 @@ struct FormDesign {
   QColor backColor = QColor(192, 192, 192);
   FontSpec font;
   bool keyPreview = false;  // keys reach the window's key handler first
-  bool maximized = false;   // covers the whole screen
+  bool maximized = false;   // covers the whole desktop, every monitor
   int helpContext = 0;      // F1 opens this topic of the application's help file; 0: none
+  // What the window is to the desktop. A window of the running saver has no
+  // frame from a window manager: one with a caption and a fixed single border
+  // shows the caption in a title strip of its own above its client area,
+  // which keeps the design's size.
+  WindowRole role = WindowRole::Managed;
 };
 
 class Form {
@@ -181,6 +187,10 @@ class Form {
   // Unload. A label or picture box with a click handler takes its presses
   // itself instead of passing them to the window's mouseDown.
   void onClick(const QString& name, std::function<void()> handler);
+  // Connects a change of the monitors (one added, removed or resized) to a
+  // handler, run through guarded(). For use in connectControls(), like
+  // onClick(). A maximized window covers the new desktop by itself.
+  void onDesktopChange(std::function<void()> handler);
 
   // Handlers of the window's own events, called by the toolkit. keyDown sees
   // keys sent to the window itself, and with keyPreview also the keys of the
@@ -209,6 +219,8 @@ class Form {
   void openDataControls();
   void placeControl(const QString& name);
   void placeWindow();
+  void coverDesktop();
+  void recoverDesktop();
   void fitLabel(const QString& name);
   // Loads when needed; throws when the window unloaded itself while loading.
   Built& built();

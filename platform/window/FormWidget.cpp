@@ -9,6 +9,7 @@
 #include "platform/Services.h"
 #include "platform/window/Dispatch.h"
 #include "platform/window/Form.h"
+#include "platform/window/TitleStrip.h"
 #include "platform/window/Twips.h"
 
 namespace platform {
@@ -92,6 +93,11 @@ bool FormWidget::press(QPushButton* button) {
   return true;
 }
 
+void FormWidget::setTitleStrip(const QString& caption) {
+  titleStrip_ = caption;
+  titleStripHeight_ = platform::titleStripHeight(font());
+}
+
 QPoint FormWidget::inClient(QMouseEvent* event) const {
   const QPoint at = event->position().toPoint();
   return client_ && client_ != this ? client_->mapFrom(this, at) : at;
@@ -115,8 +121,9 @@ void FormWidget::closeEvent(QCloseEvent* event) {
 
 void FormWidget::paintEvent(QPaintEvent* event) {
   QWidget::paintEvent(event);
-  if (!thinBorder_) return;
   QPainter painter(this);
+  if (!titleStrip_.isEmpty()) paintTitleStrip(painter, QRect(0, 0, width(), titleStripHeight()), titleStrip_);
+  if (!thinBorder_) return;
   painter.setPen(Qt::black);
   painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }

@@ -2,9 +2,12 @@
 // The top-level widget of a Form. It passes the window's own events to the
 // Form's handlers (through guarded()), gives the window key preview, and
 // routes Enter and Esc to the default and cancel buttons as a classic form
-// does, Enter in a multi-line box included. Presses on labels, panels and picture boxes reach mouseDown, since
-// those controls leave mouse presses to the window. F1 in a window with a help
-// context opens that topic of the application's help file, when one is set.
+// does, Enter in a multi-line box included. Presses on labels, panels and
+// picture boxes reach mouseDown, since those controls leave mouse presses to
+// the window. F1 in a window with a help context opens that topic of the
+// application's help file, when one is set. A window without a frame from a
+// window manager may draw a title strip of its own above its client area;
+// mouse positions are the client area's.
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
@@ -24,8 +27,12 @@ class FormWidget : public QWidget {
   void detach() { form_ = nullptr; }
   void setDefaultButton(QPushButton* button) { defaultButton_ = button; }
   void setCancelButton(QPushButton* button) { cancelButton_ = button; }
-  // The area that holds the controls, below a menu bar; mouse positions are
-  // reported in its coordinates.
+  // Shows the caption in a strip across the top, in the window's font.
+  void setTitleStrip(const QString& caption);
+  // The strip's height in pixels; 0 without one.
+  int titleStripHeight() const { return titleStrip_.isEmpty() ? 0 : titleStripHeight_; }
+  // The area that holds the controls, below a title strip or a menu bar;
+  // mouse positions are reported in its coordinates.
   void setClient(QWidget* client) { client_ = client; }
 
  protected:
@@ -52,6 +59,8 @@ class FormWidget : public QWidget {
   Form* form_;
   bool keyPreview_;
   bool thinBorder_;
+  QString titleStrip_;
+  int titleStripHeight_ = 0;
   int helpContext_;
   QPointer<QPushButton> defaultButton_;
   QPointer<QPushButton> cancelButton_;

@@ -4,6 +4,8 @@
 #include <QScreen>
 #include <cmath>
 
+#include "platform/Services.h"
+
 namespace platform {
 
 namespace {
@@ -17,6 +19,11 @@ QScreen* primaryScreen() { return QGuiApplication::primaryScreen(); }
 int toPixels(int twips, int dpi) { return static_cast<int>(std::lround(twips * dpi / kTwipsPerInch)); }
 
 int toTwips(int pixels, int dpi) { return static_cast<int>(std::lround(pixels * kTwipsPerInch / dpi)); }
+
+QRect inTwips(const QRect& pixels) {
+  return {pixelsToTwipsX(pixels.x()), pixelsToTwipsY(pixels.y()), pixelsToTwipsX(pixels.width()),
+          pixelsToTwipsY(pixels.height())};
+}
 
 }  // namespace
 
@@ -35,14 +42,9 @@ int twipsToPixelsY(int twips) { return toPixels(twips, logicalDpiY()); }
 int pixelsToTwipsX(int pixels) { return toTwips(pixels, logicalDpiX()); }
 int pixelsToTwipsY(int pixels) { return toTwips(pixels, logicalDpiY()); }
 
-int screenWidthTwips() {
-  QScreen* screen = primaryScreen();
-  return screen ? pixelsToTwipsX(screen->geometry().width()) : 0;
-}
-
-int screenHeightTwips() {
-  QScreen* screen = primaryScreen();
-  return screen ? pixelsToTwipsY(screen->geometry().height()) : 0;
-}
+int screenWidthTwips() { return screenTwips().width(); }
+int screenHeightTwips() { return screenTwips().height(); }
+QRect screenTwips() { return inTwips(services().monitors->primary()); }
+QRect desktopTwips() { return inTwips(services().monitors->desktop()); }
 
 }  // namespace platform

@@ -151,7 +151,8 @@ TEST_F(DesktopSaverRun, OnTwoMonitorsTheSaverCoversBoth) {
   grabScreen().save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/e2e-desktop-saver-two-monitors.png"));
   const QImage second = monitors.grabMonitor(1);
   EXPECT_GT(drawnShare(first, strip->top, strip->bottom()), 0.95) << "the saver has not drawn the first monitor";
-  EXPECT_GT(drawnShare(second), 0.95) << "the saver has not drawn the second monitor";
+  // The strip runs across both monitors, in the same rows.
+  EXPECT_GT(drawnShare(second, strip->top, strip->bottom()), 0.95) << "the saver has not drawn the second monitor";
   EXPECT_FALSE(colourAround(second, Band{})) << "one colour on the second monitor, not the saver";
   mouseEndsEverything(run);
 }

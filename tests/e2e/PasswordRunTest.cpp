@@ -11,9 +11,11 @@
 
 #include "main/Password.h"
 #include "tests/e2e/Desktop.h"
+#include "tests/e2e/OtherClient.h"
 #include "tests/e2e/Poll.h"
 #include "tests/e2e/SaverRun.h"
 #include "tests/e2e/SaverWindows.h"
+#include "tests/e2e/ScreenCheck.h"
 
 namespace e2e {
 namespace {
@@ -86,15 +88,17 @@ class Witness {
   QString output_;
 };
 
-// The blank screen's notice that it is not locked: dark text on white, at
-// (240, 900) twips. The blank screen is never white.
+// The notice that the screen is not locked: a white box with dark text at
+// (240, 900) twips on the screen. Neither the blank screen nor the stars are
+// white over such an area.
+const QRect kNoticePx(240 / kTwipsPerPixel, 900 / kTwipsPerPixel, 300, 33);
+
 bool lockNoticeShown() {
   const QImage screen = grabScreen();
-  int white = 0;
-  for (int y = 900 / kTwipsPerPixel; y < 900 / kTwipsPerPixel + 20; ++y) {
-    for (int x = 240 / kTwipsPerPixel; x < 400; ++x) white += screen.pixel(x, y) == qRgb(255, 255, 255);
-  }
-  return white > 500;
+  const QRect inside = kNoticePx.adjusted(2, 2, -2, -2);
+  const int all = inside.width() * inside.height();
+  const int text = all - litPixels(screen, inside);
+  return pixelsOf(screen, inside, qRgb(255, 255, 255)) > all / 2 && text > all / 50;
 }
 
 class PasswordRun : public SaverRun {
@@ -186,28 +190,29 @@ TEST_F(PasswordRun, AKeyOpensTheMenuWhoseQuitTakesTheOneQueuedEnterAndAPlainText
   WrongThenRightPassword(saver, *dialog, QStringLiteral("plain secret"));
 }
 
-TEST_F(PasswordRun, WhileAnotherProgramHoldsTheInputTheScreenSaysItIsNotLockedUntilTheLockIsHad) {
-  Guarded(QStringLiteral("secret"), QStringLiteral("NOSUCH.SCR"));
-  QProcess& holder = startSaver({QStringLiteral("/s")});
-  ASSERT_TRUE(pollUntil(blankScreenShown, 5000)) << "the first run shows no blank screen";
-  EXPECT_FALSE(lockNoticeShown()) << "the first run found the input taken";
+// Another program holds the keyboard from before the start: the notice says
+// so above everything, the sample saver started underneath included, until
+// the lock is had.
+TEST_F(PasswordRun, WhileAnotherProgramHoldsTheKeyboardTheNoticeStaysAboveTheSaverUnderneathUntilTheLockIsHad) {
+  Guarded(QStringLiteral("secret"), QStringLiteral("STARS.SCR"));
+  OtherClient holder;
+  ASSERT_TRUE(holder.grabKeyboard()) << "the keyboard could not be held";
+  QProcess& saver = startSaver({QStringLiteral("/s")});
+  ASSERT_TRUE(pollUntil(lockNoticeShown, 5000)) << "no notice that the screen is not locked";
+  QImage screen;
+  ASSERT_TRUE(pollUntil([&] { return stripOverStars(screen = grabScreen()); }, 15000))
+      << "no strip text over the stars";
+  pause(1000);
+  screen = grabScreen();
+  screen.save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/e2e-lock-notice.png"));
+  EXPECT_TRUE(lockNoticeShown()) << "the saver underneath covers the notice";
+  EXPECT_GE(specksOutside(screen, Band{kNoticePx.top(), kNoticePx.height()}), 15) << "the stars are not up";
 
-  // A second run, named on its command line, comes up over the first one,
-  // which holds the input.
-  QProcess& second = startSaver({QStringLiteral("/ZNOSUCH.SCR")});
-  ASSERT_TRUE(pollUntil(lockNoticeShown, 10000)) << "no notice that the screen is not locked";
-  killProcess(holder.processId());
-  holder.waitForFinished(5000);
-  ASSERT_TRUE(pollUntil([] { return !lockNoticeShown(); }, 5000)) << "the lock was not taken once it was free";
-
-  Witness witness;
-  ASSERT_TRUE(witness.start()) << "xev did not come up";
-  ASSERT_TRUE(clickAt(witness.centre()));
-  ASSERT_TRUE(focusAndPress(witness.id(), QStringLiteral("a")));
-  pause(500);
-  EXPECT_TRUE(witness.inputEvents().isEmpty())
-      << "another program's window received: " << witness.inputEvents().join(QStringLiteral(", ")).toStdString();
-  EXPECT_EQ(second.state(), QProcess::Running);
+  holder.letGo();
+  EXPECT_TRUE(pollUntil([] { return !lockNoticeShown(); }, 3000)) << "the notice stayed once the lock was had";
+  OtherClient other;
+  EXPECT_FALSE(other.grabKeyboard()) << "the run did not take the keyboard once it was free";
+  EXPECT_EQ(saver.state(), QProcess::Running);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // A run that draws its saver from the Savers table: the installed sample saver
-// comes up under the strip, and the mouse ends it and then the run.
+// comes up under the strip, and one movement of the mouse ends it and the
+// run.
 #include "tests/e2e/Desktop.h"
 #include "tests/e2e/Poll.h"
 #include "tests/e2e/SaverRun.h"
@@ -10,7 +11,7 @@ namespace {
 // The blank screen and the strip.
 constexpr int kWindowsOfArmedRun = 2;
 
-TEST_F(SaverRun, RandomSaverStartsUnderTheStripAndTheMouseEndsItThenTheRun) {
+TEST_F(SaverRun, RandomSaverStartsUnderTheStripAndOneMovementEndsItAndTheRun) {
   drive.setParams({{QStringLiteral("ComboSelect"), QStringLiteral("(Random)")},
                    {QStringLiteral("UsePassword"), 0},
                    {QStringLiteral("TakeMessages"), 0},
@@ -31,29 +32,12 @@ TEST_F(SaverRun, RandomSaverStartsUnderTheStripAndTheMouseEndsItThenTheRun) {
 
   ASSERT_TRUE(pollUntil([&] { return visibleWindowsOf(saver.processId()).size() >= kWindowsOfArmedRun; }, 10000))
       << "the strip never came up";
-  bool runEndedFirst = false;
-  ASSERT_TRUE(pollUntil(
-      [&] {
-        // Read before the sample saver is looked for, so that an end seen
-        // here came before the sample saver's.
-        const bool runEnded = saver.state() == QProcess::NotRunning;
-        if (programsFromDrive().isEmpty()) return true;
-        runEndedFirst = runEndedFirst || runEnded;
-        nudgePointer();
-        return false;
-      },
-      10000))
-      << "the mouse did not end the sample saver";
-  EXPECT_FALSE(runEndedFirst) << "the run ended while the sample saver above it was still up";
-  ASSERT_TRUE(pollUntil(
-      [&] {
-        if (saver.state() == QProcess::NotRunning) return true;
-        nudgePointer();
-        return saver.waitForFinished(kPollStepMs);
-      },
-      10000))
-      << "the mouse did not end the run after the sample saver";
-  EXPECT_TRUE(endsWithCodeZero(saver, 0));
+  // The run holds the pointer: the one movement reaches it, not the sample
+  // saver, and ends both.
+  ASSERT_TRUE(nudgePointer());
+  EXPECT_TRUE(endsWithCodeZero(saver, 5000)) << "one movement did not end the run";
+  EXPECT_TRUE(pollUntil([&] { return programsFromDrive().isEmpty(); }, 5000))
+      << "the sample saver outlived the run";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tests/e2e/ScreenCheck.h"
 
+#include "tests/e2e/SaverWindows.h"
+
 #include <array>
 
 namespace e2e {
@@ -29,6 +31,13 @@ bool isMostlyBlack(const QImage& screen, int y) {
 }
 
 bool nearBand(int y, const Band& band) { return y >= band.top - kBandMargin && y < band.bottom() + kBandMargin; }
+
+// Pixels of text in one column of a strip: more than a star's speck can make.
+constexpr int kTextColumnPixels = 6;
+constexpr QRgb kClassicGrey = qRgb(192, 192, 192);
+constexpr QRgb kTitleBlue = qRgb(0, 0, 128);
+
+bool isDark(QRgb pixel) { return qGray(pixel) < 64; }
 
 }  // namespace
 
@@ -77,6 +86,94 @@ bool isBlankScreenColour(QRgb colour) {
   for (QRgb candidate : kBlankColours)
     if ((candidate & RGB_MASK) == (colour & RGB_MASK)) return true;
   return false;
+}
+
+int pixelsOf(const QImage& screen, const QRect& area, QRgb colour) {
+  const QRect inside = area.intersected(screen.rect());
+  int count = 0;
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x) count += (screen.pixel(x, y) & RGB_MASK) == (colour & RGB_MASK);
+  return count;
+}
+
+int litPixels(const QImage& screen, const QRect& area) {
+  const QRect inside = area.intersected(screen.rect());
+  int count = 0;
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x) count += isBlack(screen.pixel(x, y)) ? 0 : 1;
+  return count;
+}
+
+int textColumns(const QImage& screen, const QRect& area) {
+  const QRect inside = area.intersected(screen.rect());
+  int columns = 0;
+  for (int x = inside.left(); x <= inside.right(); ++x) {
+    int lit = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y) lit += isBlack(screen.pixel(x, y)) ? 0 : 1;
+    columns += lit >= kTextColumnPixels ? 1 : 0;
+  }
+  return columns;
+}
+
+int specksOutside(const QImage& screen, const Band& band) {
+  int count = 0;
+  for (int y = 0; y < screen.height(); ++y) {
+    if (nearBand(y, band)) continue;
+    for (int x = 0; x < screen.width(); ++x) count += isBlack(screen.pixel(x, y)) ? 0 : 1;
+  }
+  return count;
+}
+
+double shownThrough(const QImage& before, const QImage& now, const QRect& area) {
+  const QRect inside = area.intersected(before.rect()).intersected(now.rect());
+  int drawn = 0, same = 0;
+  for (int y = inside.top(); y <= inside.bottom(); ++y) {
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+      const QRgb was = before.pixel(x, y) & RGB_MASK;
+      if (isBlack(was)) continue;
+      ++drawn;
+      same += (now.pixel(x, y) & RGB_MASK) == was ? 1 : 0;
+    }
+  }
+  return drawn == 0 ? 0.0 : double(same) / drawn;
+}
+
+Band centreStrip(int screenHeight) {
+  constexpr int kStripHeightPx = 600 / kTwipsPerPixel;
+  return Band{screenHeight / 2 - kStripHeightPx / 2, kStripHeightPx};
+}
+
+bool stripText(const QImage& screen, const QRect& area) {
+  return litPixels(screen, area) < area.width() * area.height() / 2 && textColumns(screen, area) >= 20;
+}
+
+bool starsAround(const QImage& screen, const Band& strip) {
+  const int specks = specksOutside(screen, strip);
+  return specks >= 15 && specks < screen.width() * screen.height() / 10;
+}
+
+bool stripOverStars(const QImage& screen) {
+  const Band strip = centreStrip(screen.height());
+  return stripText(screen, QRect(0, strip.top, screen.width(), strip.height)) && starsAround(screen, strip);
+}
+
+bool greyWindowPainted(const QImage& screen, const QRect& area) {
+  const QRect inside = area.intersected(screen.rect());
+  if (inside.isEmpty()) return false;
+  int dark = 0;
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x) dark += isDark(screen.pixel(x, y)) ? 1 : 0;
+  const int all = inside.width() * inside.height();
+  return pixelsOf(screen, inside, kClassicGrey) > all / 4 && dark > all / 100;
+}
+
+bool titleStripPainted(const QImage& screen, const QRect& area) {
+  const QRect strip(area.left() + 2, area.top() + 2, area.width() - 4, 12);
+  const int all = strip.width() * strip.height();
+  int light = 0;
+  for (int y = strip.top(); y <= strip.bottom(); ++y)
+    for (int x = strip.left(); x <= strip.right(); ++x) light += qGray(screen.pixel(x, y)) > 200 ? 1 : 0;
+  return pixelsOf(screen, strip, kTitleBlue) > all / 2 && light > 10;
 }
 
 testing::AssertionResult drawnWithText(const QImage& screen, const QRect& window) {

@@ -77,7 +77,8 @@ TEST_F(InputWatchTest, TestRunReturnsToTheConfigurationDialog) {
   EXPECT_FALSE(fakes.programEnd->ended());
   EXPECT_TRUE(config.loaded());
   EXPECT_TRUE(config.window()->isVisible());
-  EXPECT_EQ(fakes.windows->activated, std::vector<QString>{QStringLiteral("Config")}) << "with the focus";
+  ASSERT_FALSE(fakes.windows->activated.empty());
+  EXPECT_EQ(fakes.windows->activated.back(), QStringLiteral("Config")) << "with the focus";
   EXPECT_FALSE(Window("BlankForm").loaded());
   EXPECT_FALSE(Window("Banner").loaded());
 }

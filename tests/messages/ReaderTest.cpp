@@ -84,7 +84,10 @@ TEST_F(ReaderTest, TheWindowIsLaidOutAsDesigned) {
   EXPECT_EQ(window->windowTitle(), QStringLiteral("Read Messages"));
   EXPECT_EQ(reader.width(), 6135);
   EXPECT_EQ(reader.height(), 5295);
-  EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint) << "a control box";
+  // A window of the running saver: no window manager gives it a frame or a
+  // control box; its own title strip shows the caption.
+  EXPECT_EQ(fakes.windows->roles[QStringLiteral("Reader")], platform::WindowRole::Dialog);
+  EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
   EXPECT_FALSE(window->windowFlags() & Qt::WindowMinMaxButtonsHint);
   const fixture::DesignedControl controls[] = {
       {"Label1", 0, 240, 735, 255, "From"},

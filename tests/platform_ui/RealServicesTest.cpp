@@ -221,6 +221,89 @@ TEST_F(RealServicesTest, TopmostAndSystemModalKeepTheWindowWhereItIs) {
   real.windows->setSysModal(nullptr);
 }
 
+platform::FormDesign runTime(platform::WindowRole role, int width = 3840, int height = 1710) {
+  platform::FormDesign design = uitest::sized(width, height);
+  design.role = role;
+  return design;
+}
+
+// The windows of the running saver stacked and focused by the program itself,
+// here on the offscreen platform, where the toolkit's raise and activation
+// stand in for the X server's.
+TEST_F(RealServicesTest, AdoptedWindowsBypassTheWindowManagerAndTheLastOneUpHasTheFocus) {
+  platform::installServices(platform::realServices());
+  TestForm blank({}, runTime(platform::WindowRole::Backdrop), QStringLiteral("BlankForm"));
+  TestForm menu({}, runTime(platform::WindowRole::Dialog, 2790, 2235), QStringLiteral("Feature"));
+  TestForm config({}, uitest::sized(), QStringLiteral("Config"));
+  platform::WindowSystem& windows = *platform::services().windows;
+
+  blank.show();
+  menu.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return menu.window()->isActiveWindow(); })) << "the menu has no focus";
+  for (TestForm* form : {&blank, &menu}) {
+    const Qt::WindowFlags flags = form->window()->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::BypassWindowManagerHint)) << qPrintable(form->name());
+    EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint)) << qPrintable(form->name());
+  }
+  EXPECT_EQ(windows.roleOf(menu.window()), platform::WindowRole::Dialog);
+  EXPECT_EQ(windows.roleOf(config.window()), platform::WindowRole::Managed);
+  EXPECT_FALSE(config.window()->windowFlags().testFlag(Qt::BypassWindowManagerHint));
+
+  TestForm pass({}, runTime(platform::WindowRole::Dialog), QStringLiteral("Pass"));
+  pass.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return pass.window()->isActiveWindow(); })) << "the dialog has no focus";
+  pass.unload();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return menu.window()->isActiveWindow(); }))
+      << "the focus did not go back to the menu";
+}
+
+// A message box over a window of the running saver is one of them: no frame
+// from a window manager, its title in a strip of its own, over its window or,
+// over the blank screen, in the middle of the primary monitor; when it closes
+// the window under it has the focus again.
+TEST_F(RealServicesTest, AMessageBoxOverARunTimeWindowIsOneOfThemAndGivesTheFocusBack) {
+  platform::installServices(platform::realServices());
+  TestForm blank({}, runTime(platform::WindowRole::Backdrop), QStringLiteral("BlankForm"));
+  blank.show();
+  TestForm dialog({}, runTime(platform::WindowRole::Dialog), QStringLiteral("Pass"));
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.window()->isActiveWindow(); }));
+
+  const auto boxOver = [](TestForm& owner, QPoint wantedCentre, bool focusBack) {
+    const std::string over = owner.name().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return owner.window()->isActiveWindow(); })) << over;
+    Qt::WindowFlags flags;
+    QPoint centre;
+    QColor title;
+    QString name;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      flags = box->windowFlags();
+      centre = box->geometry().center();
+      name = box->windowTitle();
+      title = box->grab().toImage().pixelColor(4, 4);
+      box->button(QMessageBox::Ok)->click();
+    });
+    platform::services().messageBoxes->show(QStringLiteral("Oops! Wrong password.\nPlease try again."),
+                                            platform::MB_OK + platform::MB_ICONEXCLAMATION, QStringLiteral("Oops!"));
+    EXPECT_TRUE(flags.testFlag(Qt::BypassWindowManagerHint)) << over;
+    EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint)) << over;
+    EXPECT_EQ(name, QStringLiteral("Oops!")) << over;
+    EXPECT_EQ(title, QColor(0, 0, 128)) << over << ": no title strip";
+    EXPECT_LE((centre - wantedCentre).manhattanLength(), 2) << over;
+    if (focusBack) {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return owner.window()->isActiveWindow(); }))
+          << over << ": the focus did not come back";
+    }
+  };
+  boxOver(dialog, dialog.window()->geometry().center(), true);
+  // Over the blank screen, which leaves the focus where it is.
+  dialog.unload();
+  blank.window()->activateWindow();
+  boxOver(blank, platform::services().monitors->primary().center(), false);
+}
+
 TEST_F(RealServicesTest, TheControlUnderThePointerCountsLabelsAsTheirPanelAndPartsAsTheirControl) {
   auto panel = control("Panel3D5", ControlKind::Panel, 120, 120, 3000, 1500);
   auto label = control("Label3", ControlKind::Label, 120, 120, 1500, 300, "Quote to display");

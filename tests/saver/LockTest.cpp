@@ -1,6 +1,7 @@
-// The lock that holds while a password guards quitting: taken on the blank
-// screen's load, its notice while it is not had, released on every way out,
-// and the saver underneath ended when the input watch reacts.
+// The lock that every run holds: taken on the blank screen's load, its
+// notice (while a password guards quitting) saying what it is missing,
+// released on every way out, and the saver underneath ended when the input
+// watch reacts.
 #include <QWidget>
 
 #include "main/InputWatch.h"
@@ -20,14 +21,13 @@ class LockTest : public fixture::WindowTest {
     settings.UsePassword = glim::True;
     settings.Password = QStringLiteral("secret");
   }
-  bool NoticeShown() {
-    return windows.blankForm.control<QWidget>(QStringLiteral("Label1"))->isVisibleTo(windows.blankForm.window());
-  }
+  bool NoticeShown() { return windows.blankForm.Notice.loaded() && windows.blankForm.Notice.window()->isVisible(); }
+  QString NoticeText() { return windows.blankForm.Notice.caption(QStringLiteral("Label1")); }
 
   fixture::StandIns standIns;
 };
 
-TEST_F(LockTest, AGuardedRunLocksOnTheBlankScreenAsItComesUp) {
+TEST_F(LockTest, EveryRunLocksOnTheBlankScreenAsItComesUp) {
   windows.blankForm.load();
   EXPECT_EQ(fakes.inputLock->lockCalls, 1);
   EXPECT_EQ(fakes.inputLock->window, QStringLiteral("BlankForm"));
@@ -36,36 +36,59 @@ TEST_F(LockTest, AGuardedRunLocksOnTheBlankScreenAsItComesUp) {
   EXPECT_FALSE(NoticeShown());
 }
 
-TEST_F(LockTest, RunsThatAreNotGuardedTakeNoLock) {
+// Not guarded, the run still holds the input (no other program's window takes
+// a key while its windows are up), but it never claims to be locked.
+TEST_F(LockTest, ARunThatIsNotGuardedLocksAndShowsNoNotice) {
   const struct {
     qint16 usePassword;
     const char* password;
   } cases[] = {{glim::False, "secret"}, {glim::True, ""}};
   for (const auto& c : cases) {
+    auto& f = platform::installFakes();
+    f.inputLock->available = {false, false};
     settings.UsePassword = c.usePassword;
     settings.Password = QString::fromLatin1(c.password);
     windows.blankForm.load();
-    EXPECT_EQ(fakes.inputLock->lockCalls, 0) << c.usePassword << c.password;
+    EXPECT_EQ(f.inputLock->lockCalls, 1) << c.usePassword << c.password;
+    EXPECT_FALSE(NoticeShown()) << c.usePassword << c.password;
     windows.blankForm.unload();
   }
 }
 
-TEST_F(LockTest, TheNoticeShowsWhileAnotherProgramHoldsTheInput) {
-  fakes.inputLock->available = false;
+TEST_F(LockTest, TheNoticeSaysWhatAnotherProgramHoldsUntilTheLockIsHad) {
+  fakes.inputLock->available = {false, true};
   windows.blankForm.load();
-  EXPECT_TRUE(NoticeShown());
-  EXPECT_EQ(windows.blankForm.caption(QStringLiteral("Label1")),
-            QStringLiteral("This screen is not locked: another program holds the keyboard."));
-  fakes.inputLock->makeAvailable(true);
+  ASSERT_TRUE(NoticeShown());
+  EXPECT_EQ(NoticeText(), QStringLiteral("This screen is not locked: another program holds the keyboard."));
+  fakes.inputLock->makeAvailable({true, false});
+  EXPECT_EQ(NoticeText(), QStringLiteral("This screen is not locked: another program holds the pointer."));
+  fakes.inputLock->makeAvailable({false, false});
+  EXPECT_EQ(NoticeText(),
+            QStringLiteral("This screen is not locked: another program holds the keyboard and the pointer."));
+  fakes.inputLock->makeAvailable({true, true});
   EXPECT_FALSE(NoticeShown());
-  fakes.inputLock->makeAvailable(false);
+  fakes.inputLock->makeAvailable({true, false});
   EXPECT_TRUE(NoticeShown());
+  windows.blankForm.unload();
+  EXPECT_FALSE(NoticeShown()) << "the notice outlived the blank screen";
+}
+
+// The notice is a window of its own above everything, the saver started
+// underneath included, and it fits its text.
+TEST_F(LockTest, TheNoticeIsAWindowAboveTheSaverUnderneathSizedToItsText) {
+  fakes.inputLock->available = {false, false};
+  windows.blankForm.load();
+  ASSERT_TRUE(NoticeShown());
+  EXPECT_EQ(fakes.windows->roles[QStringLiteral("LockNotice")], platform::WindowRole::Notice);
+  platform::Form& notice = windows.blankForm.Notice;
+  EXPECT_GE(notice.width(), notice.controlLeft(QStringLiteral("Label1")) + notice.controlWidth(QStringLiteral("Label1")));
+  EXPECT_GT(notice.controlWidth(QStringLiteral("Label1")), 3000);
 }
 
 TEST_F(LockTest, AReportAfterEndClosedTheWindowLoadsNothing) {
   windows.blankForm.load();
   windows.blankForm.destroyWithoutUnload();
-  fakes.inputLock->makeAvailable(false);
+  fakes.inputLock->makeAvailable({false, false});
   EXPECT_FALSE(windows.blankForm.loaded());
 }
 
@@ -93,7 +116,7 @@ TEST_F(LockTest, EveryWayOutReleasesTheLock) {
   EXPECT_FALSE(fakes.inputLock->wanted) << "unloading the blank screen";
 }
 
-TEST_F(LockTest, AGuardedInterruptEndsTheSaverStartedUnderneath) {
+TEST_F(LockTest, AnArmedInterruptEndsTheSaverStartedUnderneath) {
   const struct {
     qint16 usePassword;
     const char* password;
@@ -102,8 +125,8 @@ TEST_F(LockTest, AGuardedInterruptEndsTheSaverStartedUnderneath) {
   } cases[] = {
       {glim::True, "secret", glim::True, 1},
       {glim::True, "secret", glim::False, 0},
-      {glim::False, "secret", glim::True, 0},
-      {glim::True, "", glim::True, 0},
+      {glim::False, "secret", glim::True, 1},
+      {glim::True, "", glim::True, 1},
   };
   for (const auto& c : cases) {
     auto& f = platform::installFakes();
@@ -120,9 +143,9 @@ TEST_F(LockTest, AGuardedInterruptEndsTheSaverStartedUnderneath) {
 TEST_F(LockTest, TheRealLockReportsNotLockedWithoutAnXServer) {
   platform::Services real = platform::realServices();
   QWidget window;
-  std::vector<bool> reports;
-  real.inputLock->lock(&window, [&](bool locked) { reports.push_back(locked); });
-  EXPECT_EQ(reports, std::vector<bool>{false});
+  std::vector<platform::InputHeld> reports;
+  real.inputLock->lock(&window, [&](platform::InputHeld held) { reports.push_back(held); });
+  EXPECT_EQ(reports, std::vector<platform::InputHeld>{platform::InputHeld{}});
   EXPECT_FALSE(real.inputLock->locked());
   real.inputLock->unlock();
   EXPECT_EQ(reports.size(), 1u);

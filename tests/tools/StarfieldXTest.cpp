@@ -5,6 +5,7 @@
 
 #include <QProcess>
 #include <QStandardPaths>
+#include <QThread>
 
 #include "tests/tools/ExecutableRun.h"
 
@@ -79,7 +80,9 @@ TEST_F(StarfieldXTest, SaverCoversTheScreenAndEndsOnMouseMovement) {
   const QStringList geometry = start(QStringLiteral("/s"));
   for (const char* line : {"X=0", "Y=0", "WIDTH=800", "HEIGHT=600"})
     EXPECT_TRUE(geometry.contains(QString::fromLatin1(line))) << line << " in " << geometry.join(' ').toStdString();
+  // Apart, so that the toolkit does not fold the two movements into one.
   x_.xdotool({QStringLiteral("mousemove"), QStringLiteral("10"), QStringLiteral("10")});
+  QThread::msleep(300);
   x_.xdotool({QStringLiteral("mousemove"), QStringLiteral("400"), QStringLiteral("300")});
   EXPECT_TRUE(endsCleanly());
 }

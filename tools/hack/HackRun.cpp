@@ -9,7 +9,7 @@
 #include <QProcessEnvironment>
 #include <QTextStream>
 
-#include "tools/hack/Monitors.h"
+#include "platform/desktop/Monitors.h"
 
 namespace hack {
 
@@ -48,7 +48,7 @@ HackRun::HackRun(const QString& title, const QString& program, const QStringList
 HackRun::~HackRun() { end(0); }
 
 void HackRun::start() {
-  for (const QRect& place : monitorPlaces()) {
+  for (const QRect& place : platform::monitorPlaces()) {
     windows_.push_back(std::make_unique<HackWindow>(place, title_, [this] { end(0); }));
     windows_.back()->start();
     startProgramIn(*windows_.back());

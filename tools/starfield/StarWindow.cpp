@@ -12,23 +12,23 @@ constexpr int kFrameMs = 50;
 
 }  // namespace
 
-StarWindow::StarWindow(const QRect& screenGeometry)
-    : field_(screenGeometry.size(), kStarCount, QRandomGenerator::global()->generate()) {
+StarWindow::StarWindow(const QRect& desktop)
+    : field_(desktop.size(), kStarCount, QRandomGenerator::global()->generate()) {
   setWindowTitle(QStringLiteral("Starfield"));
-  setWindowFlags(Qt::FramelessWindowHint);
+  setWindowFlags(Qt::FramelessWindowHint | Qt::BypassWindowManagerHint);
   // Every paint fills its own region, so Qt need not clear it first.
   setAttribute(Qt::WA_OpaquePaintEvent);
   setCursor(Qt::BlankCursor);
   setMouseTracking(true);
-  // Without a window manager the full-screen request is not acted on, so
-  // the window takes the screen's geometry itself.
-  setGeometry(screenGeometry);
+  setGeometry(desktop);
   timer_.setInterval(kFrameMs);
   connect(&timer_, &QTimer::timeout, this, &StarWindow::timerTick);
 }
 
 void StarWindow::start() {
-  showFullScreen();
+  show();
+  raise();
+  activateWindow();
   timer_.start();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// The saver's window: black, frameless, covering one screen, with the star
-// field moving on a 50 ms timer. Any key, click or real mouse movement ends it.
+// The saver's window: black, covering the whole desktop (every monitor), with
+// the star field moving on a 50 ms timer. Any key, click or real mouse
+// movement ends it. No window manager handles it, as no window manager may
+// put a panel over it or keep it to one monitor.
 #include <QTimer>
 #include <QWidget>
 
@@ -9,9 +11,10 @@
 
 class StarWindow : public QWidget {
  public:
-  explicit StarWindow(const QRect& screenGeometry);
+  explicit StarWindow(const QRect& desktop);
 
-  // Shows the window over the whole screen and starts the stars.
+  // Shows the window over the whole desktop, takes the keyboard focus and
+  // starts the stars.
   void start();
   // One frame: repaints only where stars were and are now.
   void timerTick();

@@ -2,8 +2,8 @@
 // box; any other command line runs it.
 #include <QApplication>
 #include <QMessageBox>
-#include <QScreen>
 
+#include "platform/desktop/Monitors.h"
 #include "platform/system/ModuleDescription.h"
 #include "tools/starfield/StarWindow.h"
 
@@ -27,7 +27,11 @@ int showSettings() {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   if (isConfigure(QApplication::arguments())) return showSettings();
-  StarWindow window(QGuiApplication::primaryScreen()->geometry());
+  const std::unique_ptr<platform::Monitors> monitors = platform::makeDesktopMonitors();
+  StarWindow window(monitors->desktop());
+  // A monitor that comes while the stars fly is covered too.
+  QObject::connect(monitors.get(), &platform::Monitors::changed, &window,
+                   [&] { window.setGeometry(monitors->desktop()); });
   window.start();
   return QApplication::exec();
 }

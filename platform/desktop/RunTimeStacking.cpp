@@ -1,0 +1,240 @@
+#include "platform/desktop/RunTimeStacking.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QRect>
+#include <algorithm>
+#include <cstring>
+
+#include "platform/desktop/StackOrder.h"
+#include "platform/desktop/X11Connection.h"
+
+namespace platform {
+
+namespace {
+
+// Checks also run this often, for what no report told of.
+constexpr int kPeriodMs = 1000;
+
+// The window an event of the root's children or of the focus concerns is its
+// first field after the sequence number (the parent, for a window created).
+std::uint32_t eventWindow(const xcb_generic_event_t* event) {
+  std::uint32_t window = 0;
+  std::memcpy(&window, reinterpret_cast<const char*>(event) + 4, sizeof window);
+  return window;
+}
+
+bool tellsOfChildren(std::uint8_t type) {
+  switch (type) {
+    case XCB_CREATE_NOTIFY:
+    case XCB_DESTROY_NOTIFY:
+    case XCB_UNMAP_NOTIFY:
+    case XCB_MAP_NOTIFY:
+    case XCB_REPARENT_NOTIFY:
+    case XCB_CONFIGURE_NOTIFY:
+    case XCB_CIRCULATE_NOTIFY:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::uint32_t idOf(const QWidget* window) { return static_cast<std::uint32_t>(window->winId()); }
+
+void apply(xcb_connection_t* connection, const Restack& request) {
+  const std::uint32_t mode = request.above ? XCB_STACK_MODE_ABOVE : XCB_STACK_MODE_BELOW;
+  if (request.sibling == 0) {
+    xcb_configure_window(connection, request.window, XCB_CONFIG_WINDOW_STACK_MODE, &mode);
+  } else {
+    const std::uint32_t values[] = {request.sibling, mode};
+    xcb_configure_window(connection, request.window, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE,
+                         values);
+  }
+}
+
+// Only what can be seen counts: a mapped window that draws, on the screen
+// (a window manager keeps windows of its own mapped off the screen, at the
+// top of its stack).
+bool shows(const xcb_get_window_attributes_reply_t* state, const xcb_get_geometry_reply_t* geometry,
+           const QRect& screen) {
+  if (!state || !geometry || state->map_state != XCB_MAP_STATE_VIEWABLE) return false;
+  if (state->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT) return false;
+  return screen.intersects(QRect(geometry->x, geometry->y, geometry->width, geometry->height));
+}
+
+}  // namespace
+
+RunTimeStacking::RunTimeStacking() {
+  soon_.setSingleShot(true);
+  soon_.setInterval(0);
+  period_.setInterval(kPeriodMs);
+  QObject::connect(&soon_, &QTimer::timeout, this, [this] { check(); });
+  QObject::connect(&period_, &QTimer::timeout, this, [this] { changed(); });
+}
+
+RunTimeStacking::~RunTimeStacking() {
+  if (filtering_ && QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+// Without the window manager the window has no frame; the window base draws
+// what the person needs of one.
+void RunTimeStacking::adopt(QWidget* window, WindowRole role) {
+  if (!window || !runsTheSaver(role)) return;
+  window->setWindowFlags(window->windowFlags() | Qt::FramelessWindowHint | Qt::BypassWindowManagerHint);
+  kept_.push_back({window, role, 0});
+  window->installEventFilter(this);
+  if (!filtering_ && QCoreApplication::instance()) {
+    QCoreApplication::instance()->installNativeEventFilter(this);
+    filtering_ = true;
+  }
+}
+
+WindowRole RunTimeStacking::roleOf(const QWidget* window) const {
+  for (const Kept& kept : kept_) {
+    if (kept.window == window) return kept.role;
+  }
+  return WindowRole::Managed;
+}
+
+void RunTimeStacking::bringToFront(QWidget* window) {
+  for (Kept& kept : kept_) {
+    if (kept.window != window) continue;
+    kept.front = ++fronts_;
+    if (kept.role == WindowRole::Backdrop) backdropToFront_ = true;
+    changed();
+    return;
+  }
+}
+
+void RunTimeStacking::keepInPlace() {
+  if (changed_) soon_.start();
+}
+
+void RunTimeStacking::changed() {
+  changed_ = true;
+  soon_.start();
+}
+
+bool RunTimeStacking::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show) bringToFront(static_cast<QWidget*>(watched));
+  if (event->type() == QEvent::Hide) changed();
+  return false;
+}
+
+bool RunTimeStacking::nativeEventFilter(const QByteArray& eventType, void* message, qintptr* /*result*/) {
+  if (root_ == 0 || eventType != "xcb_generic_event_t") return false;
+  const auto* event = static_cast<const xcb_generic_event_t*>(message);
+  const std::uint8_t type = event->response_type & 0x7f;
+  if (tellsOfChildren(type) && eventWindow(event) == root_) changed();
+  if (type == XCB_FOCUS_IN || type == XCB_FOCUS_OUT) changed();
+  return false;
+}
+
+// The root's children come and go, move and restack under the program's
+// own selection, added to what Qt selects there.
+void RunTimeStacking::watchRoot(std::uint32_t window) {
+  xcb_connection_t* connection = x11Connection();
+  const auto parents = xreply(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
+  if (!parents) return;
+  const auto attributes =
+      xreply(xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, parents->root), nullptr));
+  if (!attributes) return;
+  const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  xcb_change_window_attributes(connection, parents->root, XCB_CW_EVENT_MASK, &mask);
+  root_ = parents->root;
+}
+
+void RunTimeStacking::check() {
+  std::erase_if(kept_, [](const Kept& kept) { return kept.window.isNull(); });
+  const std::vector<const Kept*> windows = shown();
+  if (windows.empty()) {
+    period_.stop();
+    return;
+  }
+  if (!period_.isActive()) period_.start();
+  changed_ = false;
+  if (x11Connection()) {
+    checkOnX(windows);
+  } else {
+    checkInToolkit(windows);
+  }
+}
+
+std::vector<const RunTimeStacking::Kept*> RunTimeStacking::shown() {
+  std::vector<const Kept*> windows;
+  for (const Kept& kept : kept_) {
+    if (kept.window->isVisible()) windows.push_back(&kept);
+  }
+  return windows;
+}
+
+const RunTimeStacking::Kept* RunTimeStacking::focusTarget(const std::vector<const Kept*>& windows) {
+  const Kept* target = nullptr;
+  for (const Kept* kept : windows) {
+    if (takesKeyboardFocus(kept->role) && (!target || kept->front > target->front)) target = kept;
+  }
+  return target;
+}
+
+// One round trip: the root's children from the bottom up, their map states
+// and places, and the focus, asked for together.
+void RunTimeStacking::checkOnX(const std::vector<const Kept*>& windows) {
+  xcb_connection_t* connection = x11Connection();
+  if (!root_) watchRoot(idOf(windows.front()->window));
+  if (!root_) return;
+  const auto treeCookie = xcb_query_tree(connection, root_);
+  const auto focusCookie = xcb_get_input_focus(connection);
+  const auto rootCookie = xcb_get_geometry(connection, root_);
+  const auto tree = xreply(xcb_query_tree_reply(connection, treeCookie, nullptr));
+  const auto focus = xreply(xcb_get_input_focus_reply(connection, focusCookie, nullptr));
+  const auto rootGeometry = xreply(xcb_get_geometry_reply(connection, rootCookie, nullptr));
+  if (!tree || !rootGeometry) return;
+  const QRect screen(0, 0, rootGeometry->width, rootGeometry->height);
+  const xcb_window_t* children = xcb_query_tree_children(tree.get());
+  const int count = xcb_query_tree_children_length(tree.get());
+  std::vector<xcb_get_window_attributes_cookie_t> attributes;
+  std::vector<xcb_get_geometry_cookie_t> geometries;
+  attributes.reserve(count);
+  geometries.reserve(count);
+  for (int i = 0; i < count; ++i) {
+    attributes.push_back(xcb_get_window_attributes(connection, children[i]));
+    geometries.push_back(xcb_get_geometry(connection, children[i]));
+  }
+
+  const bool snapshot = backdropToFront_;
+  if (snapshot) earlier_.clear();
+  std::vector<StackedWindow> stack;
+  stack.reserve(count);
+  for (int i = 0; i < count; ++i) {
+    const auto state = xreply(xcb_get_window_attributes_reply(connection, attributes[i], nullptr));
+    const auto geometry = xreply(xcb_get_geometry_reply(connection, geometries[i], nullptr));
+    StackedWindow entry{children[i], shows(state.get(), geometry.get(), screen), std::nullopt, false};
+    for (const Kept* kept : windows) {
+      if (idOf(kept->window) == children[i]) entry.role = kept->role;
+    }
+    if (!entry.role && snapshot) earlier_.insert(children[i]);
+    entry.cameLater = !entry.role && !earlier_.contains(children[i]);
+    if (entry.role == WindowRole::Backdrop && entry.mapped) backdropToFront_ = false;
+    stack.push_back(entry);
+  }
+  for (const Restack& request : restackFor(stack)) apply(connection, request);
+
+  // The focus can only go to a window on the screen.
+  const Kept* target = focusTarget(windows);
+  const bool targetMapped = target && std::any_of(stack.begin(), stack.end(), [&](const StackedWindow& w) {
+    return w.mapped && w.id == idOf(target->window);
+  });
+  if (targetMapped && focus && focus->focus != idOf(target->window)) {
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, idOf(target->window), XCB_CURRENT_TIME);
+  }
+  xcb_flush(connection);
+}
+
+// Without an X server (the offscreen platform) there is no stacking to keep,
+// and the toolkit's activation stands in for the focus.
+void RunTimeStacking::checkInToolkit(const std::vector<const Kept*>& windows) {
+  const Kept* target = focusTarget(windows);
+  if (target && !target->window->isActiveWindow()) target->window->activateWindow();
+}
+
+}  // namespace platform
