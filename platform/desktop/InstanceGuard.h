@@ -4,6 +4,12 @@
 
 namespace platform {
 
+// A run of the saver is up on a display while a client owns this X
+// selection. The X server drops the ownership when the owner's connection
+// goes, so a crashed run leaves nothing stale; glimmerby-idle watches the
+// same owner to tell whether a run is up.
+inline constexpr char kRunSelection[] = "GLIMMERBY_RUN";
+
 class InstanceGuard {
  public:
   virtual ~InstanceGuard() = default;
@@ -14,7 +20,7 @@ class InstanceGuard {
   virtual bool previousInstance() = 0;
 };
 
-// The X desktop's: ownership of the X selection GLIMMERBY_RUN. Without an X
+// The X desktop's: ownership of the selection kRunSelection. Without an X
 // connection (Qt's offscreen platform) an exclusive lock on a file named
 // after the user and the display (RunLockFile.h).
 std::unique_ptr<InstanceGuard> makeX11RunGuard();

@@ -1,7 +1,6 @@
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -13,28 +12,18 @@ namespace platform {
 
 namespace {
 
-// GLIMMERBY_RUN: a run of the saver is up on this display while a client owns
-// this selection. The X server drops the ownership when the owner's
-// connection goes, so a crashed run leaves nothing stale. glimmerby-idle asks
-// for the same owner to tell whether a run is up: keep the name.
-constexpr char kRunSelection[] = "GLIMMERBY_RUN";
-
 std::optional<xcb_atom_t> internAtom(xcb_connection_t* connection, const char* name) {
   const auto cookie = xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+  const XReply<xcb_intern_atom_reply_t> reply = xreply(xcb_intern_atom_reply(connection, cookie, nullptr));
   if (!reply) return std::nullopt;
-  const xcb_atom_t atom = reply->atom;
-  std::free(reply);
-  return atom;
+  return reply->atom;
 }
 
 std::optional<xcb_window_t> selectionOwner(xcb_connection_t* connection, xcb_atom_t selection) {
-  xcb_get_selection_owner_reply_t* reply =
-      xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
+  const XReply<xcb_get_selection_owner_reply_t> reply =
+      xreply(xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr));
   if (!reply) return std::nullopt;
-  const xcb_window_t owner = reply->owner;
-  std::free(reply);
-  return owner;
+  return reply->owner;
 }
 
 class X11RunGuard : public InstanceGuard {

@@ -2,6 +2,7 @@
 // The platform services the idle watcher works with: the real ones in the
 // program, fakes in the tests.
 #include "platform/desktop/DisplaySelections.h"
+#include "platform/desktop/InstanceGuard.h"
 #include "platform/desktop/IdleSource.h"
 #include "platform/desktop/ScreenCover.h"
 #include "platform/system/Clock.h"
@@ -21,7 +22,7 @@ struct IdleServices {
 
 // The selection that a run of the module owns on its display for its
 // lifetime, one started by hand too.
-inline const QString kRunSelection = QStringLiteral("GLIMMERBY_RUN");
+inline const QString kRunSelection = QString::fromLatin1(platform::kRunSelection);
 // The selection that this program owns for its display.
 inline const QString kWatcherSelection = QStringLiteral("GLIMMERBY_IDLE");
 
