@@ -48,8 +48,8 @@ target_link_libraries(e2e-desktop-window PRIVATE Qt6::Gui)
 # by side: the idle watcher's, which wait through its time-outs, the run on
 # the desktop's kinds of screens, and the rest.
 set(GLIM_E2E_DESKTOP_RUNS "RunOn/*:SaverRun.AMonitorAdded*")
-add_test(NAME e2e_tests COMMAND e2e_tests --gtest_filter=-PackageRun.*:IdleRun.*:${GLIM_E2E_DESKTOP_RUNS})
-add_test(NAME e2e_idle_tests COMMAND e2e_tests --gtest_filter=IdleRun.*)
+add_test(NAME e2e_tests COMMAND e2e_tests --gtest_filter=-PackageRun.*:IdleRun.*:IdleFirstUse.*:${GLIM_E2E_DESKTOP_RUNS})
+add_test(NAME e2e_idle_tests COMMAND e2e_tests --gtest_filter=IdleRun.*:IdleFirstUse.*)
 add_test(NAME e2e_desktop_tests COMMAND e2e_tests --gtest_filter=${GLIM_E2E_DESKTOP_RUNS})
 set_tests_properties(e2e_tests e2e_idle_tests e2e_desktop_tests PROPERTIES TIMEOUT 300)
 

@@ -7,10 +7,12 @@
 #include <QByteArray>
 #include <QFile>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "platform/system/AdoptedChildren.h"
 #include "platform/system/Launch.h"
 #include "platform/system/SupervisedStarter.h"
 #include "platform/system/System.h"
@@ -18,6 +20,10 @@
 namespace platform {
 
 namespace {
+
+// How long programs left behind have to end after the child that started
+// them; those of a failed child that are still there then are killed.
+constexpr int kLeftBehindGraceMs = 2000;
 
 // A NULL-terminated array of C strings that owns its text.
 class CStrings {
@@ -64,10 +70,17 @@ pid_t spawn(const HostCommand& command) {
 
 class HostSupervisedStarter : public SupervisedStarter {
  public:
+  HostSupervisedStarter() {
+    adoptOrphans();
+    grace_.setSingleShot(true);
+    grace_.setInterval(kLeftBehindGraceMs);
+    QObject::connect(&grace_, &QTimer::timeout, [this] { settleStragglers(); });
+  }
   ~HostSupervisedStarter() override { forget(); }
 
   int start(const QString& commandLine, std::function<void(const ChildEnd&)> onEnded) override {
     if (running()) return kOutOfResources;
+    reapEnded(childrenBut(0));
     const FoundCommand found = findCommand(commandLine);
     if (!found.command) return found.failure;
     const pid_t pid = spawn(*found.command);
@@ -103,7 +116,29 @@ class HostSupervisedStarter : public SupervisedStarter {
     const ChildEnd how{info.si_code != CLD_EXITED, info.si_status};
     const std::function<void(const ChildEnd&)> notify = std::move(onEnded_);
     forget();
+    settleLeftBehind(how.normal());
     if (notify) notify(how);
+  }
+
+  // Taken before a new child can start: every other child of this process
+  // is a program the ended one left behind.
+  void settleLeftBehind(bool normal) {
+    leftBehind_ = reapEnded(childrenBut(0));
+    killStragglers_ = !normal;
+    if (killStragglers_) {
+      for (pid_t pid : leftBehind_) ::kill(pid, SIGTERM);
+    }
+    if (!leftBehind_.empty()) grace_.start();
+  }
+
+  void settleStragglers() {
+    leftBehind_ = reapEnded(leftBehind_);
+    if (!killStragglers_) return;
+    for (pid_t pid : leftBehind_) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+    leftBehind_.clear();
   }
 
   void forget() {
@@ -121,6 +156,9 @@ class HostSupervisedStarter : public SupervisedStarter {
 
   pid_t pid_ = 0;
   int pidFd_ = -1;
+  std::vector<pid_t> leftBehind_;
+  bool killStragglers_ = false;
+  QTimer grace_;
   std::unique_ptr<QSocketNotifier> ended_;
   std::function<void(const ChildEnd&)> onEnded_;
 };

@@ -27,7 +27,9 @@ class SupervisedStarter {
   // meant for this process's group does not reach it. Returns the start code:
   // 32 or more when started; then onEnded runs once, from the event loop, as
   // soon as the child has ended and been reaped. One child at a time: while
-  // one runs, returns 0 (out of resources).
+  // one runs, returns 0 (out of resources). The programs the child starts
+  // and leaves behind are ended with it when it ends any way but normally
+  // (a crashed run's saver underneath); their ends are reaped here.
   virtual int start(const QString& commandLine, std::function<void(const ChildEnd&)> onEnded) = 0;
   virtual bool running() const = 0;
   // The running child's process id; 0 when none runs.
@@ -37,8 +39,9 @@ class SupervisedStarter {
 };
 
 // The host's: posix_spawn, with the child watched through a pid file
-// descriptor, so its end is seen at once without polling. A child still
-// running when the starter goes is left to run.
+// descriptor, so its end is seen at once without polling; this process is
+// the subreaper of the programs the child leaves behind (AdoptedChildren.h).
+// A child still running when the starter goes is left to run.
 std::unique_ptr<SupervisedStarter> makeHostSupervisedStarter();
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <QDBusMessage>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include "tests/e2e/Desktop.h"
 #include "tests/e2e/DesktopWindow.h"
@@ -15,6 +16,7 @@
 #include "tests/e2e/ScreenCheck.h"
 #include "tests/e2e/SessionBus.h"
 #include "tests/e2e/TwoMonitors.h"
+#include "tests/e2e/WindowManagerSession.h"
 
 namespace e2e {
 namespace {
@@ -74,6 +76,8 @@ class IdleRun : public SaverRun {
     if (!pollUntil([this] { return !watch.runs().isEmpty(); }, kTimeoutMs + kRunUpMs, 20)) return -1;
     return since.elapsed();
   }
+
+  void KillTheGuardedRun(const QString& picture);
 
   SessionBus bus;
   IdleWatch watch{drive, bus};
@@ -186,16 +190,11 @@ TEST_F(IdleRun, ARunStartedByHandCountsAsUp) {
   EXPECT_TRUE(runUpWithin(kTimeoutMs + kRunUpMs));
 }
 
-TEST_F(IdleRun, AGuardedRunKilledLeavesTheScreenCoveredAndGrabbedUntilANewRunIsUp) {
-  guardRuns();
-  DesktopWindow window;
-  ASSERT_TRUE(window.show(QRect(120, 120, 360, 240)));
-  ASSERT_TRUE(startWatching());
-  ASSERT_TRUE(nudgePointer());
-  ASSERT_TRUE(runUpWithin(kTimeoutMs + kRunUpMs));
-  ASSERT_TRUE(pollUntil(keyboardGrabbedElsewhere, kRunUpMs));
+// Kills the guarded run that is up, with another program's window under it,
+// and watches the screen for 2 s: no frame shows the desktop, and a new run
+// is up with the keyboard grabbed.
+void IdleRun::KillTheGuardedRun(const QString& picture) {
   const qint64 first = watch.runs().first();
-
   killProcess(first);
   QElapsedTimer since;
   since.start();
@@ -213,10 +212,53 @@ TEST_F(IdleRun, AGuardedRunKilledLeavesTheScreenCoveredAndGrabbedUntilANewRunIsU
   EXPECT_GE(restartedAfterMs, 0) << "no new run within 2 s";
   EXPECT_TRUE(blankScreenShown());
   EXPECT_TRUE(keyboardGrabbedElsewhere());
-  grabScreen().save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/e2e-idle-guarded-restart.png"));
+  grabScreen().save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/") + picture);
   EXPECT_TRUE(pollUntil(
       [this] { return watch.log().contains(QStringLiteral("the screen stays covered and the run starts again")); },
       kRunUpMs));
+}
+
+TEST_F(IdleRun, AGuardedRunKilledLeavesTheScreenCoveredAndGrabbedUntilANewRunIsUp) {
+  guardRuns();
+  DesktopWindow window;
+  ASSERT_TRUE(window.show(QRect(120, 120, 360, 240)));
+  ASSERT_TRUE(startWatching());
+  ASSERT_TRUE(nudgePointer());
+  ASSERT_TRUE(runUpWithin(kTimeoutMs + kRunUpMs));
+  ASSERT_TRUE(pollUntil(keyboardGrabbedElsewhere, kRunUpMs));
+  KillTheGuardedRun(QStringLiteral("e2e-idle-guarded-restart.png"));
+}
+
+// Under a window manager with its panel, with the sample saver running under
+// the strip: the killed run's saver goes with it, before the new run starts
+// its own.
+TEST_F(IdleRun, UnderAWindowManagerAKilledGuardedRunTakesItsSaverAlongAndLeavesTheScreenCovered) {
+  WindowManagerSession session;
+  ASSERT_TRUE(session.start()) << qPrintable(session.error());
+  guardRuns();
+  drive.setParams({{QStringLiteral("ComboSelect"), QStringLiteral("STARS.SCR")}});
+  DesktopWindow window;
+  ASSERT_TRUE(window.show(QRect(120, 120, 360, 240)));
+  ASSERT_TRUE(startWatching());
+  ASSERT_TRUE(nudgePointer());
+  ASSERT_TRUE(runUpWithin(kTimeoutMs + kRunUpMs));
+  const auto stars = [this] { return processesMatching(drive.root() + QStringLiteral("/WINDOWS/STARS.SCR")); };
+  ASSERT_TRUE(pollUntil([&] { return !stars().isEmpty(); }, kArmedAfterMs)) << "the sample saver did not start";
+  ASSERT_TRUE(pollUntil(keyboardGrabbedElsewhere, kRunUpMs));
+  KillTheGuardedRun(QStringLiteral("e2e-idle-guarded-restart-openbox.png"));
+  EXPECT_TRUE(pollUntil([&] { return stars().isEmpty(); }, 1000)) << "the killed run's saver is still running";
+}
+
+// The first start on an account finds no drive and lays it out.
+TEST(IdleFirstUse, TheFirstStartOnAnEmptyDriveLaysItOut) {
+  SaverDrive drive;
+  SessionBus bus;
+  ASSERT_TRUE(bus.start()) << qPrintable(bus.error());
+  IdleWatch watch(drive, bus);
+  ASSERT_TRUE(watch.start()) << qPrintable(watch.log());
+  EXPECT_TRUE(QFileInfo(drive.root() + QStringLiteral("/WINDOWS/GLIMRBY.SCR")).isExecutable());
+  EXPECT_TRUE(QFileInfo::exists(drive.databaseFile()));
+  EXPECT_TRUE(QFileInfo::exists(drive.home() + QStringLiteral("/.config/systemd/user/glimmerby-idle.service")));
 }
 
 bool allBlack(const QImage& picture) {

@@ -78,6 +78,7 @@ QDBusMessage IdleWatch::call(QDBusConnection connection, const QString& method, 
 QProcessEnvironment IdleWatch::environment() const {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("GLIMMERBY_ROOT"), drive_.root());
+  insertHome(environment, drive_.home());
   environment.insert(QStringLiteral("DISPLAY"), qEnvironmentVariable("DISPLAY"));
   environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus_.address());
   environment.remove(QStringLiteral("WAYLAND_DISPLAY"));

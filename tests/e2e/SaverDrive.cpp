@@ -41,6 +41,11 @@ QString moduleDescribedAs(const QString& windowsDir, const QString& description)
 
 QString binary(const QString& name) { return QStringLiteral(GLIM_BIN_DIR "/") + name; }
 
+void insertHome(QProcessEnvironment& environment, const QString& home) {
+  environment.insert(QStringLiteral("HOME"), home);
+  environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+}
+
 SaverDrive::SaverDrive()
     : dir_(QDir::tempPath() + QStringLiteral("/glimmerby-e2e-XXXXXX")),
       home_(QDir::tempPath() + QStringLiteral("/glimmerby-e2e-home-XXXXXX")) {}
@@ -52,8 +57,7 @@ bool SaverDrive::install(DesktopSavers savers) {
   }
   QProcess process;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("HOME"), home_.path());
-  environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home_.path() + QStringLiteral("/.config"));
+  insertHome(environment, home());
   process.setProcessEnvironment(environment);
   process.setProcessChannelMode(QProcess::MergedChannels);
   QStringList arguments = {QStringLiteral("--root"), root()};

@@ -1,6 +1,7 @@
 #pragma once
 // A drive C: of its own for one end-to-end run, laid out by the real
 // installation program, with the settings row edited in place.
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -28,6 +29,8 @@ class SaverDrive {
   QStringList numberedRows(const QString& table, const QString& field) const;
 
   QString root() const { return dir_.path(); }
+  // The user's home that the programs run on the drive are given.
+  QString home() const { return home_.path(); }
   QString databaseFile() const;
   QString error() const { return error_; }
 
@@ -46,5 +49,9 @@ void setParamsOf(const QString& databaseFile, const ParamsEdit& edit);
 
 // The build's bin directory, and a program in it.
 QString binary(const QString& name);
+
+// Gives a program that environment's HOME and XDG_CONFIG_HOME, so that what
+// it writes for the user stays out of the real home.
+void insertHome(QProcessEnvironment& environment, const QString& home);
 
 }  // namespace e2e

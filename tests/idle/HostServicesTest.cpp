@@ -1,6 +1,10 @@
 // The host's supervised start and file watch, on real processes and files.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -88,6 +92,43 @@ TEST_F(HostStart, FailsAsWinExecDoesAndOneChildAtATime) {
   starter->terminate();
   EXPECT_TRUE(waitFor([&ended] { return ended; }));
   EXPECT_EQ(starter->pid(), 0);
+}
+
+// A program the child started in the background, and so left behind: its
+// process id, read from the file the script wrote it to.
+pid_t leftBehind(const QString& pidFile) {
+  QFile file(pidFile);
+  return file.open(QIODevice::ReadOnly) ? static_cast<pid_t>(file.readAll().trimmed().toLong()) : 0;
+}
+
+bool gone(pid_t pid) { return ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+// Past the starter's grace for programs left behind, with the event loop
+// running; true when the program was gone by then.
+bool goneAfterTheGrace(pid_t pid) {
+  const QDeadlineTimer deadline(3000);
+  while (!gone(pid) && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThread::msleep(5);
+  }
+  return gone(pid);
+}
+
+TEST_F(HostStart, WhatAFailedChildLeftBehindIsEndedAndReapedAndWhatANormalOneLeftIsNot) {
+  const QString pidFile = drive.host(QStringLiteral("C:\\left.pid"));
+  const QByteArray startInBackground = "sleep 30 & echo $! > '" + pidFile.toLocal8Bit() + "'; ";
+
+  ASSERT_TRUE(runScript(startInBackground + "exit 3"));
+  const pid_t failedOnes = leftBehind(pidFile);
+  ASSERT_GT(failedOnes, 0);
+  EXPECT_TRUE(goneAfterTheGrace(failedOnes)) << "the failed child's program still runs";
+
+  ASSERT_TRUE(runScript(startInBackground + "exit 0"));
+  const pid_t normalOnes = leftBehind(pidFile);
+  ASSERT_GT(normalOnes, 0);
+  EXPECT_FALSE(goneAfterTheGrace(normalOnes)) << "a normal end took its program along";
+  ::kill(normalOnes, SIGKILL);
+  ::waitpid(normalOnes, nullptr, 0);
 }
 
 TEST(HostFileWatch, HearsAFileReplacedWrittenOrCreated) {

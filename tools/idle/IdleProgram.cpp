@@ -7,6 +7,7 @@
 
 #include "platform/desktop/X11Session.h"
 #include "platform/system/Drive.h"
+#include "tools/firstuse/FirstUse.h"
 #include "tools/idle/IdleControl.h"
 #include "tools/idle/IdleWatcher.h"
 #include "tools/idle/ScreenSaverService.h"
@@ -81,6 +82,9 @@ int runWatcher(int argc, char** argv, const QString& rootDir) {
     QCoreApplication::exit(kExitRefused);
   });
   if (!claimed) return refuse(log, QStringLiteral("another glimmerby-idle already runs for display %1").arg(display));
+  // The first start on an account lays out the drive, as the settings do.
+  QString setUpError;
+  if (!firstuse::moduleOnDrive(&setUpError)) log(QStringLiteral("the drive could not be laid out: ") + setUpError);
   real.idle = platform::makeX11IdleSource(&error);
   if (!real.idle) return refuse(log, error);
 
