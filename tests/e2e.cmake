@@ -44,14 +44,19 @@ add_dependencies(e2e_tests glimmerby glimmerby-install glimmerby-idle starfield 
 add_executable(e2e-desktop-window ${CMAKE_CURRENT_LIST_DIR}/e2e/DesktopWindowMain.cpp)
 target_link_libraries(e2e-desktop-window PRIVATE Qt6::Gui)
 
-# The runs in three parts, each with its own Xvfb, so that they can run side
+# The runs in four parts, each with its own Xvfb, so that they can run side
 # by side: the idle watcher's, which wait through its time-outs, the run on
-# the desktop's kinds of screens, and the rest.
+# the desktop's kinds of screens, the configuration dialog's, and the rest.
 set(GLIM_E2E_DESKTOP_RUNS "RunOn/*:SaverRun.AMonitorAdded*")
-add_test(NAME e2e_tests COMMAND e2e_tests --gtest_filter=-PackageRun.*:IdleRun.*:IdleFirstUse.*:${GLIM_E2E_DESKTOP_RUNS})
-add_test(NAME e2e_idle_tests COMMAND e2e_tests --gtest_filter=IdleRun.*:IdleFirstUse.*)
+set(GLIM_E2E_IDLE_RUNS "IdleRun.*:IdleFirstUse.*")
+set(GLIM_E2E_CONFIG_RUNS "Desktop/Config*")
+add_test(NAME e2e_tests COMMAND e2e_tests
+  --gtest_filter=-PackageRun.*:${GLIM_E2E_IDLE_RUNS}:${GLIM_E2E_DESKTOP_RUNS}:${GLIM_E2E_CONFIG_RUNS})
+add_test(NAME e2e_idle_tests COMMAND e2e_tests --gtest_filter=${GLIM_E2E_IDLE_RUNS})
 add_test(NAME e2e_desktop_tests COMMAND e2e_tests --gtest_filter=${GLIM_E2E_DESKTOP_RUNS})
-set_tests_properties(e2e_tests e2e_idle_tests e2e_desktop_tests PROPERTIES TIMEOUT 300)
+add_test(NAME e2e_config_tests COMMAND e2e_tests --gtest_filter=${GLIM_E2E_CONFIG_RUNS})
+# Real time passes in these runs; a slow machine gets room, a hang still ends.
+set_tests_properties(e2e_tests e2e_idle_tests e2e_desktop_tests e2e_config_tests PROPERTIES TIMEOUT 600)
 
 # The Debian package: built by CPack into build/package, checked by lintian,
 # and installed into the machine with dpkg, run and removed again. The last
