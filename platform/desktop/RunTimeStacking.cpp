@@ -1,5 +1,6 @@
 #include "platform/desktop/RunTimeStacking.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QRect>
@@ -168,12 +169,22 @@ std::vector<const RunTimeStacking::Kept*> RunTimeStacking::shown() {
   return windows;
 }
 
-const RunTimeStacking::Kept* RunTimeStacking::focusTarget(const std::vector<const Kept*>& windows) {
+const RunTimeStacking::Kept* RunTimeStacking::focusTarget(const std::vector<const Kept*>& windows,
+                                                          QWidget* focused) const {
   const Kept* target = nullptr;
   for (const Kept* kept : windows) {
     if (takesKeyboardFocus(kept->role) && (!target || kept->front > target->front)) target = kept;
   }
-  return target;
+  if (target || !focused || roleOf(focused->window()) != WindowRole::Managed) return target;
+  // The keys are the run's: with no dialog of the run up, this program's own
+  // ordinary window (the configuration dialog under a test run, which a
+  // window manager focuses again when a dialog of the run closes) gives the
+  // focus up to the blank screen. Another program's window keeps it: the
+  // grab sends its keys to the run anyway.
+  for (const Kept* kept : windows) {
+    if (kept->role == WindowRole::Backdrop) return kept;
+  }
+  return nullptr;
 }
 
 // One round trip: the root's children from the bottom up, their map states
@@ -220,7 +231,7 @@ void RunTimeStacking::checkOnX(const std::vector<const Kept*>& windows) {
   for (const Restack& request : restackFor(stack)) apply(connection, request);
 
   // The focus can only go to a window on the screen.
-  const Kept* target = focusTarget(windows);
+  const Kept* target = focusTarget(windows, focus ? QWidget::find(focus->focus) : nullptr);
   const bool targetMapped = target && std::any_of(stack.begin(), stack.end(), [&](const StackedWindow& w) {
     return w.mapped && w.id == idOf(target->window);
   });
@@ -233,7 +244,7 @@ void RunTimeStacking::checkOnX(const std::vector<const Kept*>& windows) {
 // Without an X server (the offscreen platform) there is no stacking to keep,
 // and the toolkit's activation stands in for the focus.
 void RunTimeStacking::checkInToolkit(const std::vector<const Kept*>& windows) {
-  const Kept* target = focusTarget(windows);
+  const Kept* target = focusTarget(windows, QApplication::activeWindow());
   if (target && !target->window->isActiveWindow()) target->window->activateWindow();
 }
 

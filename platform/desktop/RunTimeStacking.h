@@ -55,7 +55,9 @@ class RunTimeStacking : public QObject, public QAbstractNativeEventFilter {
   std::vector<const Kept*> shown();
   void checkOnX(const std::vector<const Kept*>& windows);
   void checkInToolkit(const std::vector<const Kept*>& windows);
-  static const Kept* focusTarget(const std::vector<const Kept*>& windows);
+  // The window that should have the keyboard focus, given the one of this
+  // program's that has it (nullptr: none of its windows).
+  const Kept* focusTarget(const std::vector<const Kept*>& windows, QWidget* focused) const;
 
   std::vector<Kept> kept_;
   std::uint64_t fronts_ = 0;

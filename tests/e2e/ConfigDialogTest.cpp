@@ -6,10 +6,12 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <QProcess>
+#include <optional>
 
 #include "tests/e2e/ConfigDialog.h"
 #include "tests/e2e/Desktop.h"
 #include "tests/e2e/Poll.h"
+#include "tests/e2e/SaverWindows.h"
 
 namespace e2e {
 namespace {
@@ -54,6 +56,39 @@ TEST_P(ConfigDialogRun, SettingsChangedInTheDialogAreStoredByOk) {
   EXPECT_EQ(stored.value(QStringLiteral("TakeMessages")).toInt(), 0);
   EXPECT_EQ(stored.value(QStringLiteral("QuipType")).toInt(), 2);
   EXPECT_EQ(stored.value(QStringLiteral("MessageText")).toString(), QStringLiteral("Back at five"));
+}
+
+// When one of the run's dialogs closes, a window manager gives the focus to
+// the last window it focused, the configuration dialog under the test run.
+// The keys typed then are the run's all the same: Esc would be the dialog's
+// Cancel, and the blank dialog's buttons would take the space bar.
+TEST_P(ConfigDialogRun, KeysTypedInATestRunReachTheRunAndNeverTheDialogUnderIt) {
+  drive.setParams({{QStringLiteral("TakeMessages"), -1}, {QStringLiteral("UsePassword"), 0}});
+  QProcess& config = startSaver({QStringLiteral("/c")});
+  const Dialog dialog = open(config);
+  ASSERT_FALSE(dialog.id.isEmpty());
+  const auto testRunUp = [&] { return visibleWindowsOf(config.processId()).size() >= 3; };
+  ASSERT_TRUE(clickAt(dialog.at(5040 + 607, 3600 + 200)));  // "Test"
+  ASSERT_TRUE(pollUntil(testRunUp, 15000)) << "the test run's strip never came up";
+  std::optional<QRect> menu;
+  ASSERT_TRUE(pollUntil([&] { return nudgePointer() && (menu = menuOf(config.processId(), 500)); }, 10000))
+      << "the menu did not come up";
+  ASSERT_TRUE(clickAt(menu->topLeft() + kResumeButtonPx));
+
+  // The run starts again, and its start-up sequence takes no input.
+  ASSERT_TRUE(pollUntil([&] { return !menuOf(config.processId(), 100); }, 5000)) << "Resume left the menu up";
+  ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+  ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("space")}));
+  EXPECT_FALSE(config.waitForFinished(1000)) << "a key typed in the test run reached the dialog's Cancel";
+  EXPECT_TRUE(windowsNamed(QStringLiteral("Password")).isEmpty()) << "a key typed in the test run pressed a button";
+
+  // Once armed, a key opens the menu, whose Quit takes the queued Enter.
+  ASSERT_TRUE(pollUntil(testRunUp, 15000)) << "the test run's strip never came back";
+  pause(1000);
+  ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("x")}));
+  EXPECT_TRUE(pollUntil([&] { return visibleWindowsOf(config.processId()) == QStringList{dialog.id}; }, 5000))
+      << "the key did not end the test run";
+  EXPECT_EQ(config.state(), QProcess::Running);
 }
 
 TEST_P(ConfigDialogRun, ATestRunEndedByTheMouseGivesTheDialogBackWithTheFocus) {

@@ -22,8 +22,6 @@ namespace {
 
 // The blank screen and the strip.
 constexpr int kWindowsOfArmedRun = 2;
-// The middle of the menu's "&Quit Glimmerby" (120, 120, 2535, 375 in twips).
-const QPoint kQuitButtonPx((120 + 2535 / 2) / kTwipsPerPixel, (120 + 375 / 2) / kTwipsPerPixel);
 const QString kWitnessName = QStringLiteral("glimmerby-e2e-witness");
 const QRect kWitnessPlace(700, 520, 240, 160);
 
