@@ -188,18 +188,19 @@ const RunTimeStacking::Kept* RunTimeStacking::focusTarget(const std::vector<cons
 }
 
 // One round trip: the root's children from the bottom up, their map states
-// and places, and the focus, asked for together.
-void RunTimeStacking::checkOnX(const std::vector<const Kept*>& windows) {
+// and places, and the focus, asked for together. Windows of another program
+// that were there when the backdrop was last brought to the front are noted.
+std::vector<StackedWindow> RunTimeStacking::readStack(const std::vector<const Kept*>& windows,
+                                                      std::uint32_t* focus) {
   xcb_connection_t* connection = x11Connection();
-  if (!root_) watchRoot(idOf(windows.front()->window));
-  if (!root_) return;
   const auto treeCookie = xcb_query_tree(connection, root_);
   const auto focusCookie = xcb_get_input_focus(connection);
   const auto rootCookie = xcb_get_geometry(connection, root_);
   const auto tree = xreply(xcb_query_tree_reply(connection, treeCookie, nullptr));
-  const auto focus = xreply(xcb_get_input_focus_reply(connection, focusCookie, nullptr));
+  const auto focused = xreply(xcb_get_input_focus_reply(connection, focusCookie, nullptr));
   const auto rootGeometry = xreply(xcb_get_geometry_reply(connection, rootCookie, nullptr));
-  if (!tree || !rootGeometry) return;
+  if (!tree || !rootGeometry) return {};
+  *focus = focused ? focused->focus : XCB_NONE;
   const QRect screen(0, 0, rootGeometry->width, rootGeometry->height);
   const xcb_window_t* children = xcb_query_tree_children(tree.get());
   const int count = xcb_query_tree_children_length(tree.get());
@@ -228,14 +229,23 @@ void RunTimeStacking::checkOnX(const std::vector<const Kept*>& windows) {
     if (entry.role == WindowRole::Backdrop && entry.mapped) backdropToFront_ = false;
     stack.push_back(entry);
   }
+  return stack;
+}
+
+void RunTimeStacking::checkOnX(const std::vector<const Kept*>& windows) {
+  if (!root_) watchRoot(idOf(windows.front()->window));
+  if (!root_) return;
+  xcb_connection_t* connection = x11Connection();
+  std::uint32_t focus = XCB_NONE;
+  const std::vector<StackedWindow> stack = readStack(windows, &focus);
   for (const Restack& request : restackFor(stack)) apply(connection, request);
 
   // The focus can only go to a window on the screen.
-  const Kept* target = focusTarget(windows, focus ? QWidget::find(focus->focus) : nullptr);
+  const Kept* target = focusTarget(windows, QWidget::find(focus));
   const bool targetMapped = target && std::any_of(stack.begin(), stack.end(), [&](const StackedWindow& w) {
     return w.mapped && w.id == idOf(target->window);
   });
-  if (targetMapped && focus && focus->focus != idOf(target->window)) {
+  if (targetMapped && focus != idOf(target->window)) {
     xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, idOf(target->window), XCB_CURRENT_TIME);
   }
   xcb_flush(connection);

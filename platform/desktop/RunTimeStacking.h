@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/desktop/StackOrder.h"
 #include "platform/desktop/WindowRole.h"
 
 namespace platform {
@@ -53,6 +54,7 @@ class RunTimeStacking : public QObject, public QAbstractNativeEventFilter {
   void check();
   void watchRoot(std::uint32_t window);
   std::vector<const Kept*> shown();
+  std::vector<StackedWindow> readStack(const std::vector<const Kept*>& windows, std::uint32_t* focus);
   void checkOnX(const std::vector<const Kept*>& windows);
   void checkInToolkit(const std::vector<const Kept*>& windows);
   // The window that should have the keyboard focus, given the one of this
