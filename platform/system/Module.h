@@ -5,7 +5,10 @@
 namespace platform {
 
 // The module's file name without directory and extension ("GLIMRBY" for
-// C:\WINDOWS\GLIMRBY.SCR).
+// C:\WINDOWS\GLIMRBY.SCR). Started from elsewhere than the Windows
+// directory (the build, /usr/bin), the module is its copy there: the first
+// module of the Windows directory that states the running program's own
+// description. Without such a copy, the running file's own name.
 QString moduleExeName();
 
 // The module's command line: the arguments after its file name, joined by

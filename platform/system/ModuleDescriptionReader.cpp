@@ -40,17 +40,22 @@ QString fileNameOf(const QString& windowsPath) {
 
 }  // namespace
 
-std::optional<QByteArray> readModuleHead(const QString& windowsPath) {
-  const std::optional<QString> host = toHostPath(windowsPath);
-  if (!host || !QFileInfo(*host).isFile()) return std::nullopt;
-  QFile file(*host);
+std::optional<QByteArray> readHostModuleHead(const QString& hostPath) {
+  if (!QFileInfo(hostPath).isFile()) return std::nullopt;
+  QFile file(hostPath);
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
   QByteArray head = file.read(kModuleHeadBytes);
   if (file.error() != QFileDevice::NoError) return std::nullopt;
   return head;
 }
 
-QString moduleDescription(const QByteArray& head, const QString& fileName) {
+std::optional<QByteArray> readModuleHead(const QString& windowsPath) {
+  const std::optional<QString> host = toHostPath(windowsPath);
+  if (!host) return std::nullopt;
+  return readHostModuleHead(*host);
+}
+
+std::optional<QString> statedDescription(const QByteArray& head) {
   const QByteArray bytes = head.left(kModuleHeadBytes);
   qsizetype at = bytes.indexOf("SCRNSAVE:");
   if (at < 0) at = bytes.indexOf("SCRNSAVE :");
@@ -61,7 +66,11 @@ QString moduleDescription(const QByteArray& head, const QString& fileName) {
   }
   at = bytes.indexOf("Screen Saver.");
   if (at >= 0) return trimBlanks(textFrom(bytes, at + 13));
-  return trimBlanks(fileName.left(fileName.size() - 4));
+  return std::nullopt;
+}
+
+QString moduleDescription(const QByteArray& head, const QString& fileName) {
+  return statedDescription(head).value_or(trimBlanks(fileName.left(fileName.size() - 4)));
 }
 
 QString readModuleDescription(const QString& windowsPath) {

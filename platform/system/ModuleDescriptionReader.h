@@ -16,6 +16,13 @@ inline constexpr qint64 kModuleHeadBytes = 65000;
 // file when shorter); nullopt when it is no regular file or cannot be read.
 std::optional<QByteArray> readModuleHead(const QString& windowsPath);
 
+// The same of a file named by its host path (the running program's own).
+std::optional<QByteArray> readHostModuleHead(const QString& hostPath);
+
+// The description that the bytes read state with either marker; nullopt
+// when they state none.
+std::optional<QString> statedDescription(const QByteArray& head);
+
 // The description found in the bytes read from a module named fileName
 // ("STARS.SCR"). A marker with no NUL after it ends at the first line break,
 // or at the end of the bytes. Leading and trailing blanks are removed.

@@ -5,6 +5,7 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
+#include <QFile>
 #include <QProcess>
 #include <optional>
 
@@ -56,6 +57,10 @@ TEST_P(ConfigDialogRun, SettingsChangedInTheDialogAreStoredByOk) {
   EXPECT_EQ(stored.value(QStringLiteral("TakeMessages")).toInt(), 0);
   EXPECT_EQ(stored.value(QStringLiteral("QuipType")).toInt(), 2);
   EXPECT_EQ(stored.value(QStringLiteral("MessageText")).toString(), QStringLiteral("Back at five"));
+  // Started from the build, the dialog installs the module's copy on the drive.
+  QFile systemIni(drive.root() + QStringLiteral("/WINDOWS/system.ini"));
+  ASSERT_TRUE(systemIni.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(systemIni.readAll().contains("ScrnSave.EXE=C:\\WINDOWS\\GLIMRBY.SCR"));
 }
 
 // When one of the run's dialogs closes, a window manager gives the focus to
