@@ -59,6 +59,9 @@ class DesktopWindowSystem : public WindowSystem {
     return window ? stacking_.roleOf(window->window()) : WindowRole::Managed;
   }
 
+  void setRunMode(bool on) override { runMode_ = on; }
+  bool runMode() const override { return runMode_; }
+
   void makeTopmost(QWidget* window) override {
     if (!window) return;
     window = window->window();
@@ -115,6 +118,7 @@ class DesktopWindowSystem : public WindowSystem {
 
  private:
   RunTimeStacking stacking_;
+  bool runMode_ = false;
 };
 
 }  // namespace

@@ -18,6 +18,11 @@ class DisplaySelections {
   // Whether a client owns the selection now; onChange(owned) runs, from the
   // event loop, whenever that changes. Replaces an earlier watch of the name.
   virtual bool watch(const QString& name, std::function<void(bool owned)> onChange) = 0;
+  // Runs onShown once, from the event loop, as soon as the client that owns
+  // the selection (now, or the next one to take it) has a window of its own
+  // on the screen: a top-level window that draws, mapped. Replaces an
+  // earlier wait for the name; nullptr ends it.
+  virtual void whenOwnerShows(const QString& name, std::function<void()> onShown) = 0;
 };
 
 // The X server's, through XFixes selection notices, on a connection of its

@@ -3,18 +3,17 @@
 #include <algorithm>
 
 #include "platform/system/System.h"
+#include "platform/window/ProgramEnd.h"
+#include "tools/idle/IdleServices.h"
 #include "tools/idle/StartCode.h"
 
 namespace idle {
 
 RunSupervisor::RunSupervisor(platform::SupervisedStarter& starter, platform::ScreenCover& cover,
-                             platform::Clock& clock, Log log)
-    : starter_(starter), cover_(cover), clock_(clock), log_(std::move(log)) {
+                             platform::DisplaySelections& selections, platform::Clock& clock, Log log)
+    : starter_(starter), cover_(cover), selections_(selections), clock_(clock), log_(std::move(log)) {
   retryTimer_.setSingleShot(true);
   QObject::connect(&retryTimer_, &QTimer::timeout, [this] { retry(); });
-  handOverTimer_.setSingleShot(true);
-  handOverTimer_.setInterval(kHandOverMs);
-  QObject::connect(&handOverTimer_, &QTimer::timeout, [this] { handOver(); });
 }
 
 // The cover goes up first, so that it lies below the run's windows and is
@@ -48,13 +47,18 @@ void RunSupervisor::retry() {
 }
 
 void RunSupervisor::handOver() {
-  if (!handOverTimer_.isActive()) return;
-  handOverTimer_.stop();
+  if (!handingOver_) return;
+  handingOver_ = false;
   cover_.unlock();
 }
 
 void RunSupervisor::ended(const platform::ChildEnd& how) {
-  handOverTimer_.stop();
+  if (handingOver_) selections_.whenOwnerShows(kRunSelection, nullptr);
+  handingOver_ = false;
+  if (guarded_ && !stopping_ && !how.bySignal && how.code == platform::kExitAfterError) {
+    endedAfterError();
+    return;
+  }
   if (how.normal() || stopping_) {
     quickFailures_ = 0;
     if (guarded_) cover_.hide();
@@ -73,6 +77,16 @@ void RunSupervisor::ended(const platform::ChildEnd& how) {
     log_(QStringLiteral("the run %1 keeps failing (%2); it is tried again after each idle time-out, without "
                         "a further word")
              .arg(command_, how.describe()));
+  finish();
+}
+
+// The run told the person why it cannot go on, and waited for them: what
+// is left of the screen's cover goes with it.
+void RunSupervisor::endedAfterError() {
+  quickFailures_ = 0;
+  log_(QStringLiteral("the guarded run %1 ended after an error it showed; the screen is given back")
+           .arg(command_));
+  cover_.hide();
   finish();
 }
 
@@ -102,7 +116,8 @@ void RunSupervisor::restart() {
   startedAt_ = clock_.now();
   const int code = starter_.start(command_, [this](const platform::ChildEnd& how) { ended(how); });
   if (code >= 32) {
-    handOverTimer_.start();
+    handingOver_ = true;
+    selections_.whenOwnerShows(kRunSelection, [this] { handOver(); });
     return;
   }
   ++quickFailures_;
