@@ -1,7 +1,9 @@
 // glimmerby-idle as the session runs it, on a private bus: the run comes up
 // after the idle time-out and not before, input ends it and the count starts
 // again, inhibitions and ScreenSaveActive keep it off, and a guarded run that
-// is killed leaves the screen covered and grabbed until a new run is up.
+// is killed leaves the screen covered and grabbed until a new run is up, with
+// no key reaching another program's window meanwhile; a new run that cannot
+// read its data file says so above the cover, and then gives the screen back.
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QElapsedTimer>
@@ -77,7 +79,15 @@ class IdleRun : public SaverRun {
     return since.elapsed();
   }
 
-  void KillTheGuardedRun(const QString& picture);
+  // Another program's window that has the focus, and takes keys.
+  static void focusTakingKeys(DesktopWindow& window) {
+    ASSERT_TRUE(window.focus());
+    ASSERT_TRUE(typeText(QStringLiteral("ab")));
+    ASSERT_TRUE(pollUntil([&] { return window.keysReceived() >= 2; }, kRunUpMs)) << "the window takes no keys";
+  }
+
+  void KillTheGuardedRun(const QString& picture, DesktopWindow& window);
+  void ARestartThatCannotReadItsDataFileSaysSoAndGivesTheScreenBack(const QString& picture);
 
   SessionBus bus;
   IdleWatch watch{drive, bus};
@@ -190,11 +200,17 @@ TEST_F(IdleRun, ARunStartedByHandCountsAsUp) {
   EXPECT_TRUE(runUpWithin(kTimeoutMs + kRunUpMs));
 }
 
-// Kills the guarded run that is up, with another program's window under it,
-// and watches the screen for 2 s: no frame shows the desktop, and a new run
-// is up with the keyboard grabbed.
-void IdleRun::KillTheGuardedRun(const QString& picture) {
+// Kills the guarded run that is up, with another program's window under it
+// that had the focus before the run, and watches the screen for 2 s while
+// keys are typed all along: no frame shows the desktop, no key reaches the
+// window, and a new run is up with the keyboard grabbed.
+void IdleRun::KillTheGuardedRun(const QString& picture, DesktopWindow& window) {
+  const int keysBefore = window.keysReceived();
   const qint64 first = watch.runs().first();
+  QProcess typing;
+  typing.start(QStringLiteral("xdotool"),
+               {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), QString(150, QLatin1Char('x'))});
+  ASSERT_TRUE(typing.waitForStarted());
   killProcess(first);
   QElapsedTimer since;
   since.start();
@@ -210,6 +226,8 @@ void IdleRun::KillTheGuardedRun(const QString& picture) {
   }
   EXPECT_EQ(framesWithDesktop, 0) << "of " << frames << " frames";
   EXPECT_GE(restartedAfterMs, 0) << "no new run within 2 s";
+  EXPECT_TRUE(typing.waitForFinished(kRunUpMs));
+  EXPECT_EQ(window.keysReceived(), keysBefore) << "keys typed during the kill and the handover reached the window";
   EXPECT_TRUE(blankScreenShown());
   EXPECT_TRUE(keyboardGrabbedElsewhere());
   grabScreen().save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/") + picture);
@@ -222,11 +240,12 @@ TEST_F(IdleRun, AGuardedRunKilledLeavesTheScreenCoveredAndGrabbedUntilANewRunIsU
   guardRuns();
   DesktopWindow window;
   ASSERT_TRUE(window.show(QRect(120, 120, 360, 240)));
+  focusTakingKeys(window);
   ASSERT_TRUE(startWatching());
   ASSERT_TRUE(nudgePointer());
   ASSERT_TRUE(runUpWithin(kTimeoutMs + kRunUpMs));
   ASSERT_TRUE(pollUntil(keyboardGrabbedElsewhere, kRunUpMs));
-  KillTheGuardedRun(QStringLiteral("e2e-idle-guarded-restart.png"));
+  KillTheGuardedRun(QStringLiteral("e2e-idle-guarded-restart.png"), window);
 }
 
 // Under a window manager with its panel, with the sample saver running under
@@ -239,14 +258,63 @@ TEST_F(IdleRun, UnderAWindowManagerAKilledGuardedRunTakesItsSaverAlongAndLeavesT
   drive.setParams({{QStringLiteral("ComboSelect"), QStringLiteral("STARS.SCR")}});
   DesktopWindow window;
   ASSERT_TRUE(window.show(QRect(120, 120, 360, 240)));
+  focusTakingKeys(window);
   ASSERT_TRUE(startWatching());
   ASSERT_TRUE(nudgePointer());
   ASSERT_TRUE(runUpWithin(kTimeoutMs + kRunUpMs));
   const auto stars = [this] { return processesMatching(drive.root() + QStringLiteral("/WINDOWS/STARS.SCR")); };
   ASSERT_TRUE(pollUntil([&] { return !stars().isEmpty(); }, kArmedAfterMs)) << "the sample saver did not start";
   ASSERT_TRUE(pollUntil(keyboardGrabbedElsewhere, kRunUpMs));
-  KillTheGuardedRun(QStringLiteral("e2e-idle-guarded-restart-openbox.png"));
+  KillTheGuardedRun(QStringLiteral("e2e-idle-guarded-restart-openbox.png"), window);
   EXPECT_TRUE(pollUntil([&] { return stars().isEmpty(); }, 1000)) << "the killed run's saver is still running";
+}
+
+// The data file goes while a guarded run is up, and the run is killed: the
+// new run's "Uh oh!" box stands above the cover and holds the keyboard; once
+// it is answered, the run ends and the desktop is there again.
+void IdleRun::ARestartThatCannotReadItsDataFileSaysSoAndGivesTheScreenBack(const QString& picture) {
+  guardRuns();
+  DesktopWindow window;
+  ASSERT_TRUE(window.show(QRect(120, 120, 360, 240)));
+  ASSERT_TRUE(startWatching());
+  ASSERT_TRUE(nudgePointer());
+  ASSERT_TRUE(runUpWithin(kTimeoutMs + kRunUpMs));
+  ASSERT_TRUE(pollUntil(keyboardGrabbedElsewhere, kRunUpMs));
+  for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+    QFile::remove(drive.databaseFile() + suffix);
+  killProcess(watch.runs().first());
+
+  QStringList boxes;
+  ASSERT_TRUE(pollUntil([&] { return !(boxes = windowsNamed(QStringLiteral("Uh oh!"))).isEmpty(); }, kRunUpMs));
+  const std::optional<QRect> place = geometryOf(boxes.first());
+  ASSERT_TRUE(place);
+  EXPECT_TRUE(pollUntil(
+      [&] {
+        const QImage screen = grabScreen();
+        return titleStripPainted(screen, *place) && drawnWithText(screen, place->adjusted(2, 22, -2, -2));
+      },
+      kRunUpMs))
+      << "the box is not drawn on the screen";
+  EXPECT_EQ(desktopWindowPixels(grabScreen()), 0);
+  EXPECT_TRUE(pollUntil(keyboardGrabbedElsewhere, 1000)) << "nothing holds the keyboard under the box";
+  grabScreen().save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/") + picture);
+
+  ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+  EXPECT_TRUE(pollUntil([this] { return watch.runs().isEmpty(); }, kRunUpMs)) << "the run did not end";
+  EXPECT_TRUE(pollUntil([] { return desktopWindowPixels(grabScreen()) > 360 * 240 / 2; }, kRunUpMs))
+      << "the desktop was not given back";
+  EXPECT_FALSE(keyboardGrabbedElsewhere());
+  EXPECT_TRUE(pollUntil([this] { return watch.log().contains(QStringLiteral("the screen is given back")); }, 1000));
+}
+
+TEST_F(IdleRun, ARestartThatCannotReadItsDataFileSaysSoAboveTheCoverAndGivesTheScreenBack) {
+  ARestartThatCannotReadItsDataFileSaysSoAndGivesTheScreenBack(QStringLiteral("e2e-idle-restart-no-data.png"));
+}
+
+TEST_F(IdleRun, UnderAWindowManagerARestartThatCannotReadItsDataFileSaysSoAboveTheCover) {
+  WindowManagerSession session;
+  ASSERT_TRUE(session.start()) << qPrintable(session.error());
+  ARestartThatCannotReadItsDataFileSaysSoAndGivesTheScreenBack(QStringLiteral("e2e-idle-restart-no-data-openbox.png"));
 }
 
 // The first start on an account finds no drive and lays it out.
