@@ -35,8 +35,9 @@ bool DesktopWindow::focus() const {
          xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id_});
 }
 
+// What the window wrote is read here, without the event loop.
 int DesktopWindow::keysReceived() {
-  keys_ += process_.readAllStandardOutput().count("key ");
+  while (process_.waitForReadyRead(50)) keys_ += static_cast<int>(process_.readAllStandardOutput().count("key "));
   return keys_;
 }
 

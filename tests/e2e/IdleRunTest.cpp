@@ -86,7 +86,7 @@ class IdleRun : public SaverRun {
     ASSERT_TRUE(pollUntil([&] { return window.keysReceived() >= 2; }, kRunUpMs)) << "the window takes no keys";
   }
 
-  void KillTheGuardedRun(const QString& picture, DesktopWindow& window);
+  void KillTheGuardedRun(const QString& picture, DesktopWindow& window, bool slowWatcher);
   void ARestartThatCannotReadItsDataFileSaysSoAndGivesTheScreenBack(const QString& picture);
 
   SessionBus bus;
@@ -203,15 +203,28 @@ TEST_F(IdleRun, ARunStartedByHandCountsAsUp) {
 // Kills the guarded run that is up, with another program's window under it
 // that had the focus before the run, and watches the screen for 2 s while
 // keys are typed all along: no frame shows the desktop, no key reaches the
-// window, and a new run is up with the keyboard grabbed.
-void IdleRun::KillTheGuardedRun(const QString& picture, DesktopWindow& window) {
+// window, and a new run is up with the keyboard grabbed. A slow watcher
+// hears of the kill late, as on a busy machine: keys come before it can act.
+void IdleRun::KillTheGuardedRun(const QString& picture, DesktopWindow& window, bool slowWatcher) {
   const int keysBefore = window.keysReceived();
   const qint64 first = watch.runs().first();
   QProcess typing;
-  typing.start(QStringLiteral("xdotool"),
-               {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("10"), QString(150, QLatin1Char('x'))});
-  ASSERT_TRUE(typing.waitForStarted());
-  killProcess(first);
+  const auto typeOn = [&typing] {
+    typing.start(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("1"),
+                                             QString(300, QLatin1Char('x'))});
+    EXPECT_TRUE(typing.waitForStarted());
+  };
+  if (slowWatcher) {
+    watch.freeze(true);
+    killProcess(first);
+    EXPECT_TRUE(pollUntil([&] { return !keyboardGrabbedElsewhere(); }, kRunUpMs));
+    EXPECT_TRUE(typeText(QStringLiteral("xyz")));
+    typeOn();
+    watch.freeze(false);
+  } else {
+    typeOn();
+    killProcess(first);
+  }
   QElapsedTimer since;
   since.start();
   qint64 restartedAfterMs = -1;
@@ -226,7 +239,7 @@ void IdleRun::KillTheGuardedRun(const QString& picture, DesktopWindow& window) {
   }
   EXPECT_EQ(framesWithDesktop, 0) << "of " << frames << " frames";
   EXPECT_GE(restartedAfterMs, 0) << "no new run within 2 s";
-  EXPECT_TRUE(typing.waitForFinished(kRunUpMs));
+  EXPECT_TRUE(typing.waitForFinished(3 * kRunUpMs));
   EXPECT_EQ(window.keysReceived(), keysBefore) << "keys typed during the kill and the handover reached the window";
   EXPECT_TRUE(blankScreenShown());
   EXPECT_TRUE(keyboardGrabbedElsewhere());
@@ -245,7 +258,7 @@ TEST_F(IdleRun, AGuardedRunKilledLeavesTheScreenCoveredAndGrabbedUntilANewRunIsU
   ASSERT_TRUE(nudgePointer());
   ASSERT_TRUE(runUpWithin(kTimeoutMs + kRunUpMs));
   ASSERT_TRUE(pollUntil(keyboardGrabbedElsewhere, kRunUpMs));
-  KillTheGuardedRun(QStringLiteral("e2e-idle-guarded-restart.png"), window);
+  KillTheGuardedRun(QStringLiteral("e2e-idle-guarded-restart.png"), window, true);
 }
 
 // Under a window manager with its panel, with the sample saver running under
@@ -265,7 +278,9 @@ TEST_F(IdleRun, UnderAWindowManagerAKilledGuardedRunTakesItsSaverAlongAndLeavesT
   const auto stars = [this] { return processesMatching(drive.root() + QStringLiteral("/WINDOWS/STARS.SCR")); };
   ASSERT_TRUE(pollUntil([&] { return !stars().isEmpty(); }, kArmedAfterMs)) << "the sample saver did not start";
   ASSERT_TRUE(pollUntil(keyboardGrabbedElsewhere, kRunUpMs));
-  KillTheGuardedRun(QStringLiteral("e2e-idle-guarded-restart-openbox.png"), window);
+  // The window manager gives the focus to the saver underneath, which a key
+  // typed once the run is gone ends: the watcher takes the focus first.
+  KillTheGuardedRun(QStringLiteral("e2e-idle-guarded-restart-openbox.png"), window, false);
   EXPECT_TRUE(pollUntil([&] { return stars().isEmpty(); }, 1000)) << "the killed run's saver is still running";
 }
 
