@@ -1,4 +1,5 @@
-// The host's supervised start and file watch, on real processes and files.
+// The host's supervised start, the requests to end and the file watch, on
+// real processes, signals and files.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,6 +16,7 @@
 #include <optional>
 
 #include "platform/system/FileWatch.h"
+#include "platform/system/TerminationRequest.h"
 #include "platform/system/SupervisedStarter.h"
 #include "platform/system/System.h"
 #include "tests/support/DriveFixture.h"
@@ -167,6 +169,30 @@ TEST_F(HostStart, WhatTheRunningChildLeftBehindIsReapedAsItEndsAndNothingElseIs)
   EXPECT_TRUE(starter->running());
   starter->terminate();
   EXPECT_TRUE(waitFor([&ended] { return ended; }));
+}
+
+// SIGTERM and SIGHUP are heard from the event loop, once: the program is
+// ending already when another comes. The handler before still runs.
+TEST(HostTermination, ARequestToEndIsHeardOnceFromTheEventLoop) {
+  static int before = 0;
+  struct sigaction counting {};
+  counting.sa_handler = [](int) { ++before; };
+  struct sigaction original {};
+  ::sigaction(SIGHUP, &counting, &original);
+  {
+    int requests = 0;
+    const platform::TerminationRequest termination([&requests] { ++requests; });
+    ::raise(SIGTERM);
+    EXPECT_EQ(requests, 0) << "not in the signal handler";
+    EXPECT_TRUE(waitFor([&requests] { return requests == 1; }));
+    ::raise(SIGHUP);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(before, 1);
+  }
+  ::raise(SIGHUP);
+  EXPECT_EQ(before, 2) << "the handler before is back";
+  ::sigaction(SIGHUP, &original, nullptr);
 }
 
 TEST(HostFileWatch, HearsAFileReplacedWrittenOrCreated) {
