@@ -16,7 +16,7 @@ constexpr int kRetryMs = 1000;
 // Right after locking, what another client still holds is asked for this
 // often, for this long: a client that hands its grab over (the idle
 // watcher's cover) lets go the moment this program's window is up.
-constexpr int kFastRetryMs = 20;
+constexpr int kFastRetryMs = 5;
 constexpr int kFastRetryForMs = 3000;
 
 // Input meant for another client's window is reported to the grab window as

@@ -117,14 +117,17 @@ class HostSupervisedStarter : public SupervisedStarter {
     const ChildEnd how{info.si_code != CLD_EXITED, info.si_status};
     const std::function<void(const ChildEnd&)> notify = std::move(onEnded_);
     forget();
-    settleLeftBehind(how.normal());
+    // Taken before a new child can start: every program adopted now is one
+    // the ended child left behind. They are ended only once the end has been
+    // told: a saver underneath that goes lets a window manager focus another
+    // window, so whoever is told (the idle watcher's cover) acts first.
+    const std::vector<pid_t> leftBehind = reapEnded(adoptedChildren(pid_));
     if (notify) notify(how);
+    settleLeftBehind(leftBehind, how.normal());
   }
 
-  // Taken before a new child can start: every program adopted is one the
-  // ended child left behind.
-  void settleLeftBehind(bool normal) {
-    leftBehind_ = reapEnded(adoptedChildren(pid_));
+  void settleLeftBehind(const std::vector<pid_t>& leftBehind, bool normal) {
+    leftBehind_ = reapEnded(leftBehind);
     killStragglers_ = !normal;
     if (killStragglers_) {
       for (pid_t pid : leftBehind_) ::kill(pid, SIGTERM);
