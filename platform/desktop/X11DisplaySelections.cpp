@@ -1,6 +1,5 @@
 #include <xcb/xfixes.h>
 
-#include <QTimer>
 #include <map>
 
 #include "platform/desktop/DisplaySelections.h"
@@ -54,14 +53,8 @@ class X11DisplaySelections : public DisplaySelections {
       return;
     }
     xcb_xfixes_select_selection_input(client_->connection(), window_, selection, kOwnerChanges);
-    const uint64_t wait = ++waitsMade_;
-    waits_[selection] = {owner(selection), std::move(onShown), wait};
+    waits_[selection] = {XCB_NONE, std::move(onShown)};
     watchRoot();
-    // A window that is up already is told of from the event loop as well.
-    QTimer::singleShot(0, &context_, [this, selection, wait] {
-      const auto found = waits_.find(selection);
-      if (found != waits_.end() && found->second.made == wait && ownerShows(found->second.owner)) shown(selection);
-    });
   }
 
  private:
@@ -176,11 +169,8 @@ class X11DisplaySelections : public DisplaySelections {
   struct OwnerWait {
     xcb_window_t owner = XCB_NONE;
     std::function<void()> onShown;
-    uint64_t made = 0;
   };
   std::map<xcb_atom_t, OwnerWait> waits_;
-  uint64_t waitsMade_ = 0;
-  QObject context_;
 };
 
 }  // namespace

@@ -110,16 +110,17 @@ void RunSupervisor::failedGuarded(const QString& why) {
   retryTimer_.start(static_cast<int>(pause));
 }
 
-// The cover keeps the grab until the new run is up and takes it in turn.
+// The cover keeps the grab until the new run is up and takes it in turn:
+// waited for from before its start, so that its claim cannot come first.
 void RunSupervisor::restart() {
   pauseMs_.reset();
   startedAt_ = clock_.now();
+  handingOver_ = true;
+  selections_.whenOwnerShows(kRunSelection, [this] { handOver(); });
   const int code = starter_.start(command_, [this](const platform::ChildEnd& how) { ended(how); });
-  if (code >= 32) {
-    handingOver_ = true;
-    selections_.whenOwnerShows(kRunSelection, [this] { handOver(); });
-    return;
-  }
+  if (code >= 32) return;
+  handingOver_ = false;
+  selections_.whenOwnerShows(kRunSelection, nullptr);
   ++quickFailures_;
   failedGuarded(command_.section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ') + startFailure(code));
 }
