@@ -134,25 +134,13 @@ TEST_F(HostStart, WhatAFailedChildLeftBehindIsEndedAndReapedAndWhatANormalOneLef
   ::waitpid(normalOnes, nullptr, 0);
 }
 
-// The children of this process that have ended and wait to be reaped.
-std::vector<pid_t> zombies() {
-  std::vector<pid_t> found;
-  QFile list(QStringLiteral("/proc/self/task/%1/children").arg(::getpid()));
-  if (!list.open(QIODevice::ReadOnly)) return found;
-  for (const QByteArray& pid : list.readAll().simplified().split(' ')) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid)));
-    if (pid.isEmpty() || !stat.open(QIODevice::ReadOnly)) continue;
-    const QByteArray line = stat.readLine();
-    if (line.mid(line.lastIndexOf(')') + 2, 1) == "Z") found.push_back(static_cast<pid_t>(pid.toLong()));
-  }
-  return found;
-}
-
 // A program the running child started and that ended is reaped at once, not
 // when the child ends; a process this program started itself is left to the
 // one that waits for it.
 TEST_F(HostStart, WhatTheRunningChildLeftBehindIsReapedAsItEndsAndNothingElseIs) {
-  drive.file(QStringLiteral("C:\\WINDOWS\\LONG.SCR"), "#!/bin/sh\n( sleep 0.2 & )\nexec sleep 30\n");
+  const QString pidFile = drive.host(QStringLiteral("C:\\left.pid"));
+  drive.file(QStringLiteral("C:\\WINDOWS\\LONG.SCR"),
+             "#!/bin/sh\n( sleep 0.2 & echo $! > '" + pidFile.toLocal8Bit() + "' )\nexec sleep 30\n");
   QFile::setPermissions(drive.host(QStringLiteral("C:\\WINDOWS\\LONG.SCR")), QFile::ReadOwner | QFile::ExeOwner);
   bool ended = false;
   ASSERT_EQ(starter->start(QStringLiteral("LONG.SCR"), [&ended](const platform::ChildEnd&) { ended = true; }),
@@ -161,8 +149,11 @@ TEST_F(HostStart, WhatTheRunningChildLeftBehindIsReapedAsItEndsAndNothingElseIs)
   own.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sleep 0.3; exit 3")});
   ASSERT_TRUE(own.waitForStarted());
 
-  QThread::msleep(600);
-  EXPECT_TRUE(waitFor([] { return zombies().empty(); })) << zombies().size() << " ended children not reaped";
+  ASSERT_TRUE(waitFor([&] { return leftBehind(pidFile) > 0; }));
+  const pid_t adopted = leftBehind(pidFile);
+  // A zombie keeps its entry until it is reaped.
+  EXPECT_TRUE(waitFor([adopted] { return !QFileInfo::exists(QStringLiteral("/proc/%1").arg(adopted)); }))
+      << "the ended program is not reaped while the child runs";
   EXPECT_TRUE(own.state() == QProcess::NotRunning || own.waitForFinished(2000));
   EXPECT_EQ(own.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(own.exitCode(), 3) << "the reaper took a process that Qt waits for";
