@@ -332,6 +332,46 @@ TEST_F(IdleRun, UnderAWindowManagerARestartThatCannotReadItsDataFileSaysSoAboveT
   ARestartThatCannotReadItsDataFileSaysSoAndGivesTheScreenBack(QStringLiteral("e2e-idle-restart-no-data-openbox.png"));
 }
 
+bool allBlack(const QImage& picture) {
+  for (int y = 0; y < picture.height(); y += 8)
+    for (int x = 0; x < picture.width(); x += 8)
+      if ((picture.pixel(x, y) & RGB_MASK) != 0) return false;
+  return true;
+}
+
+// On two monitors the box stands in the middle of the first, and the cover
+// keeps both dark around it until it is answered.
+TEST_F(IdleRun, OnTwoMonitorsARestartThatCannotReadItsDataFileCoversBothAroundItsBox) {
+  guardRuns();
+  TwoMonitors monitors;
+  ASSERT_TRUE(monitors.start(QSize(480, 360))) << qPrintable(monitors.error());
+  DesktopWindow left;
+  DesktopWindow right;
+  ASSERT_TRUE(left.show(QRect(monitors.monitor(0).topLeft() + QPoint(20, 20), QSize(120, 90))));
+  ASSERT_TRUE(right.show(QRect(monitors.monitor(1).topLeft() + QPoint(60, 60), QSize(200, 150))));
+  ASSERT_TRUE(startWatching());
+  ASSERT_TRUE(nudgePointer());
+  ASSERT_TRUE(pollUntil([this] { return !watch.runs().isEmpty(); }, kTimeoutMs + kRunUpMs));
+  for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+    QFile::remove(drive.databaseFile() + suffix);
+  killProcess(watch.runs().first());
+
+  QStringList boxes;
+  ASSERT_TRUE(pollUntil([&] { return !(boxes = windowsNamed(QStringLiteral("Uh oh!"))).isEmpty(); }, kRunUpMs));
+  const std::optional<QRect> place = geometryOf(boxes.first());
+  ASSERT_TRUE(place);
+  EXPECT_TRUE(monitors.monitor(0).contains(*place)) << "the box is not on the first monitor";
+  EXPECT_TRUE(pollUntil([&] { return titleStripPainted(monitors.grabMonitor(0), *place); }, kRunUpMs));
+  EXPECT_EQ(desktopWindowPixels(monitors.grabMonitor(0)), 0);
+  EXPECT_TRUE(allBlack(monitors.grabMonitor(1)));
+  grabScreen().save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/e2e-idle-restart-no-data-two-monitors.png"));
+
+  ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+  EXPECT_TRUE(pollUntil([&] { return desktopWindowPixels(monitors.grabMonitor(1)) > 200 * 150 / 2; }, kRunUpMs))
+      << "the desktop was not given back";
+  watch.stop();
+}
+
 // The first start on an account finds no drive and lays it out.
 TEST(IdleFirstUse, TheFirstStartOnAnEmptyDriveLaysItOut) {
   SaverDrive drive;
@@ -342,13 +382,6 @@ TEST(IdleFirstUse, TheFirstStartOnAnEmptyDriveLaysItOut) {
   EXPECT_TRUE(QFileInfo(drive.root() + QStringLiteral("/WINDOWS/GLIMRBY.SCR")).isExecutable());
   EXPECT_TRUE(QFileInfo::exists(drive.databaseFile()));
   EXPECT_TRUE(QFileInfo::exists(drive.home() + QStringLiteral("/.config/systemd/user/glimmerby-idle.service")));
-}
-
-bool allBlack(const QImage& picture) {
-  for (int y = 0; y < picture.height(); y += 8)
-    for (int x = 0; x < picture.width(); x += 8)
-      if ((picture.pixel(x, y) & RGB_MASK) != 0) return false;
-  return true;
 }
 
 TEST_F(IdleRun, AGuardedRunThatKeepsFailingLeavesBothMonitorsCovered) {
