@@ -86,6 +86,29 @@ class IdleRun : public SaverRun {
     ASSERT_TRUE(pollUntil([&] { return window.keysReceived() >= 2; }, kRunUpMs)) << "the window takes no keys";
   }
 
+  // The data file goes, journals and all, and the run that is up is killed:
+  // where the new run's "Uh oh!" box stands, once it is up.
+  std::optional<QRect> RestartWithoutTheDataFile() {
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+      QFile::remove(drive.databaseFile() + suffix);
+    killProcess(watch.runs().first());
+    QStringList boxes;
+    if (!pollUntil([&] { return !(boxes = windowsNamed(QStringLiteral("Uh oh!"))).isEmpty(); }, kRunUpMs)) return {};
+    return geometryOf(boxes.first());
+  }
+
+  // Another program's window on each monitor, for the cover to hide, and a
+  // guarded run up over them.
+  void GuardedRunOnTwoMonitors(TwoMonitors& monitors, DesktopWindow& left, DesktopWindow& right) {
+    guardRuns();
+    ASSERT_TRUE(monitors.start(QSize(480, 360))) << qPrintable(monitors.error());
+    ASSERT_TRUE(left.show(QRect(monitors.monitor(0).topLeft() + QPoint(60, 60), QSize(200, 150))));
+    ASSERT_TRUE(right.show(QRect(monitors.monitor(1).topLeft() + QPoint(60, 60), QSize(200, 150))));
+    ASSERT_TRUE(startWatching());
+    ASSERT_TRUE(nudgePointer());
+    ASSERT_TRUE(pollUntil([this] { return !watch.runs().isEmpty(); }, kTimeoutMs + kRunUpMs));
+  }
+
   void KillTheGuardedRun(const QString& picture, DesktopWindow& window, bool slowWatcher);
   void ARestartThatCannotReadItsDataFileSaysSoAndGivesTheScreenBack(const QString& picture);
 
@@ -295,14 +318,8 @@ void IdleRun::ARestartThatCannotReadItsDataFileSaysSoAndGivesTheScreenBack(const
   ASSERT_TRUE(nudgePointer());
   ASSERT_TRUE(runUpWithin(kTimeoutMs + kRunUpMs));
   ASSERT_TRUE(pollUntil(keyboardGrabbedElsewhere, kRunUpMs));
-  for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-    QFile::remove(drive.databaseFile() + suffix);
-  killProcess(watch.runs().first());
-
-  QStringList boxes;
-  ASSERT_TRUE(pollUntil([&] { return !(boxes = windowsNamed(QStringLiteral("Uh oh!"))).isEmpty(); }, kRunUpMs));
-  const std::optional<QRect> place = geometryOf(boxes.first());
-  ASSERT_TRUE(place);
+  const std::optional<QRect> place = RestartWithoutTheDataFile();
+  ASSERT_TRUE(place) << "no box";
   EXPECT_TRUE(pollUntil(
       [&] {
         const QImage screen = grabScreen();
@@ -342,24 +359,12 @@ bool allBlack(const QImage& picture) {
 // On two monitors the box stands in the middle of the first, and the cover
 // keeps both dark around it until it is answered.
 TEST_F(IdleRun, OnTwoMonitorsARestartThatCannotReadItsDataFileCoversBothAroundItsBox) {
-  guardRuns();
   TwoMonitors monitors;
-  ASSERT_TRUE(monitors.start(QSize(480, 360))) << qPrintable(monitors.error());
   DesktopWindow left;
   DesktopWindow right;
-  ASSERT_TRUE(left.show(QRect(monitors.monitor(0).topLeft() + QPoint(20, 20), QSize(120, 90))));
-  ASSERT_TRUE(right.show(QRect(monitors.monitor(1).topLeft() + QPoint(60, 60), QSize(200, 150))));
-  ASSERT_TRUE(startWatching());
-  ASSERT_TRUE(nudgePointer());
-  ASSERT_TRUE(pollUntil([this] { return !watch.runs().isEmpty(); }, kTimeoutMs + kRunUpMs));
-  for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-    QFile::remove(drive.databaseFile() + suffix);
-  killProcess(watch.runs().first());
-
-  QStringList boxes;
-  ASSERT_TRUE(pollUntil([&] { return !(boxes = windowsNamed(QStringLiteral("Uh oh!"))).isEmpty(); }, kRunUpMs));
-  const std::optional<QRect> place = geometryOf(boxes.first());
-  ASSERT_TRUE(place);
+  ASSERT_NO_FATAL_FAILURE(GuardedRunOnTwoMonitors(monitors, left, right));
+  const std::optional<QRect> place = RestartWithoutTheDataFile();
+  ASSERT_TRUE(place) << "no box";
   EXPECT_TRUE(monitors.monitor(0).contains(*place)) << "the box is not on the first monitor";
   EXPECT_TRUE(pollUntil([&] { return titleStripPainted(monitors.grabMonitor(0), *place); }, kRunUpMs));
   EXPECT_EQ(desktopWindowPixels(monitors.grabMonitor(0)), 0);
@@ -385,17 +390,10 @@ TEST(IdleFirstUse, TheFirstStartOnAnEmptyDriveLaysItOut) {
 }
 
 TEST_F(IdleRun, AGuardedRunThatKeepsFailingLeavesBothMonitorsCovered) {
-  guardRuns();
   TwoMonitors monitors;
-  ASSERT_TRUE(monitors.start(QSize(480, 360))) << qPrintable(monitors.error());
-  // Another program's window on each monitor, for the cover to hide.
   DesktopWindow left;
   DesktopWindow right;
-  ASSERT_TRUE(left.show(QRect(monitors.monitor(0).topLeft() + QPoint(60, 60), QSize(200, 150))));
-  ASSERT_TRUE(right.show(QRect(monitors.monitor(1).topLeft() + QPoint(60, 60), QSize(200, 150))));
-  ASSERT_TRUE(startWatching());
-  ASSERT_TRUE(nudgePointer());
-  ASSERT_TRUE(pollUntil([this] { return !watch.runs().isEmpty(); }, kTimeoutMs + kRunUpMs));
+  ASSERT_NO_FATAL_FAILURE(GuardedRunOnTwoMonitors(monitors, left, right));
   ASSERT_TRUE(pollUntil(
       [&] {
         const std::optional<QRgb> colour = colourAround(monitors.grabMonitor(0), Band{});
