@@ -163,7 +163,8 @@ TEST_F(HostStart, WhatTheRunningChildLeftBehindIsReapedAsItEndsAndNothingElseIs)
 }
 
 // SIGTERM and SIGHUP are heard from the event loop, once: the program is
-// ending already when another comes. The handler before still runs.
+// ending already when another comes. Two that listen at once both hear it,
+// and the handler before still runs.
 TEST(HostTermination, ARequestToEndIsHeardOnceFromTheEventLoop) {
   static int before = 0;
   struct sigaction counting {};
@@ -172,10 +173,12 @@ TEST(HostTermination, ARequestToEndIsHeardOnceFromTheEventLoop) {
   ::sigaction(SIGHUP, &counting, &original);
   {
     int requests = 0;
+    int others = 0;
     const platform::TerminationRequest termination([&requests] { ++requests; });
+    const platform::TerminationRequest another([&others] { ++others; });
     ::raise(SIGTERM);
     EXPECT_EQ(requests, 0) << "not in the signal handler";
-    EXPECT_TRUE(waitFor([&requests] { return requests == 1; }));
+    EXPECT_TRUE(waitFor([&] { return requests == 1 && others == 1; }));
     ::raise(SIGHUP);
     QCoreApplication::processEvents();
     EXPECT_EQ(requests, 1);
