@@ -14,7 +14,7 @@ class ScreenCover {
   // a run over it is gone reach no other program's window; it grabs nothing.
   virtual void show() = 0;
   // Raises the cover above every window, gives it the keyboard focus and
-  // grabs keyboard and pointer for it, retrying each second until had.
+  // grabs keyboard and pointer for it, retrying until had (InputLock.h).
   // Shows it first when hidden.
   virtual void lock() = 0;
   // Lets keyboard and pointer go. The cover stays, and keeps the focus, so
