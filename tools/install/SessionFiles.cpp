@@ -19,6 +19,7 @@ namespace install {
 namespace {
 
 const QString kPlaceholder = QStringLiteral("@GLIMMERBY_IDLE@");
+const QString kProgramPlaceholder = QStringLiteral("@GLIMMERBY_IDLE_PROGRAM@");
 const QString kMarkerStart = QStringLiteral("# Written by glimmerby-install, sha256 ");
 const QString kMarkerEnd = QStringLiteral(" of the lines below; a copy you change is never overwritten.");
 constexpr QFileDevice::Permissions kReadable =
@@ -34,6 +35,10 @@ QString systemdWord(QString word) {
   word.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
   return QLatin1Char('"') + word + QLatin1Char('"');
 }
+
+// A path of a systemd condition: the whole rest of the line, unquoted, in
+// which only specifiers are read.
+QString systemdPath(QString path) { return path.replace(QLatin1Char('%'), QStringLiteral("%%")); }
 
 // A desktop entry's Exec key: a word with a reserved character goes in
 // double quotes, with " ` $ \ escaped by a backslash; "%" is doubled. The
@@ -73,6 +78,7 @@ QByteArray contentOf(const SessionFile& file, const QStringList& command) {
   QStringList words;
   for (const QString& word : command) words << file.quote(word);
   QString body = QString::fromUtf8(readTemplate(file.templateName));
+  body.replace(kProgramPlaceholder, systemdPath(command.first()));
   body.replace(kPlaceholder, words.join(QLatin1Char(' ')));
   const QByteArray text = body.toUtf8();
   return (kMarkerStart + fingerprint(text) + kMarkerEnd + QLatin1Char('\n')).toUtf8() + text;
