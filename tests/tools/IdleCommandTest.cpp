@@ -58,7 +58,7 @@ TEST(IdleCommand, UnknownArgumentsAreAnError) {
   for (const QStringList& arguments : {QStringList{"--sleep"}, QStringList{"now"},
                                        QStringList{"--status", "--activate"}}) {
     const RunResult result = idle(arguments, environment);
-    EXPECT_EQ(result.exitCode, 1) << arguments.join(' ').toStdString();
+    EXPECT_EQ(result.exitCode, 64) << arguments.join(' ').toStdString();
     EXPECT_TRUE(result.errors.contains(QStringLiteral("glimmerby-idle --help"))) << result.errors.toStdString();
   }
   EXPECT_TRUE(idle({QStringLiteral("--help")}, environment).lines.join('\n').contains(QStringLiteral("--activate")));

@@ -56,4 +56,6 @@ std::optional<QString> moduleOnDrive(QString* error) {
   return std::nullopt;
 }
 
+QString refreshDrive() { return runInstaller(); }
+
 }  // namespace firstuse

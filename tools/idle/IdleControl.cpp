@@ -4,6 +4,8 @@
 #include <QDBusReply>
 #include <QTextStream>
 
+#include "tools/idle/IdleProgram.h"
+
 namespace idle {
 
 namespace {
@@ -18,7 +20,7 @@ int fail(const QDBusError& error) {
   if (error.type() == QDBusError::ServiceUnknown)
     err << "glimmerby-idle: no glimmerby-idle runs on this session bus" << Qt::endl;
   else err << "glimmerby-idle: " << error.message() << Qt::endl;
-  return 1;
+  return kExitError;
 }
 
 QDBusMessage askRunningCopy(const QString& method) {

@@ -16,7 +16,7 @@ namespace {
 
 int usageError(const QString& message) {
   QTextStream(stderr) << "glimmerby-idle: " << message << "\nTry glimmerby-idle --help." << Qt::endl;
-  return idle::kExitError;
+  return idle::kExitUsage;
 }
 
 }  // namespace
