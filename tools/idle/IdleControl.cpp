@@ -1,5 +1,6 @@
 #include "tools/idle/IdleControl.h"
 
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QTextStream>
@@ -23,9 +24,17 @@ int fail(const QDBusError& error) {
   return kExitError;
 }
 
+// The toolkit's D-Bus thread still reports a failed call once the caller
+// has its answer; ending the program meanwhile tears the toolkit's types down
+// under it, which it says in warnings of invalid types. A second round trip
+// to the bus is done only after that report, so the program waits for it.
 QDBusMessage askRunningCopy(const QString& method) {
-  return QDBusConnection::sessionBus().call(
-      QDBusMessage::createMethodCall(kControlService, kControlPath, kControlService, method));
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  const QDBusMessage answer =
+      bus.call(QDBusMessage::createMethodCall(kControlService, kControlPath, kControlService, method));
+  if (answer.type() == QDBusMessage::ErrorMessage && bus.isConnected())
+    bus.interface()->isServiceRegistered(kControlService);
+  return answer;
 }
 
 QString yesNo(bool value) { return value ? QStringLiteral("yes") : QStringLiteral("no"); }
