@@ -167,6 +167,8 @@ TEST_F(Watcher, AnInhibitionEndsWhenItsCallerLeavesTheBus) {
   watcher.inhibit(kBrowser, QStringLiteral("Fire\nfox"), QStringLiteral("a\n\nfilm"));
   EXPECT_EQ(watcher.status().inhibitions.front().reason, QStringLiteral("a film"));
   EXPECT_EQ(logged.last(), QStringLiteral("inhibited by Fire fox (a film)"));
+  watcher.inhibit(kBrowser, QStringLiteral(" \n "), QString());
+  EXPECT_EQ(logged.last(), QStringLiteral("inhibited by an unnamed program"));
   watcher.callerLeft(kBrowser);
   idle.pass(kTimeoutMs);
   EXPECT_EQ(runsStarted(), 1u);

@@ -62,7 +62,11 @@ TEST(IdleCommand, UnknownArgumentsAreAnError) {
     EXPECT_EQ(result.exitCode, 64) << arguments.join(' ').toStdString();
     EXPECT_TRUE(result.errors.contains(QStringLiteral("glimmerby-idle --help"))) << result.errors.toStdString();
   }
-  EXPECT_TRUE(idle({QStringLiteral("--help")}, environment).lines.join('\n').contains(QStringLiteral("--activate")));
+  const QStringList help = idle({QStringLiteral("--help")}, environment).lines;
+  ASSERT_FALSE(help.isEmpty());
+  EXPECT_EQ(help.first(), QStringLiteral("Usage: ") + binary(QStringLiteral("glimmerby-idle")) + QStringLiteral(" [options]"));
+  EXPECT_TRUE(help.join('\n').contains(QStringLiteral("--activate")));
+  EXPECT_FALSE(help.join('\n').contains(QStringLiteral("C::")));
 }
 
 TEST(IdleCommand, StatusAndActivateSayWhenNoCopyRuns) {

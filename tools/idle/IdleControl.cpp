@@ -57,7 +57,7 @@ bool IdleControl::Activate() {
 QVariantMap IdleControl::Status() {
   const WatcherStatus status = watcher_.status();
   QStringList inhibitors;
-  for (const Inhibition& held : status.inhibitions) inhibitors << held.application + QStringLiteral(": ") + held.reason;
+  for (const Inhibition& held : status.inhibitions) inhibitors << held.describe();
   return {{QStringLiteral("display"), display_},          {QStringLiteral("settings"), status.settings},
           {QStringLiteral("running"), status.running},    {QStringLiteral("startedHere"), status.startedHere},
           {QStringLiteral("pid"), status.pid},

@@ -33,7 +33,9 @@ void IdleWatcher::start() {
 quint32 IdleWatcher::inhibit(const QString& caller, const QString& application, const QString& reason) {
   const bool was = inhibitors_.active();
   const quint32 cookie = inhibitors_.add(caller, application.simplified(), reason.simplified());
-  log_(QStringLiteral("inhibited by %1 (%2)").arg(application.simplified(), reason.simplified()));
+  const Inhibition& added = inhibitors_.all().back();
+  log_(QStringLiteral("inhibited by ") + added.who() +
+       (added.reason.isEmpty() ? QString() : QStringLiteral(" (") + added.reason + QLatin1Char(')')));
   inhibitionsChanged(was);
   return cookie;
 }
