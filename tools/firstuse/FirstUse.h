@@ -3,12 +3,16 @@
 // glimmerby-install when it has no module yet, and leave a drive that has
 // one as it is; each start of the idle watcher runs the installer again, so
 // that after an upgrade the drive's copies of the programs are the new ones.
-// The installer keeps the database, the INI entries and every file the user
-// changed.
+// The installer keeps the database with its quotes and settings, and the
+// INI entries.
 #include <QString>
 #include <optional>
 
 namespace firstuse {
+
+// The program of that name beside this one, else the one on PATH; empty
+// when there is neither.
+QString findProgram(const QString& name);
 
 // The host path of the drive's module, C:\WINDOWS\GLIMRBY.SCR, once the drive
 // has one. When it has none, runs the glimmerby-install that sits beside this

@@ -1,14 +1,11 @@
 #include "tools/settings/WatcherStart.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTextStream>
 #include <optional>
 
 #include "platform/system/Drive.h"
+#include "tools/firstuse/FirstUse.h"
 
 namespace settings {
 
@@ -40,19 +37,13 @@ bool managerServesThisDisplay() {
   return environment && environment->split(QLatin1Char('\n')).contains(QStringLiteral("DISPLAY=") + display);
 }
 
-QString findWatcher() {
-  const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(kWatcher);
-  if (QFileInfo(beside).isExecutable()) return beside;
-  return QStandardPaths::findExecutable(kWatcher);
-}
-
 void say(const QString& problem) {
   QTextStream(stderr) << "glimmerby-settings: " << problem
                       << "; the screen saver does not start by itself until the next login" << Qt::endl;
 }
 
 void startDetached() {
-  const QString watcher = findWatcher();
+  const QString watcher = firstuse::findProgram(kWatcher);
   if (watcher.isEmpty()) {
     say(kWatcher + QStringLiteral(" cannot be found"));
     return;
