@@ -286,6 +286,7 @@ TEST_F(InstallTest, TheSessionsStartTheIdleWatcherBesideTheInstallerOnThisDrive)
   EXPECT_TRUE(autostart.contains(("\nExec=" + idle + " --root \"" + temp_.filePath("drive c %%1") + "\"\n").toUtf8()))
       << autostart.toStdString();
   EXPECT_TRUE(autostart.contains("\nX-systemd-skip=true\n"));
+  EXPECT_TRUE(autostart.contains(("\nTryExec=" + idle + "\n").toUtf8())) << autostart.toStdString();
 }
 
 TEST_F(InstallTest, ASessionFileItsOwnerChangedIsKeptAndAnOlderOneReplaced) {

@@ -57,10 +57,20 @@ QString desktopWord(QString word) {
   return word.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
 }
 
+// A desktop entry's string value, such as TryExec: a backslash is written
+// twice, and control characters as their escapes.
+QString desktopString(QString text) {
+  return text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+      .replace(QLatin1Char('\n'), QStringLiteral("\\n"))
+      .replace(QLatin1Char('\t'), QStringLiteral("\\t"))
+      .replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+}
+
 struct SessionFile {
   QString templateName;  // in the resources
   QString hostPath;
-  std::function<QString(QString)> quote;
+  std::function<QString(QString)> quote;      // a word of the command line
+  std::function<QString(QString)> quotePath;  // the program's path on a line of its own
 };
 
 QString fingerprint(const QByteArray& text) {
@@ -78,7 +88,7 @@ QByteArray contentOf(const SessionFile& file, const QStringList& command) {
   QStringList words;
   for (const QString& word : command) words << file.quote(word);
   QString body = QString::fromUtf8(readTemplate(file.templateName));
-  body.replace(kProgramPlaceholder, systemdPath(command.first()));
+  body.replace(kProgramPlaceholder, file.quotePath(command.first()));
   body.replace(kPlaceholder, words.join(QLatin1Char(' ')));
   const QByteArray text = body.toUtf8();
   return (kMarkerStart + fingerprint(text) + kMarkerEnd + QLatin1Char('\n')).toUtf8() + text;
@@ -144,9 +154,10 @@ void installSessionFiles(const QString& idleProgram, const QString& root) {
   const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
   const QStringList command = {idleProgram, QStringLiteral("--root"), root};
   const SessionFile unit{QStringLiteral("glimmerby-idle.service.in"),
-                         config + QStringLiteral("/systemd/user/glimmerby-idle.service"), systemdWord};
+                         config + QStringLiteral("/systemd/user/glimmerby-idle.service"), systemdWord, systemdPath};
   const SessionFile autostart{QStringLiteral("glimmerby-idle.desktop.in"),
-                              config + QStringLiteral("/autostart/glimmerby-idle.desktop"), desktopWord};
+                              config + QStringLiteral("/autostart/glimmerby-idle.desktop"), desktopWord,
+                              desktopString};
   if (writeSessionFile(unit, contentOf(unit, command)) == Outcome::Created) enableUnit(unit.hostPath);
   writeSessionFile(autostart, contentOf(autostart, command));
 }
