@@ -519,13 +519,14 @@ QWidget* Form::window() {
   return window_;
 }
 
-// Showing a window of the running saver brings it to the front, even when it
-// is shown already.
+// Showing a window brings it to the front with the keyboard focus, even when
+// it is shown already, as a classic form's Show does: without a window
+// manager nobody else would give an ordinary window the focus.
 void Form::show() {
   load();
   if (!window_) return;
   window_->show();
-  if (runsTheSaver(design_.role)) services().windows->activate(window_);
+  services().windows->activate(window_);
 }
 
 void Form::hide() {

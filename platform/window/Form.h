@@ -127,6 +127,7 @@ class Form {
 
   // Touch-loading accessors.
   QWidget* window();
+  // Shows the window, brings it to the front and gives it the keyboard focus.
   void show();
   void hide();
   Timer& timer(const QString& name);
