@@ -267,7 +267,7 @@ void Config::contentsClick() {
 }
 
 void Config::helpSearchClick() {
-  sys().help->winHelp(window(), HelpFile(), platform::HELP_PARTIALKEY, {});
+  platform::WinHelp(window(), HelpFile(), platform::HELP_PARTIALKEY);
 }
 
 void Config::aboutClick() {
