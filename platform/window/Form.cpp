@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QKeySequence>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
@@ -330,6 +331,9 @@ void Form::build() {
   }
   widget->setClient(built_->client);
   window_ = widget.release();
+  for (auto& [name, control] : built_->controls) {
+    if (auto* button = qobject_cast<QAbstractButton*>(control.data())) yieldMnemonicToMenuBar(button);
+  }
   linkLabelsAndTabOrder();
   bindDataControls();
   for (const ControlDesign& design : designs_) {
@@ -388,6 +392,19 @@ void Form::buildMenu(const ControlDesign& design) {
                                                         : found->second->addAction(design.caption);
   item->setObjectName(design.name);
   built_->menuItems[design.name] = item;
+}
+
+// As on Windows, a menu of the menu bar has its access key before a button
+// with the same one: "&Options" opens with Alt+O, and the button "&OK" keeps
+// its underlined O but takes Enter and clicks only.
+void Form::yieldMnemonicToMenuBar(QAbstractButton* button) {
+  if (!built_->menuBar) return;
+  const QKeySequence key = QKeySequence::mnemonic(button->text());
+  if (key.isEmpty()) return;
+  const QList<QAction*> menus = built_->menuBar->actions();
+  const bool taken = std::any_of(menus.begin(), menus.end(),
+                                 [&](const QAction* menu) { return QKeySequence::mnemonic(menu->text()) == key; });
+  if (taken) button->setShortcut(QKeySequence());
 }
 
 // An exclusive group lets the user select one button but never none; the
@@ -635,6 +652,7 @@ void Form::setCaption(const QString& name, const QString& text) {
     if (design && design->autoSize) fitLabel(name);
   } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
     button->setText(text);
+    yieldMnemonicToMenuBar(button);
   } else if (auto* combo = qobject_cast<ComboBox*>(widget)) {
     combo->setText(text);
   } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {

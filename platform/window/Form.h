@@ -5,7 +5,8 @@
 // the load handler; Unload runs the unload handler and destroys the controls
 // once the current handler has returned. Touching a window that is not loaded
 // (a control, a timer, a property) loads it first, and the code says so by
-// calling touch-loading accessors.
+// calling touch-loading accessors. A button whose access key a menu of the
+// window's menu bar has too leaves that key to the menu, as on Windows.
 #include <QColor>
 #include <QFont>
 #include <QPointer>
@@ -21,6 +22,7 @@
 #include "platform/desktop/WindowRole.h"
 #include "platform/window/Timer.h"
 
+class QAbstractButton;
 class QAction;
 class QKeyEvent;
 
@@ -215,6 +217,7 @@ class Form {
   void buildControl(QWidget* client, const ControlDesign& design);
   void buildMenu(const ControlDesign& design);
   void joinOptionGroup(const ControlDesign& design);
+  void yieldMnemonicToMenuBar(QAbstractButton* button);
   void linkLabelsAndTabOrder();
   void bindDataControls();
   void openDataControls();
