@@ -236,6 +236,15 @@ QString arrayName(const QString& controlName) {
   return paren < 0 ? controlName : controlName.left(paren);
 }
 
+// As in a classic option group, Tab stops at the selected button only (at
+// the first one while none is selected); the arrow keys move within the
+// group, and a click still gives any of them the focus.
+void keepOneTabStop(QButtonGroup* group) {
+  const QList<QAbstractButton*> buttons = group->buttons();
+  QAbstractButton* stop = group->checkedButton() ? group->checkedButton() : buttons.value(0);
+  for (QAbstractButton* button : buttons) button->setFocusPolicy(button == stop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
 bool hasMenu(const std::vector<ControlDesign>& designs) {
   return std::any_of(designs.begin(), designs.end(),
                      [](const ControlDesign& design) { return design.kind == ControlKind::Menu; });
@@ -411,8 +420,13 @@ void Form::yieldMnemonicToMenuBar(QAbstractButton* button) {
 // program clears a group by lifting the exclusivity for a moment (setValue).
 void Form::joinOptionGroup(const ControlDesign& design) {
   QPointer<QButtonGroup>& group = built_->optionGroups[arrayName(design.name)];
-  if (!group) group = new QButtonGroup(built_->client);
+  if (!group) {
+    group = new QButtonGroup(built_->client);
+    QButtonGroup* made = group;
+    QObject::connect(made, &QButtonGroup::buttonToggled, made, [made] { keepOneTabStop(made); });
+  }
   group->addButton(static_cast<QRadioButton*>(built_->controls.at(design.name).data()));
+  keepOneTabStop(group);
 }
 
 // A label's mnemonic moves the focus to the control that follows it in the tab

@@ -1,6 +1,7 @@
 // The configuration dialog's layout and settings: what its load does, how the
 // Params row fills the controls and is written back, the warnings on OK, the
 // password check box, Cancel and the window's close box.
+#include <QApplication>
 #include <QTest>
 #include <string_view>
 
@@ -111,6 +112,7 @@ TEST_F(ConfigSettingsTest, LoadsCentredWithEveryControlWhereItsDesignPutsIt) {
 // Tab visits the controls in this order; within an option group, as on the
 // classic desktop, only its selected button (or its first) is a stop.
 TEST_F(ConfigSettingsTest, TheFocusGoesFromTheSaverListThroughTheDesignedTabOrder) {
+  drive.params({.QuipType = 1, .Position = 2});
   config.load();
   QWidget* first = config.controlWidget(QStringLiteral("Combo1"));
   EXPECT_EQ(config.window()->focusWidget(), first);
@@ -119,8 +121,28 @@ TEST_F(ConfigSettingsTest, TheFocusGoesFromTheSaverListThroughTheDesignedTabOrde
     if (widget->focusPolicy() & Qt::TabFocus && !widget->objectName().isEmpty()) order << widget->objectName();
   }
   EXPECT_EQ(order.join(QLatin1Char(' ')).toStdString(),
-            std::string("ConfigSS Position(0) Position(1) Position(2) Position(3) Password TakeMessage Text1 Text2 "
-                        "QuipDB PersonalDB BtnOK BtnCancel PersonalMsg Test SetPassword Quip(0) Quip(1) Quip(2)"));
+            std::string("ConfigSS Position(2) Password TakeMessage Text1 Text2 "
+                        "QuipDB PersonalDB BtnOK BtnCancel PersonalMsg Test SetPassword Quip(1)"));
+}
+
+// Tab into a group lands on its selected button, an arrow key selects the
+// next one and takes the stop along, and Tab leaves the group.
+TEST_F(ConfigSettingsTest, TabLandsOnTheSelectedOptionAndArrowsMoveWithinTheGroup) {
+  drive.params({.Position = 2});
+  config.load();
+  config.window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(config.window()));
+  const auto focused = [] { return QApplication::focusWidget()->objectName(); };
+  config.setFocusTo(QStringLiteral("ConfigSS"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(focused(), QStringLiteral("Position(2)"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  EXPECT_EQ(focused(), QStringLiteral("Position(3)"));
+  EXPECT_EQ(Value("Position(3)"), -1);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(focused(), QStringLiteral("Password"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(focused(), QStringLiteral("Position(3)"));
 }
 
 TEST_F(ConfigSettingsTest, TheRowFillsTheControlsAndTheSettings) {
