@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWindow>
 #include <algorithm>
 #include <stdexcept>
 
@@ -79,11 +80,14 @@ QFont fontFor(const FontSpec& design) {
 
 namespace {
 
+// A window with an owner is a dialog of it to the desktop: only a dialog's
+// owner is named to the window manager.
 Qt::WindowFlags windowFlagsFor(const FormDesign& design) {
+  const Qt::WindowFlags type = design.owner.isEmpty() ? Qt::Window : Qt::Dialog;
   if (runsTheSaver(design.role) || design.maximized || design.border != Border::FixedSingle) {
-    return Qt::Window | Qt::FramelessWindowHint;
+    return type | Qt::FramelessWindowHint;
   }
-  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  Qt::WindowFlags flags = type | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (design.controlBox) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (design.controlBox && design.minButton) flags |= Qt::WindowMinimizeButtonHint;
   return flags;
@@ -556,8 +560,18 @@ QWidget* Form::window() {
 void Form::show() {
   load();
   if (!window_) return;
+  belongToOwner();
   window_->show();
   services().windows->activate(window_);
+}
+
+// The desktop learns of the owner as the window is shown.
+void Form::belongToOwner() {
+  if (design_.owner.isEmpty() || !isRegistered(design_.owner) || !form(design_.owner).loaded()) return;
+  QWidget* owner = form(design_.owner).window();
+  owner->winId();
+  window_->winId();
+  window_->windowHandle()->setTransientParent(owner->windowHandle());
 }
 
 void Form::hide() {

@@ -100,6 +100,10 @@ struct FormDesign {
   // shows the caption in a title strip of its own above its client area,
   // which keeps the design's size.
   WindowRole role = WindowRole::Managed;
+  // The window this one belongs to, by name (a box of a dialog): to the
+  // desktop it is a transient window of that one, with no taskbar entry of
+  // its own. Empty: none.
+  QString owner;
 };
 
 class Form {
@@ -223,6 +227,7 @@ class Form {
   void openDataControls();
   void placeControl(const QString& name);
   void placeWindow();
+  void belongToOwner();
   void coverDesktop();
   void recoverDesktop();
   void fitLabel(const QString& name);
