@@ -19,9 +19,13 @@ set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The dependencies are the libraries the programs link (Qt 6 with its X
 # platform plugin, SQLite, SQLiteCpp, libsodium, xcb), found by
-# dpkg-shlibdeps. The desktop's savers and its file opener are welcome.
+# dpkg-shlibdeps, and the font that stands in for "MS Sans Serif", whose
+# widths the windows' controls were made for. The desktop's savers and its
+# file opener are welcome; xscreensaver brings the settings program of those
+# savers.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xscreensaver-data, xdg-utils")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver-data-extra, xscreensaver-gl, xscreensaver-gl-extra")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver, xscreensaver-data-extra, xscreensaver-gl, xscreensaver-gl-extra")
 string(TIMESTAMP GLIMMERBY_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
 include(CPack)

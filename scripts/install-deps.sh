@@ -12,7 +12,7 @@ packages=(
   libxcb-xtest0-dev libx11-dev procps
   openbox tint2 xserver-xephyr dbus-daemon
   libxcb-xinerama0-dev xscreensaver-data
-  dpkg-dev lintian
+  dpkg-dev lintian systemd
 )
 
 missing=()

@@ -59,12 +59,15 @@ add_test(NAME e2e_config_tests COMMAND e2e_tests --gtest_filter=${GLIM_E2E_CONFI
 set_tests_properties(e2e_tests e2e_idle_tests e2e_desktop_tests e2e_config_tests PROPERTIES TIMEOUT 600)
 
 # The Debian package: built by CPack into build/package, checked by lintian,
-# and installed into the machine with dpkg, run and removed again. The last
+# and installed into the machine with dpkg, run and removed again; its idle
+# watcher unit is checked by systemd-analyze. The install
 # needs root and changes the machine while it runs; it skips when not root.
 add_test(NAME package_build
   COMMAND ${CMAKE_CPACK_COMMAND} -G DEB -B ${GLIMMERBY_PACKAGE_DIR} --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake)
 add_test(NAME package_lintian COMMAND ${CMAKE_CURRENT_LIST_DIR}/package/lintian.sh ${GLIMMERBY_PACKAGE_DIR})
 add_test(NAME package_install COMMAND e2e_tests --gtest_filter=PackageRun.*)
+add_test(NAME package_unit COMMAND ${CMAKE_CURRENT_LIST_DIR}/package/unit.sh ${CMAKE_BINARY_DIR}/packaging/glimmerby-idle.service)
+set_tests_properties(package_unit PROPERTIES LABELS package SKIP_RETURN_CODE 77)
 set_tests_properties(package_build PROPERTIES FIXTURES_SETUP glimmerby_package LABELS package TIMEOUT 300)
 set_tests_properties(package_lintian PROPERTIES FIXTURES_REQUIRED glimmerby_package LABELS package TIMEOUT 300
   SKIP_RETURN_CODE 77)

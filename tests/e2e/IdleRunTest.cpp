@@ -261,6 +261,39 @@ TEST(IdleFirstUse, TheFirstStartOnAnEmptyDriveLaysItOut) {
   EXPECT_TRUE(QFileInfo::exists(drive.home() + QStringLiteral("/.config/systemd/user/glimmerby-idle.service")));
 }
 
+QByteArray contentOf(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// After an upgrade the drive still holds the old programs: each start brings
+// them up to the installed ones, and leaves the owner's settings and quotes.
+TEST(IdleFirstUse, EachStartBringsTheDrivesProgramsUpToDateAndKeepsTheOwnersData) {
+  SaverDrive drive;
+  ASSERT_TRUE(drive.install()) << qPrintable(drive.error());
+  SessionBus bus;
+  ASSERT_TRUE(bus.start()) << qPrintable(bus.error());
+  IdleWatch watch(drive, bus);
+  watch.writeSettings(false, 77);
+  const QString windows = drive.root() + QStringLiteral("/WINDOWS/");
+  for (const QString& old : {windows + QStringLiteral("GLIMRBY.SCR"), windows + QStringLiteral("STARS.SCR")}) {
+    QFile file(old);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("#!/bin/sh\n# the old version\n");
+  }
+  const QByteArray winIni = contentOf(windows + QStringLiteral("WIN.INI"));
+  const QByteArray systemIni = contentOf(windows + QStringLiteral("system.ini"));
+  const QStringList quotes = drive.numberedRows(QStringLiteral("Sayings"), QStringLiteral("Saying"));
+
+  ASSERT_TRUE(watch.start()) << qPrintable(watch.log());
+  EXPECT_EQ(contentOf(windows + QStringLiteral("GLIMRBY.SCR")), contentOf(binary(QStringLiteral("glimmerby"))));
+  EXPECT_EQ(contentOf(windows + QStringLiteral("STARS.SCR")), contentOf(binary(QStringLiteral("starfield"))));
+  EXPECT_EQ(contentOf(windows + QStringLiteral("WIN.INI")), winIni);
+  EXPECT_EQ(contentOf(windows + QStringLiteral("system.ini")), systemIni);
+  EXPECT_EQ(drive.numberedRows(QStringLiteral("Sayings"), QStringLiteral("Saying")), quotes);
+  EXPECT_FALSE(watch.log().contains(QStringLiteral("could not be brought up to date"))) << qPrintable(watch.log());
+}
+
 bool allBlack(const QImage& picture) {
   for (int y = 0; y < picture.height(); y += 8)
     for (int x = 0; x < picture.width(); x += 8)

@@ -70,6 +70,12 @@ bool packageInstalled() {
       .output.contains(QLatin1String("install ok installed"));
 }
 
+QString fieldOfPackage(const QString& field) {
+  return runCommand(QStringLiteral("dpkg-query"),
+                    {QStringLiteral("-W"), QStringLiteral("-f=${%1}").arg(field), QStringLiteral("glimmerby")})
+      .output;
+}
+
 QString builtPackage() {
   const QDir dir(QStringLiteral(GLIM_PACKAGE_DIR));
   const QStringList debs = dir.entryList({QStringLiteral("glimmerby_*.deb")}, QDir::Files, QDir::Time);
@@ -135,7 +141,11 @@ TEST_F(PackageRun, AFreshHomeIsLaidOutAndTheSaverRunsFromUsrBin) {
   EXPECT_TRUE(contentOf(home_.path() + QStringLiteral("/.config/systemd/user/glimmerby-idle.service"))
                   .contains("\nExecStart=/usr/bin/glimmerby-idle --root " +
                             QFile::encodeName(drive(QString()).chopped(1)) + "\n"));
-  EXPECT_TRUE(QFileInfo(QStringLiteral("/usr/lib/systemd/user/glimmerby-idle.service")).isFile());
+  const QByteArray packagedUnit = contentOf(QStringLiteral("/usr/lib/systemd/user/glimmerby-idle.service"));
+  EXPECT_TRUE(packagedUnit.contains("\nConditionFileIsExecutable=/usr/bin/glimmerby-idle\n")) << packagedUnit.data();
+  // The font that stands in for "MS Sans Serif" comes with it.
+  EXPECT_TRUE(fieldOfPackage(QStringLiteral("Depends")).contains(QStringLiteral("fonts-liberation2")));
+  EXPECT_TRUE(fieldOfPackage(QStringLiteral("Suggests")).split(QStringLiteral(", ")).contains(QStringLiteral("xscreensaver")));
 
   setParamsOf(drive(QStringLiteral("GLIMMER/GLIMRBY.MDB")),
               {{QStringLiteral("ComboSelect"), module}, {QStringLiteral("UsePassword"), 0},

@@ -167,6 +167,8 @@ TEST_F(Watcher, AnInhibitionEndsWhenItsCallerLeavesTheBus) {
   watcher.inhibit(kBrowser, QStringLiteral("Fire\nfox"), QStringLiteral("a\n\nfilm"));
   EXPECT_EQ(watcher.status().inhibitions.front().reason, QStringLiteral("a film"));
   EXPECT_EQ(logged.last(), QStringLiteral("inhibited by Fire fox (a film)"));
+  watcher.inhibit(kBrowser, QStringLiteral(" \n "), QString());
+  EXPECT_EQ(logged.last(), QStringLiteral("inhibited by an unnamed program"));
   watcher.callerLeft(kBrowser);
   idle.pass(kTimeoutMs);
   EXPECT_EQ(runsStarted(), 1u);
@@ -277,6 +279,31 @@ TEST_F(Watcher, ActivateSaysWhyItCannot) {
   changeSettings("1", "60");
   EXPECT_EQ(watcher.activate(), QStringLiteral("C:\\WINDOWS\\GLIMRBY.SCR is not executable"));
   EXPECT_FALSE(watcher.active());
+  // Said in the log too, not only to the caller.
+  EXPECT_EQ(logged.last(), QStringLiteral("a run was asked for, but C:\\WINDOWS\\GLIMRBY.SCR is not executable"));
+}
+
+// Each idle time-out tries the run again; its start is said once, and its
+// failures with a count that is said again only as it doubles.
+TEST_F(Watcher, AModuleThatKeepsFailingIsSaidWithACountNotAtEachStart) {
+  watcher.start();
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    idle.pass(kTimeoutMs);
+    starter.end(platform::ChildEnd{false, 1});
+  }
+  EXPECT_EQ(runsStarted(), 8u);
+  EXPECT_EQ(logged.filter(QStringLiteral("started ")).size(), 1) << logged.join('\n').toStdString();
+  EXPECT_EQ(logged.filter(QStringLiteral("ended: exit status 1")).size(), 1);
+  const QStringList counted = logged.filter(QStringLiteral("failed starts in a row"));
+  ASSERT_EQ(counted.size(), 3) << logged.join('\n').toStdString();
+  EXPECT_TRUE(counted.last().contains(QStringLiteral(": 8 failed starts in a row, the last exit status 1;")))
+      << counted.last().toStdString();
+
+  // A run that ends normally starts the count again: the next start is said.
+  idle.pass(kTimeoutMs);
+  starter.end(kNormalEnd);
+  idle.pass(kTimeoutMs);
+  EXPECT_EQ(logged.filter(QStringLiteral("started ")).size(), 2);
 }
 
 TEST_F(Watcher, SetActiveStartsAndEndsAnUnguardedRun) {

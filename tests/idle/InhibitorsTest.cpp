@@ -23,6 +23,22 @@ TEST(Inhibitors, CookiesAreNeverZeroNorGivenTwiceWhileHeld) {
   EXPECT_EQ(inhibitors.all().size(), 5u);
 }
 
+TEST(Inhibitors, AreDescribedByApplicationAndReasonAProgramWithoutANameToo) {
+  const struct {
+    const char* application;
+    const char* reason;
+    const char* described;
+  } cases[] = {{"Firefox", "video", "Firefox: video"},
+               {"", "video", "an unnamed program: video"},
+               {"Firefox", "", "Firefox"},
+               {"", "", "an unnamed program"}};
+  for (const auto& inhibitor : cases) {
+    const idle::Inhibition held{1, kBrowser, QString::fromLatin1(inhibitor.application),
+                                QString::fromLatin1(inhibitor.reason)};
+    EXPECT_EQ(held.describe(), QString::fromLatin1(inhibitor.described));
+  }
+}
+
 TEST(Inhibitors, OnlyTheCallerEndsItsInhibition) {
   Inhibitors inhibitors;
   const quint32 cookie = inhibitors.add(kBrowser, QStringLiteral("Firefox"), QStringLiteral("video"));

@@ -143,12 +143,14 @@ TEST_F(Supervisor, AnUnguardedRunThatFailsJustEnds) {
   EXPECT_EQ(starter.commands.size(), 1u);
   EXPECT_TRUE(logged.last().contains(QStringLiteral("signal 9"))) << logged.join('\n').toStdString();
 
-  // Failing again at each start is said once more, then no longer.
+  // Failing again at each start is said with a count, again only as it
+  // doubles: at the second and the fourth of six.
   for (int i = 0; i < 5; ++i) {
     supervisor.start(kRun, false);
     starter.end(kFailed);
   }
-  EXPECT_EQ(logged.size(), 2);
+  EXPECT_EQ(logged.size(), 3) << logged.join('\n').toStdString();
+  EXPECT_TRUE(logged.last().contains(QStringLiteral(": 4 failed starts in a row"))) << logged.last().toStdString();
 }
 
 TEST_F(Supervisor, OnlyAnUnguardedRunCanBeStopped) {

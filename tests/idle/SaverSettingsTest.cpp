@@ -68,6 +68,10 @@ INSTANTIATE_TEST_SUITE_P(
                     kDefaultTimeoutSeconds, "C:\\WINDOWS\\GLIMRBY.SCR", 1},
         EntriesCase{"timeout_not_a_number", "[Windows]\nScreenSaveActive=1\nScreenSaveTimeOut=soon\n", kBoot,
                     true, kDefaultTimeoutSeconds, "C:\\WINDOWS\\GLIMRBY.SCR", 1},
+        EntriesCase{"timeout_read_as_val_reads_it", "[Windows]\nScreenSaveActive=1\nScreenSaveTimeOut=20abc\n",
+                    kBoot, true, 20, "C:\\WINDOWS\\GLIMRBY.SCR", 0},
+        EntriesCase{"timeout_longest", "[Windows]\nScreenSaveActive=1\nScreenSaveTimeOut=2147483647\n", kBoot,
+                    true, 2147483647, "C:\\WINDOWS\\GLIMRBY.SCR", 0},
         EntriesCase{"timeout_too_large", "[Windows]\nScreenSaveActive=1\nScreenSaveTimeOut=99999999999\n", kBoot,
                     true, kDefaultTimeoutSeconds, "C:\\WINDOWS\\GLIMRBY.SCR", 1},
         EntriesCase{"module_missing", kSound, "[boot]\nshell=progman.exe\n", true, 90, "", 0},
@@ -85,6 +89,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "C:\\WINDOWS\\GLIMRBY.SCR", 1},
         EntriesCase{"both_damaged", "ScreenSaveActive\n", "garbage line\n", false, kDefaultTimeoutSeconds, "", 2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A number too large for the watcher is said to be one, with the range.
+TEST(SaverSettings, ATimeoutOutOfRangeSaysTheRange) {
+  fixture::Drive drive;
+  drive.file(kWinIni, "[Windows]\nScreenSaveActive=1\nScreenSaveTimeOut=99999999999\n");
+  const SaverSettings settings = readSaverSettings();
+  ASSERT_EQ(settings.problems.size(), 1);
+  EXPECT_EQ(settings.problems.first(), QStringLiteral("WIN.INI [Windows] ScreenSaveTimeOut=99999999999 is out of "
+                                                      "range: the time-out is 1 to 2147483647 seconds; 600 s are used"));
+}
 
 TEST(SaverSettings, AModulePathIsReadUpTo127Characters) {
   fixture::Drive drive;

@@ -2,6 +2,7 @@
 // command line it does not know, no copy to talk to.
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
@@ -58,10 +59,14 @@ TEST(IdleCommand, UnknownArgumentsAreAnError) {
   for (const QStringList& arguments : {QStringList{"--sleep"}, QStringList{"now"},
                                        QStringList{"--status", "--activate"}}) {
     const RunResult result = idle(arguments, environment);
-    EXPECT_EQ(result.exitCode, 1) << arguments.join(' ').toStdString();
+    EXPECT_EQ(result.exitCode, 64) << arguments.join(' ').toStdString();
     EXPECT_TRUE(result.errors.contains(QStringLiteral("glimmerby-idle --help"))) << result.errors.toStdString();
   }
-  EXPECT_TRUE(idle({QStringLiteral("--help")}, environment).lines.join('\n').contains(QStringLiteral("--activate")));
+  const QStringList help = idle({QStringLiteral("--help")}, environment).lines;
+  ASSERT_FALSE(help.isEmpty());
+  EXPECT_EQ(help.first(), QStringLiteral("Usage: ") + binary(QStringLiteral("glimmerby-idle")) + QStringLiteral(" [options]"));
+  EXPECT_TRUE(help.join('\n').contains(QStringLiteral("--activate")));
+  EXPECT_FALSE(help.join('\n').contains(QStringLiteral("C::")));
 }
 
 TEST(IdleCommand, StatusAndActivateSayWhenNoCopyRuns) {
@@ -73,6 +78,27 @@ TEST(IdleCommand, StatusAndActivateSayWhenNoCopyRuns) {
     EXPECT_EQ(result.exitCode, 1) << option.toStdString();
     EXPECT_TRUE(result.errors.startsWith(QStringLiteral("glimmerby-idle: "))) << result.errors.toStdString();
   }
+}
+
+// A bus of its own, without a copy of glimmerby-idle on it. The warnings
+// came in about one run in four, so a few runs of each show them.
+TEST(IdleCommand, NoCopyOnTheBusIsSaidAndNothingElse) {
+  QProcess bus;
+  bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                            QStringLiteral("--print-address=1")});
+  ASSERT_TRUE(bus.waitForStarted(10000) && bus.waitForReadyRead(10000)) << "dbus-daemon did not start";
+  const QString address = QString::fromUtf8(bus.readLine()).trimmed();
+  const QProcessEnvironment environment = session({QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + address}, {});
+  for (int run = 0; run < 8; ++run) {
+    for (const QString& option : {QStringLiteral("--status"), QStringLiteral("--activate")}) {
+      const RunResult result = idle({option}, environment);
+      EXPECT_EQ(result.exitCode, 1) << option.toStdString();
+      EXPECT_EQ(result.errors, QStringLiteral("glimmerby-idle: no glimmerby-idle runs on this session bus\n"))
+          << option.toStdString();
+    }
+  }
+  bus.terminate();
+  bus.waitForFinished(10000);
 }
 
 }  // namespace

@@ -280,11 +280,13 @@ TEST_F(InstallTest, TheSessionsStartTheIdleWatcherBesideTheInstallerOnThisDrive)
   EXPECT_TRUE(unit.contains(("\nExecStart=" + idle + " --root \"" + temp_.filePath("drive c %%1") + "\"\n").toUtf8()))
       << unit.toStdString();
   EXPECT_TRUE(unit.contains("\nWantedBy=graphical-session.target\n"));
+  EXPECT_TRUE(unit.contains(("\nConditionFileIsExecutable=" + idle + "\n").toUtf8())) << unit.toStdString();
   EXPECT_EQ(QFileInfo(config(kUnitLink)).symLinkTarget(), config(kUnit));
   const QByteArray autostart = readAll(config(kAutostart));
   EXPECT_TRUE(autostart.contains(("\nExec=" + idle + " --root \"" + temp_.filePath("drive c %%1") + "\"\n").toUtf8()))
       << autostart.toStdString();
   EXPECT_TRUE(autostart.contains("\nX-systemd-skip=true\n"));
+  EXPECT_TRUE(autostart.contains(("\nTryExec=" + idle + "\n").toUtf8())) << autostart.toStdString();
 }
 
 TEST_F(InstallTest, ASessionFileItsOwnerChangedIsKeptAndAnOlderOneReplaced) {

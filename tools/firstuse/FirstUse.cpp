@@ -22,16 +22,10 @@ std::optional<QString> existingModule() {
   return module;
 }
 
-QString findInstaller() {
-  const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(kInstaller);
-  if (QFileInfo(beside).isExecutable()) return beside;
-  return QStandardPaths::findExecutable(kInstaller);
-}
-
 // Runs the installer on the drive this program uses; an empty text when it
 // ran to a good end, else what it said.
 QString runInstaller() {
-  const QString installer = findInstaller();
+  const QString installer = findProgram(kInstaller);
   if (installer.isEmpty()) return kInstaller + QStringLiteral(" cannot be found.");
   QProcess process;
   process.setProcessChannelMode(QProcess::SeparateChannels);
@@ -48,6 +42,12 @@ QString runInstaller() {
 
 }  // namespace
 
+QString findProgram(const QString& name) {
+  const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(name);
+  if (QFileInfo(beside).isExecutable()) return beside;
+  return QStandardPaths::findExecutable(name);
+}
+
 std::optional<QString> moduleOnDrive(QString* error) {
   if (std::optional<QString> module = existingModule()) return module;
   const QString failure = runInstaller();
@@ -55,5 +55,7 @@ std::optional<QString> moduleOnDrive(QString* error) {
   *error = failure.isEmpty() ? kModule + QStringLiteral(" is still missing after the installation.") : failure;
   return std::nullopt;
 }
+
+QString refreshDrive() { return runInstaller(); }
 
 }  // namespace firstuse

@@ -1,17 +1,29 @@
 #pragma once
-// The first use of Glimmerby on an account: the programs a user starts from
-// the desktop (the settings, the idle watcher) lay out the drive with
-// glimmerby-install when it has no module yet. A drive that has one is left
-// as it is: the installer is run only to make a missing one.
+// The drive as the installed package needs it: the settings lay it out with
+// glimmerby-install when it has no module yet, and leave a drive that has
+// one as it is; each start of the idle watcher runs the installer again, so
+// that after an upgrade the drive's copies of the programs are the new ones.
+// The installer keeps the database with its quotes and settings, and the
+// INI entries.
 #include <QString>
 #include <optional>
 
 namespace firstuse {
+
+// The program of that name beside this one, else the one on PATH; empty
+// when there is neither.
+QString findProgram(const QString& name);
 
 // The host path of the drive's module, C:\WINDOWS\GLIMRBY.SCR, once the drive
 // has one. When it has none, runs the glimmerby-install that sits beside this
 // program (else the one on PATH) and waits for it. nullopt when it is still
 // missing afterwards, with what went wrong in *error.
 std::optional<QString> moduleOnDrive(QString* error);
+
+// Runs the installer (found as above) on the drive whatever it holds, and
+// waits for it: lays out an empty drive, replaces program copies that differ
+// from the installed programs. Returns what went wrong; empty when it ran to
+// a good end.
+QString refreshDrive();
 
 }  // namespace firstuse

@@ -1,8 +1,11 @@
 #include "tools/idle/IdleControl.h"
 
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QTextStream>
+
+#include "tools/idle/IdleProgram.h"
 
 namespace idle {
 
@@ -18,12 +21,20 @@ int fail(const QDBusError& error) {
   if (error.type() == QDBusError::ServiceUnknown)
     err << "glimmerby-idle: no glimmerby-idle runs on this session bus" << Qt::endl;
   else err << "glimmerby-idle: " << error.message() << Qt::endl;
-  return 1;
+  return kExitError;
 }
 
+// The toolkit's D-Bus thread still reports a failed call once the caller
+// has its answer; ending the program meanwhile tears the toolkit's types down
+// under it, which it says in warnings of invalid types. A second round trip
+// to the bus is done only after that report, so the program waits for it.
 QDBusMessage askRunningCopy(const QString& method) {
-  return QDBusConnection::sessionBus().call(
-      QDBusMessage::createMethodCall(kControlService, kControlPath, kControlService, method));
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  const QDBusMessage answer =
+      bus.call(QDBusMessage::createMethodCall(kControlService, kControlPath, kControlService, method));
+  if (answer.type() == QDBusMessage::ErrorMessage && bus.isConnected())
+    bus.interface()->isServiceRegistered(kControlService);
+  return answer;
 }
 
 QString yesNo(bool value) { return value ? QStringLiteral("yes") : QStringLiteral("no"); }
@@ -46,7 +57,7 @@ bool IdleControl::Activate() {
 QVariantMap IdleControl::Status() {
   const WatcherStatus status = watcher_.status();
   QStringList inhibitors;
-  for (const Inhibition& held : status.inhibitions) inhibitors << held.application + QStringLiteral(": ") + held.reason;
+  for (const Inhibition& held : status.inhibitions) inhibitors << held.describe();
   return {{QStringLiteral("display"), display_},          {QStringLiteral("settings"), status.settings},
           {QStringLiteral("running"), status.running},    {QStringLiteral("startedHere"), status.startedHere},
           {QStringLiteral("pid"), status.pid},

@@ -26,7 +26,7 @@ class IdleControl : public QObject, protected QDBusContext {
   // Starts a run now; an error reply says why it could not.
   Q_SCRIPTABLE bool Activate();
   // "display", "settings", "running", "startedHere", "pid", "guarded" and
-  // "inhibitors" (one "application: reason" each).
+  // "inhibitors" (one Inhibition::describe() each).
   Q_SCRIPTABLE QVariantMap Status();
 
  private:

@@ -82,9 +82,10 @@ int runWatcher(int argc, char** argv, const QString& rootDir) {
     QCoreApplication::exit(kExitRefused);
   });
   if (!claimed) return refuse(log, QStringLiteral("another glimmerby-idle already runs for display %1").arg(display));
-  // The first start on an account lays out the drive, as the settings do.
-  QString setUpError;
-  if (!firstuse::moduleOnDrive(&setUpError)) log(QStringLiteral("the drive could not be laid out: ") + setUpError);
+  // Lays out the drive on the first start on an account, and after an
+  // upgrade brings its copies of the programs up to the installed ones.
+  const QString refreshError = firstuse::refreshDrive();
+  if (!refreshError.isEmpty()) log(QStringLiteral("the drive could not be brought up to date: ") + refreshError);
   real.idle = platform::makeX11IdleSource(&error);
   if (!real.idle) return refuse(log, error);
 

@@ -33,7 +33,9 @@ void IdleWatcher::start() {
 quint32 IdleWatcher::inhibit(const QString& caller, const QString& application, const QString& reason) {
   const bool was = inhibitors_.active();
   const quint32 cookie = inhibitors_.add(caller, application.simplified(), reason.simplified());
-  log_(QStringLiteral("inhibited by %1 (%2)").arg(application.simplified(), reason.simplified()));
+  const Inhibition& added = inhibitors_.all().back();
+  log_(QStringLiteral("inhibited by ") + added.who() +
+       (added.reason.isEmpty() ? QString() : QStringLiteral(" (") + added.reason + QLatin1Char(')')));
   inhibitionsChanged(was);
   return cookie;
 }
@@ -55,9 +57,11 @@ void IdleWatcher::callerLeft(const QString& caller) {
 
 QString IdleWatcher::activate() {
   if (runUp()) return {};
-  if (settings_.module.isEmpty())
-    return QStringLiteral("no screen saver is named in C:\\WINDOWS\\system.ini [boot] ScrnSave.EXE");
-  return startRun();
+  const QString failure = settings_.module.isEmpty()
+                              ? QStringLiteral("no screen saver is named in C:\\WINDOWS\\system.ini [boot] ScrnSave.EXE")
+                              : startRun();
+  if (!failure.isEmpty()) log_(QStringLiteral("a run was asked for, but ") + failure);
+  return failure;
 }
 
 bool IdleWatcher::setActive(bool on) {
@@ -144,7 +148,10 @@ QString IdleWatcher::startRun() {
   if (!guard.problem.isEmpty()) log_(guard.problem);
   const int code = supervisor_.start(command, guard.guarded);
   if (code < 32) return settings_.module.section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ') + startFailure(code);
-  log_(QStringLiteral("started %1%2").arg(command, guard.guarded ? QStringLiteral(", guarded") : QString()));
+  // The starts of a run that keeps failing are not said each time: the
+  // supervisor says its failures, with a count.
+  if (supervisor_.failuresInARow() == 0)
+    log_(QStringLiteral("started %1%2").arg(command, guard.guarded ? QStringLiteral(", guarded") : QString()));
   runStateChanged();
   return {};
 }

@@ -4,6 +4,12 @@
 
 namespace idle {
 
+QString Inhibition::who() const {
+  return application.isEmpty() ? QStringLiteral("an unnamed program") : application;
+}
+
+QString Inhibition::describe() const { return reason.isEmpty() ? who() : who() + QStringLiteral(": ") + reason; }
+
 quint32 Inhibitors::add(const QString& caller, const QString& application, const QString& reason) {
   do {
     ++lastCookie_;

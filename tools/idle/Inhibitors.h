@@ -13,6 +13,11 @@ struct Inhibition {
   QString caller;  // the unique bus name of the connection that asked
   QString application;
   QString reason;
+
+  // The application, or "an unnamed program" when it gave no name.
+  QString who() const;
+  // "Firefox: video"; without a reason, who() alone.
+  QString describe() const;
 };
 
 class Inhibitors {

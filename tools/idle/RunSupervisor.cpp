@@ -69,10 +69,14 @@ void RunSupervisor::ended(const platform::ChildEnd& how) {
     return;
   }
   if (quickFailures_ == 1) log_(QStringLiteral("the run %1 ended: %2").arg(command_, how.describe()));
-  if (quickFailures_ == 2)
-    log_(QStringLiteral("the run %1 keeps failing (%2); it is tried again after each idle time-out, without "
-                        "a further word")
-             .arg(command_, how.describe()));
+  // Said again only as the count doubles: a few lines however long it lasts.
+  if (quickFailures_ > 1 && (quickFailures_ & (quickFailures_ - 1)) == 0)
+    log_(QStringLiteral("the run %1 keeps failing: %2 failed starts in a row, the last %3; it is tried again "
+                        "after each idle time-out, and said again at %4")
+             .arg(command_)
+             .arg(quickFailures_)
+             .arg(how.describe())
+             .arg(quickFailures_ * 2));
   finish();
 }
 

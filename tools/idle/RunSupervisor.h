@@ -38,6 +38,8 @@ class RunSupervisor {
   bool running() const { return starter_.running() || restartPending(); }
   bool guarded() const { return running() && guarded_; }
   bool restartPending() const { return pauseMs_.has_value(); }
+  // How many runs in a row failed soon after their start; 0 after a normal end.
+  int failuresInARow() const { return quickFailures_; }
   // Ends an unguarded run (SIGTERM); false for a guarded one, which only
   // its own rules end.
   bool stop();

@@ -25,15 +25,16 @@ std::optional<QString> readEntry(const QString& file, const QString& section, co
   return value;
 }
 
-// The whole number at the start of the text, as the classic Val reads it;
-// nullopt when the text does not start with one that fits.
-std::optional<int> leadingNumber(const QString& text) {
+// The whole number at the start of the text, as the classic Val reads it
+// ("20abc" is 20); nullopt when the text does not start with one. The
+// entries' buffers hold 15 characters, so every such number fits.
+std::optional<qint64> leadingNumber(const QString& text) {
   static const QRegularExpression number(QStringLiteral("^\\s*([+-]?\\d+)"));
   const QRegularExpressionMatch match = number.match(text);
   if (!match.hasMatch()) return std::nullopt;
   bool fits = false;
-  const int value = match.captured(1).toInt(&fits);
-  return fits ? std::optional<int>(value) : std::nullopt;
+  const qint64 value = match.captured(1).toLongLong(&fits);
+  return fits ? std::optional<qint64>(value) : std::nullopt;
 }
 
 void checkFile(const QString& file, QStringList& problems) {
@@ -45,7 +46,7 @@ void readActive(SaverSettings& settings) {
   const std::optional<QString> value =
       readEntry(kWinIni, QStringLiteral("Windows"), QStringLiteral("ScreenSaveActive"), 16);
   if (!value) return;
-  const std::optional<int> number = leadingNumber(*value);
+  const std::optional<qint64> number = leadingNumber(*value);
   settings.active = number == 1;
   if (!number && !value->trimmed().isEmpty())
     settings.problems << QStringLiteral("WIN.INI [Windows] ScreenSaveActive=%1 is not a number: taken as 0 (off)")
@@ -56,9 +57,17 @@ void readTimeout(SaverSettings& settings) {
   const std::optional<QString> value =
       readEntry(kWinIni, QStringLiteral("Windows"), QStringLiteral("ScreenSaveTimeOut"), 16);
   if (!value) return;
-  const std::optional<int> seconds = leadingNumber(*value);
-  if (seconds && *seconds > 0) {
-    settings.timeoutSeconds = *seconds;
+  const std::optional<qint64> seconds = leadingNumber(*value);
+  if (seconds && *seconds > 0 && *seconds <= kLongestTimeoutSeconds) {
+    settings.timeoutSeconds = static_cast<int>(*seconds);
+    return;
+  }
+  if (seconds && *seconds > kLongestTimeoutSeconds) {
+    settings.problems << QStringLiteral("WIN.INI [Windows] ScreenSaveTimeOut=%1 is out of range: the time-out is 1 "
+                                        "to %2 seconds; %3 s are used")
+                             .arg(*value)
+                             .arg(kLongestTimeoutSeconds)
+                             .arg(kDefaultTimeoutSeconds);
     return;
   }
   settings.problems << QStringLiteral("WIN.INI [Windows] ScreenSaveTimeOut=%1 is not a positive number of seconds: "

@@ -7,8 +7,10 @@
 
 namespace idle {
 
-// Used when ScreenSaveTimeOut is missing or not a positive number of seconds.
+// Used when ScreenSaveTimeOut is missing, not a positive number of seconds,
+// or more than the longest time-out.
 inline constexpr int kDefaultTimeoutSeconds = 600;
+inline constexpr int kLongestTimeoutSeconds = 2147483647;
 
 struct SaverSettings {
   bool active = false;  // ScreenSaveActive is 1

@@ -16,7 +16,7 @@ namespace {
 
 int usageError(const QString& message) {
   QTextStream(stderr) << "glimmerby-idle: " << message << "\nTry glimmerby-idle --help." << Qt::endl;
-  return idle::kExitError;
+  return idle::kExitUsage;
 }
 
 }  // namespace
@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral(
-      "The screen-saver service of Glimmerby's drive C:: starts the screen saver when the X session is idle."));
+      "Glimmerby's screen-saver service: starts the screen saver that its drive C: names when the X session "
+      "has been idle for the time-out set there."));
   const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Shows this help."));
   const QCommandLineOption activate(QStringLiteral("activate"),
                                     QStringLiteral("Starts the screen saver now, through the copy that runs."));
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
   parser.addOptions({help, activate, status, root});
   if (!parser.parse(arguments)) return usageError(parser.errorText());
   if (parser.isSet(help)) {
+    // The usage line names the program as the application does.
+    QCoreApplication app(argc, argv);
     QTextStream(stdout) << parser.helpText();
     return 0;
   }

@@ -19,6 +19,7 @@ namespace install {
 namespace {
 
 const QString kPlaceholder = QStringLiteral("@GLIMMERBY_IDLE@");
+const QString kProgramPlaceholder = QStringLiteral("@GLIMMERBY_IDLE_PROGRAM@");
 const QString kMarkerStart = QStringLiteral("# Written by glimmerby-install, sha256 ");
 const QString kMarkerEnd = QStringLiteral(" of the lines below; a copy you change is never overwritten.");
 constexpr QFileDevice::Permissions kReadable =
@@ -34,6 +35,10 @@ QString systemdWord(QString word) {
   word.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
   return QLatin1Char('"') + word + QLatin1Char('"');
 }
+
+// A path of a systemd condition: the whole rest of the line, unquoted, in
+// which only specifiers are read.
+QString systemdPath(QString path) { return path.replace(QLatin1Char('%'), QStringLiteral("%%")); }
 
 // A desktop entry's Exec key: a word with a reserved character goes in
 // double quotes, with " ` $ \ escaped by a backslash; "%" is doubled. The
@@ -52,10 +57,20 @@ QString desktopWord(QString word) {
   return word.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
 }
 
+// A desktop entry's string value, such as TryExec: a backslash is written
+// twice, and control characters as their escapes.
+QString desktopString(QString text) {
+  return text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+      .replace(QLatin1Char('\n'), QStringLiteral("\\n"))
+      .replace(QLatin1Char('\t'), QStringLiteral("\\t"))
+      .replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+}
+
 struct SessionFile {
   QString templateName;  // in the resources
   QString hostPath;
-  std::function<QString(QString)> quote;
+  std::function<QString(QString)> quote;      // a word of the command line
+  std::function<QString(QString)> quotePath;  // the program's path on a line of its own
 };
 
 QString fingerprint(const QByteArray& text) {
@@ -73,6 +88,7 @@ QByteArray contentOf(const SessionFile& file, const QStringList& command) {
   QStringList words;
   for (const QString& word : command) words << file.quote(word);
   QString body = QString::fromUtf8(readTemplate(file.templateName));
+  body.replace(kProgramPlaceholder, file.quotePath(command.first()));
   body.replace(kPlaceholder, words.join(QLatin1Char(' ')));
   const QByteArray text = body.toUtf8();
   return (kMarkerStart + fingerprint(text) + kMarkerEnd + QLatin1Char('\n')).toUtf8() + text;
@@ -138,9 +154,10 @@ void installSessionFiles(const QString& idleProgram, const QString& root) {
   const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
   const QStringList command = {idleProgram, QStringLiteral("--root"), root};
   const SessionFile unit{QStringLiteral("glimmerby-idle.service.in"),
-                         config + QStringLiteral("/systemd/user/glimmerby-idle.service"), systemdWord};
+                         config + QStringLiteral("/systemd/user/glimmerby-idle.service"), systemdWord, systemdPath};
   const SessionFile autostart{QStringLiteral("glimmerby-idle.desktop.in"),
-                              config + QStringLiteral("/autostart/glimmerby-idle.desktop"), desktopWord};
+                              config + QStringLiteral("/autostart/glimmerby-idle.desktop"), desktopWord,
+                              desktopString};
   if (writeSessionFile(unit, contentOf(unit, command)) == Outcome::Created) enableUnit(unit.hostPath);
   writeSessionFile(autostart, contentOf(autostart, command));
 }

@@ -1,7 +1,9 @@
 // glimmerby-settings: the desktop's way into Glimmerby's settings. Lays out
-// the drive on first use, then becomes the drive's module in its configuration
-// mode, "C:\WINDOWS\GLIMRBY.SCR /c", so that the settings dialog installs the
-// module as the system's screen saver under its own path.
+// the drive on first use and has the idle watcher run for this session, then
+// becomes the drive's module in its configuration mode,
+// "C:\WINDOWS\GLIMRBY.SCR /c", so that the settings dialog installs the
+// module as the system's screen saver under its own path, and the watcher
+// starts it from then on.
 #include <unistd.h>
 
 #include <QApplication>
@@ -11,6 +13,7 @@
 #include <cstring>
 
 #include "tools/firstuse/FirstUse.h"
+#include "tools/settings/WatcherStart.h"
 
 namespace {
 
@@ -29,6 +32,7 @@ int main(int argc, char** argv) {
   QString error;
   const std::optional<QString> module = firstuse::moduleOnDrive(&error);
   if (!module) return report(QStringLiteral("Glimmerby could not be set up for you:\n") + error);
+  settings::startIdleWatcher();
   const QByteArray program = QFile::encodeName(*module);
   char configure[] = "/c";
   char* arguments[] = {const_cast<char*>(program.constData()), configure, nullptr};

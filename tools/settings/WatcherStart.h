@@ -1,0 +1,15 @@
+#pragma once
+// The idle watcher for the session the settings run in: once the dialog has
+// made Glimmerby the screen saver, it is the watcher that starts it.
+
+namespace settings {
+
+// Has a glimmerby-idle run for this user and display: the systemd user unit
+// when the user's service manager runs its programs on this display and has
+// the unit, otherwise the program itself (the one beside this program, else
+// the one on PATH), detached, on this drive. One that runs already stays
+// the only one: a second sees it and ends. A watcher that cannot be started
+// is said on standard error; the settings open all the same.
+void startIdleWatcher();
+
+}  // namespace settings
