@@ -83,7 +83,7 @@ bool FormWidget::showHelp(QKeyEvent* event) {
   if (event->key() != Qt::Key_F1 || event->modifiers() != Qt::NoModifier || helpContext_ <= 0) return false;
   const QString helpFile = applicationHelpFile();
   if (helpFile.isEmpty()) return false;
-  services().help->winHelp(this, helpFile, HELP_CONTEXT, {.context = helpContext_});
+  WinHelp(this, helpFile, HELP_CONTEXT, {.context = helpContext_});
   return true;
 }
 

@@ -5,9 +5,10 @@
 // does, Enter in a multi-line box included. Presses on labels, panels and
 // picture boxes reach mouseDown, since those controls leave mouse presses to
 // the window. F1 in a window with a help context opens that topic of the
-// application's help file, when one is set. A window without a frame from a
-// window manager may draw a title strip of its own above its client area;
-// mouse positions are the client area's.
+// application's help file, when one is set, or says that the file cannot be
+// opened. A window without a frame from a window manager may draw a title
+// strip of its own above its client area; mouse positions are the client
+// area's.
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
