@@ -240,10 +240,32 @@ TEST_F(FormInputTest, MouseMovesReachTheWindowInTwips) {
   EXPECT_EQ(form.moves[0], QPoint(platform::pixelsToTwipsX(10), platform::pixelsToTwipsY(20)));
 }
 
-TEST_F(FormInputTest, ActivatingTheWindowRunsItsActivateHandler) {
+// A box that comes and goes over the window gives the focus back without an
+// activation: the reader would otherwise jump back to its first message.
+TEST_F(FormInputTest, OnlyAShowingOrAMoveFromAnotherFormRunsTheActivateHandler) {
   TestForm form;
   activate(form);
   EXPECT_EQ(form.activations, 1);
+
+  QWidget box;
+  box.show();
+  box.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+  box.close();
+  activate(form);
+  EXPECT_EQ(form.activations, 1);
+
+  TestForm other;
+  activate(other);
+  activate(form);
+  EXPECT_EQ(form.activations, 2);
+
+  form.window()->hide();
+  box.show();
+  box.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+  activate(form);
+  EXPECT_EQ(form.activations, 3) << "shown again";
 }
 
 TEST_F(FormInputTest, AnErrorInAKeyOrClickHandlerIsReportedAndTheWindowGoesOn) {
