@@ -1,6 +1,5 @@
 #include "platform/window/Controls.h"
 
-#include <QCollator>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -16,25 +15,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/window/ListOrder.h"
+
 namespace platform {
-
-namespace {
-
-// The order of a sorted list, as Windows sorts one: letter case does not
-// count, and an accented letter sorts beside its plain one ("éclair" after
-// "eclair", before "fig"). In the "C" locale the letters would go by their
-// code, so the order is then the English one.
-const QCollator& listOrder() {
-  static const QCollator order = [] {
-    const QLocale locale = QLocale().language() == QLocale::C ? QLocale(QLocale::English) : QLocale();
-    QCollator collator(locale);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    return collator;
-  }();
-  return order;
-}
-
-}  // namespace
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -138,7 +121,7 @@ int ListBox::addText(const QString& text) {
     int low = 0;
     while (low < at) {
       const int middle = (low + at) / 2;
-      if (listOrder().compare(item(middle)->text(), text) <= 0) {
+      if (compareInListOrder(item(middle)->text(), text) <= 0) {
         low = middle + 1;
       } else {
         at = middle;
@@ -157,8 +140,8 @@ void ListBox::addTexts(const QStringList& texts) {
   all.reserve(count() + texts.size());
   for (int i = 0; i < count(); ++i) all << textAt(i);
   all += texts;
-  const QCollator& order = listOrder();
-  std::stable_sort(all.begin(), all.end(), [&](const QString& a, const QString& b) { return order.compare(a, b) < 0; });
+  std::stable_sort(all.begin(), all.end(),
+                   [](const QString& a, const QString& b) { return compareInListOrder(a, b) < 0; });
   clear();
   addItems(all);
 }
@@ -213,7 +196,7 @@ int ComboBox::addEntry(const QString& text, int itemNumber) {
   int low = 0;
   for (int high = count(); low < high;) {
     const int middle = (low + high) / 2;
-    if (listOrder().compare(itemText(middle), text) <= 0) {
+    if (compareInListOrder(itemText(middle), text) <= 0) {
       low = middle + 1;
     } else {
       high = middle;
