@@ -30,6 +30,7 @@ platform::FormDesign Design() {
   design.border = platform::Border::Thin;
   design.width = 5370;
   design.height = 2730;
+  design.owner = QStringLiteral("Config");
   return design;
 }
 

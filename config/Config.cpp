@@ -2,6 +2,7 @@
 
 #include "config/ConfigLayout.h"
 #include "config/HelpLine.h"
+#include "config/NotWritten.h"
 #include "main/Palette.h"
 #include "main/Plumbing.h"
 #include "main/Resume.h"
@@ -186,10 +187,21 @@ bool Config::SettingsConfirmed() {
 }
 
 void Config::btnOKClick() {
-  if (!SettingsConfirmed()) return;
-  WriteParams();
+  if (!SettingsConfirmed() || !SettingsWritten()) return;
   CheckInstall();
   End();
+}
+
+// A data file that refuses the settings leaves the dialog open as it is, to
+// try again or to cancel.
+bool Config::SettingsWritten() {
+  try {
+    WriteParams();
+    return true;
+  } catch (const store::Error&) {
+    ReportNotWritten(QStringLiteral("The settings were not saved; they are still here to try again."));
+    return false;
+  }
 }
 
 void Config::btnCancelClick() { End(); }
@@ -240,8 +252,7 @@ void Config::configSSClick() {
 }
 
 void Config::exitClick() {
-  WriteParams();
-  End();
+  if (SettingsWritten()) End();
 }
 
 void Config::selectClick() {
@@ -267,7 +278,7 @@ void Config::contentsClick() {
 }
 
 void Config::helpSearchClick() {
-  sys().help->winHelp(window(), HelpFile(), platform::HELP_PARTIALKEY, {});
+  platform::WinHelp(window(), HelpFile(), platform::HELP_PARTIALKEY);
 }
 
 void Config::aboutClick() {
@@ -275,7 +286,7 @@ void Config::aboutClick() {
 }
 
 void Config::testClick() {
-  WriteParams();
+  if (!SettingsWritten()) return;
   Window("BlankForm").setBackColor(QBColor(RandomIndex(14)));
   StartTestRun();
 }

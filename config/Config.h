@@ -69,6 +69,8 @@ class Config : public platform::Form {
   void SelectIndex(const QString& array, int count, const QVariant& stored);
   // The warnings on OK; false when the owner answers No to one.
   bool SettingsConfirmed();
+  // WriteParams; false, and said so, when the data file refuses the write.
+  bool SettingsWritten();
   void OpenEditor(const QString& table);
   QString HelpFile() const;
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "config/NotWritten.h"
 #include "main/Plumbing.h"
 #include "main/Shared.h"
 #include "platform/Services.h"
@@ -82,9 +83,7 @@ void DBAdd::command1Click() {
   try {
     deleted = StoreEntry(table, oldText, !position.isEmpty(), newText, !entry.isEmpty());
   } catch (const store::Error&) {
-    sys().beeper->beep();
-    sys().messageBoxes->show(QStringLiteral("Error saving ") + table + QStringLiteral(" Data.\nNothing was changed."),
-                             platform::MB_OK + platform::MB_ICONSTOP, QStringLiteral("Glimmerby"));
+    ReportNotWritten(QStringLiteral("The text was not stored; it is still here to try again."));
     return;
   }
   if (deleted) RemoveListEntry(position.toInt(), oldText);

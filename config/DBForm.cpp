@@ -1,6 +1,6 @@
 #include "config/DBForm.h"
 
-
+#include "config/NotWritten.h"
 #include "main/Plumbing.h"
 #include "main/Shared.h"
 #include "platform/Services.h"
@@ -174,8 +174,7 @@ void DBForm::DeleteRow(const Entry& entry) {
     if (rows.noMatch()) return;
     rows.deleteRow();
   } catch (const store::Error&) {
-    sys().beeper->beep();
-    Report(QStringLiteral("Error deleting ") + run.EditTable + QStringLiteral(" Data"));
+    ReportNotWritten(QStringLiteral("The text was not deleted."));
     return;
   }
   control<platform::ListBox>(QStringLiteral("List1"))->removeAt(entry.position);

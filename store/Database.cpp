@@ -80,11 +80,14 @@ void preferWal(SQLite::Database& db) {
   }
 }
 
-Connection openExisting(const QString& hostPath) {
+// The wait for another process's lock holds from the first read on: a file
+// that another process is writing to at that moment is waited for too.
+Connection openExisting(const QString& hostPath, std::chrono::milliseconds wait) {
   const std::string where = hostPath.toStdString();
   Connection connection;
   try {
-    connection.db = std::make_unique<SQLite::Database>(where, SQLite::OPEN_READWRITE);
+    connection.db =
+        std::make_unique<SQLite::Database>(where, SQLite::OPEN_READWRITE, static_cast<int>(wait.count()));
   } catch (const SQLite::Exception& e) {
     throw Error("cannot open the database file " + where + ": " + e.what());
   }
@@ -120,14 +123,16 @@ Database Database::open(const QString& windowsPath, std::chrono::milliseconds wr
   const std::optional<QString> hostPath = platform::toHostPath(windowsPath);
   if (!hostPath) throw Error("path not found: " + windowsPath.toStdString());
   Connection connection{idle::take(*hostPath), false};
-  if (!connection.db) connection = openExisting(*hostPath);
-  connection.db->setBusyTimeout(static_cast<int>(writeWait.count()));
+  if (connection.db) {
+    connection.db->setBusyTimeout(static_cast<int>(writeWait.count()));
+  } else {
+    connection = openExisting(*hostPath, writeWait);
+  }
   return Database(std::move(connection.db), *hostPath, !connection.asItStands);
 }
 
 Database Database::openHost(const QString& hostPath) {
-  Connection connection = openExisting(hostPath);
-  connection.db->setBusyTimeout(static_cast<int>(kWriteWait.count()));
+  Connection connection = openExisting(hostPath, kWriteWait);
   return Database(std::move(connection.db), hostPath, false);
 }
 

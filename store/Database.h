@@ -18,7 +18,8 @@ namespace store {
 
 class RecordSet;
 
-// How long a write waits for another process's write lock before it gives up.
+// How long a read or a write waits for another process's lock before it
+// gives up.
 inline constexpr std::chrono::milliseconds kWriteWait{5000};
 
 class Database {
@@ -29,8 +30,8 @@ class Database {
   // is not a database (an empty one included) throws store::Error. The
   // program opens the file around every operation, so closing (the
   // destructor) leaves the connection idle for the next open of the same
-  // file (IdleConnection.h). writeWait: how long the writes of this use of
-  // the file wait for another process's lock.
+  // file (IdleConnection.h). writeWait: how long the reads and writes of this
+  // use of the file wait for another process's lock.
   static Database open(const QString& windowsPath, std::chrono::milliseconds writeWait = kWriteWait);
   // Opens by host path (tools and tests). Closing closes the file for good:
   // the journal is written back and removed, so the file can be moved.

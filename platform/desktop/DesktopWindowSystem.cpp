@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QLabel>
 
+#include "platform/desktop/FocusReturn.h"
 #include "platform/desktop/RunTimeStacking.h"
 #include "platform/desktop/WindowSystem.h"
 
@@ -51,6 +52,8 @@ QWidget* owningControl(QWidget* widget) {
 
 class DesktopWindowSystem : public WindowSystem {
  public:
+  DesktopWindowSystem() { qApp->installEventFilter(&focusReturn_); }
+
   void adopt(QWidget* window, WindowRole role) override {
     if (window) stacking_.adopt(window->window(), role);
   }
@@ -118,6 +121,7 @@ class DesktopWindowSystem : public WindowSystem {
 
  private:
   RunTimeStacking stacking_;
+  FocusReturn focusReturn_{[this](QWidget* window) { return roleOf(window); }};
   bool runMode_ = false;
 };
 

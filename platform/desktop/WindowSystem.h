@@ -52,7 +52,8 @@ class WindowSystem {
 };
 
 // The desktop's: the X server's stacking and focus for the adopted windows,
-// Qt for the rest.
+// Qt for the rest; a window that closes with the focus gives it back to the
+// one it came from (FocusReturn.h).
 std::unique_ptr<WindowSystem> makeDesktopWindowSystem();
 
 }  // namespace platform

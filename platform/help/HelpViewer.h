@@ -29,6 +29,10 @@ class HelpViewer {
   virtual bool winHelp(QWidget* owner, const QString& helpFile, HelpCommand command, const HelpData& data) = 0;
 };
 
+// WinHelp as the windows call it: a help file that cannot be shown is
+// reported in a message box that names it, as WinHelp itself does.
+void WinHelp(QWidget* owner, const QString& helpFile, HelpCommand command, const HelpData& data = {});
+
 // The application's help file: F1 in a window with a help context opens that
 // topic of it. Empty (the start): F1 does nothing.
 void setApplicationHelpFile(const QString& windowsPath);

@@ -15,12 +15,15 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/Services.h"
+
 namespace platform {
 
 namespace {
 
 constexpr int kContentsTab = 0;
 constexpr int kSearchTab = 1;
+const QSize kWindowSize(900, 600);
 
 QPushButton* makeButton(const QString& caption, const QString& name, QWidget* parent) {
   auto* button = new QPushButton(caption, parent);
@@ -65,16 +68,18 @@ HelpWindow::HelpWindow()
       view_(new QTextBrowser(this)) {
   setObjectName(QStringLiteral("HelpWindow"));
   setWindowFlag(Qt::Window);
-  resize(900, 600);
+  resize(kWindowSize);
 
   auto* contentsButton = makeButton(QStringLiteral("&Contents"), QStringLiteral("ContentsButton"), this);
   auto* searchButton = makeButton(QStringLiteral("&Search"), QStringLiteral("SearchButton"), this);
   auto* backButton = makeButton(QStringLiteral("&Back"), QStringLiteral("BackButton"), this);
+  auto* closeButton = makeButton(QStringLiteral("Cl&ose"), QStringLiteral("CloseButton"), this);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(contentsButton);
   buttons->addWidget(searchButton);
   buttons->addWidget(backButton);
   buttons->addStretch();
+  buttons->addWidget(closeButton);
 
   auto* search = new QWidget(this);
   auto* searchLayout = new QVBoxLayout(search);
@@ -113,6 +118,7 @@ HelpWindow::HelpWindow()
   connect(contentsButton, &QPushButton::clicked, this, [this] { showContents(); });
   connect(searchButton, &QPushButton::clicked, this, [this] { showSearch(searchBox_->text()); });
   connect(backButton, &QPushButton::clicked, this, [this] { back(); });
+  connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
   connect(contents_, &QListWidget::itemActivated, this,
           [this](QListWidgetItem* item) { showTopic(item->data(Qt::UserRole).toInt()); });
   connect(contents_, &QListWidget::itemClicked, this,
@@ -190,9 +196,27 @@ void HelpWindow::showOver(QWidget* owner) {
     setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
     setWindowModality(modality);
   }
+  if (!isVisible()) placeOn(services().monitors->primary());
   show();
   raise();
   activateWindow();
+}
+
+// In the middle of the monitor and whole on it, also where no window manager
+// places windows.
+void HelpWindow::placeOn(const QRect& monitor) {
+  const QSize size = kWindowSize.boundedTo(monitor.size() * 9 / 10);
+  resize(size);
+  move(monitor.center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
+// Esc closes the help, whichever part of it has the focus.
+void HelpWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void HelpWindow::display(const HelpTopic& topic) {

@@ -2,7 +2,8 @@
 // The help viewer's window: the contents (every topic by its title), the
 // keyword search (the help file's keywords, filtered as the user types) and
 // the topic shown as rendered Markdown. Links "topic:N" lead to topic N;
-// Back returns along the way the user came.
+// Back returns along the way the user came; Close and Esc close it. It comes
+// up in the middle of the primary monitor.
 #include <QString>
 #include <QWidget>
 #include <vector>
@@ -10,9 +11,11 @@
 #include "platform/help/HelpFile.h"
 
 class QLineEdit;
+class QKeyEvent;
 class QListWidget;
 class QTabWidget;
 class QTextBrowser;
+class QRect;
 class QUrl;
 
 namespace platform {
@@ -34,12 +37,16 @@ class HelpWindow : public QWidget {
   // that the help can be read and used over it.
   void showOver(QWidget* owner);
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   struct Keyword {
     QString text;
     std::vector<int> contexts;
   };
 
+  void placeOn(const QRect& monitor);
   void buildKeywords();
   void display(const HelpTopic& topic);
   void filterKeywords(const QString& typed);

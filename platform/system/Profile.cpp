@@ -3,9 +3,9 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <optional>
-#include <string>
 
 #include "platform/system/Drive.h"
+#include "platform/system/IniText.h"
 #include "platform/system/RegularFile.h"
 #include "platform/system/System.h"
 
@@ -22,12 +22,6 @@ namespace {
 
 const QByteArray kUtf8Signature = QByteArrayLiteral("\xEF\xBB\xBF");
 
-// CSimpleIniA compares section and key names ignoring case.
-struct IniFile {
-  CSimpleIniA ini{true};
-  bool hadSignature = false;
-};
-
 QString winIniName() { return kWindowsDir + QStringLiteral("\\WIN.INI"); }
 
 std::optional<QString> hostIniPath(const QString& fileName) {
@@ -41,14 +35,12 @@ constexpr qint64 kMaxIniBytes = 1024 * 1024;
 
 // A missing file loads as an empty one. False when something is there that is
 // not a readable INI file (a FIFO, a device, a file over the size limit), so
-// that a read takes the default and a write never replaces what it has not
-// seen.
-bool load(const QString& hostPath, IniFile& file) {
+// that a read takes the default.
+bool load(const QString& hostPath, CSimpleIniA& ini) {
   const FileContents contents = readRegularFile(hostPath, kMaxIniBytes);
   if (contents.state == FileContents::State::Missing) return true;
   if (contents.state != FileContents::State::Read) return false;
-  file.hadSignature = contents.data.startsWith(kUtf8Signature);
-  return file.ini.LoadData(contents.data.constData(), static_cast<size_t>(contents.data.size())) >= 0;
+  return ini.LoadData(contents.data.constData(), static_cast<size_t>(contents.data.size())) >= 0;
 }
 
 // As the system's own read does, one pair of enclosing quotes, double or
@@ -62,12 +54,10 @@ QString withoutEnclosingQuotes(const QString& value) {
 
 // Replaces the file in one step: the text goes to a temporary file in the
 // same directory, which is then renamed over it.
-bool save(const QString& hostPath, const IniFile& file) {
-  std::string text;
-  if (file.ini.Save(text, file.hadSignature) < 0) return false;
+bool save(const QString& hostPath, const QByteArray& text) {
   QSaveFile out(hostPath);
   if (!out.open(QIODevice::WriteOnly)) return false;
-  if (out.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size())) {
+  if (out.write(text) != text.size()) {
     out.cancelWriting();
     return false;
   }
@@ -77,9 +67,9 @@ bool save(const QString& hostPath, const IniFile& file) {
 std::optional<QString> readValue(const QString& section, const QString& key, const QString& fileName) {
   const std::optional<QString> hostPath = hostIniPath(fileName);
   if (!hostPath) return std::nullopt;
-  IniFile file;
-  if (!load(*hostPath, file)) return std::nullopt;
-  const char* value = file.ini.GetValue(section.toUtf8().constData(), key.toUtf8().constData(), nullptr);
+  CSimpleIniA ini(true);  // section and key names ignore case
+  if (!load(*hostPath, ini)) return std::nullopt;
+  const char* value = ini.GetValue(section.toUtf8().constData(), key.toUtf8().constData(), nullptr);
   if (value == nullptr) return std::nullopt;
   return withoutEnclosingQuotes(QString::fromUtf8(value));
 }
@@ -125,12 +115,10 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
                                const QString& fileName) {
   const std::optional<QString> hostPath = hostIniPath(fileName);
   if (!hostPath) return false;
-  IniFile file;
-  if (!load(*hostPath, file)) return false;
-  file.ini.SetSpaces(false);
-  const SI_Error set = file.ini.SetValue(section.toUtf8().constData(), key.toUtf8().constData(),
-                                         value.toUtf8().constData());
-  return set >= 0 && save(*hostPath, file);
+  const FileContents contents = readRegularFile(*hostPath, kMaxIniBytes);
+  if (contents.state == FileContents::State::Refused) return false;
+  const std::optional<QByteArray> text = withIniEntry(contents.data, section, key, value);
+  return text && save(*hostPath, *text);
 }
 
 bool WriteProfileString(const QString& section, const QString& key, const QString& value) {

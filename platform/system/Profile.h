@@ -17,10 +17,12 @@ int GetPrivateProfileString(const QString& section, const QString& key, const QS
 int GetProfileString(const QString& section, const QString& key, const QString& defaultValue,
                      QString& buffer, int size);
 
-// Writes key = value, keeping the rest of the file as it was; creates the file
-// and the section when missing, but no directory. The file is replaced in one
+// Writes key = value and changes nothing else in the file: every other line
+// keeps its bytes and its line ending (withIniEntry, IniText.h). Creates the
+// file and the section when missing, but no directory. The file is replaced in one
 // step, so a crash never leaves half of it. Returns false when the file cannot
-// be written, or something is at its path that cannot be read as an INI file.
+// be written, something is at its path that cannot be read as an INI file, or
+// the entry cannot be written as one line of it.
 bool WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
                                const QString& fileName);
 bool WriteProfileString(const QString& section, const QString& key, const QString& value);

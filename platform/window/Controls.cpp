@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/window/ListOrder.h"
+
 namespace platform {
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
@@ -119,7 +121,7 @@ int ListBox::addText(const QString& text) {
     int low = 0;
     while (low < at) {
       const int middle = (low + at) / 2;
-      if (QString::compare(item(middle)->text(), text, Qt::CaseInsensitive) <= 0) {
+      if (compareInListOrder(item(middle)->text(), text) <= 0) {
         low = middle + 1;
       } else {
         at = middle;
@@ -139,7 +141,7 @@ void ListBox::addTexts(const QStringList& texts) {
   for (int i = 0; i < count(); ++i) all << textAt(i);
   all += texts;
   std::stable_sort(all.begin(), all.end(),
-                   [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+                   [](const QString& a, const QString& b) { return compareInListOrder(a, b) < 0; });
   clear();
   addItems(all);
 }
@@ -194,7 +196,7 @@ int ComboBox::addEntry(const QString& text, int itemNumber) {
   int low = 0;
   for (int high = count(); low < high;) {
     const int middle = (low + high) / 2;
-    if (QString::compare(itemText(middle), text, Qt::CaseInsensitive) <= 0) {
+    if (compareInListOrder(itemText(middle), text) <= 0) {
       low = middle + 1;
     } else {
       high = middle;

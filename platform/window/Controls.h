@@ -64,8 +64,9 @@ class MultiLineTextBox : public QPlainTextEdit {
 };
 
 // A list box with one selection. A sorted one keeps its items in
-// alphabetical order, ignoring letter case, as the classic sorted list does;
-// equal texts stay in the order they were added.
+// alphabetical order, ignoring letter case, with accented letters beside
+// their plain ones, as the classic sorted list does; equal texts stay in the
+// order they were added.
 class ListBox : public QListWidget {
   Q_OBJECT
  public:
@@ -100,8 +101,8 @@ class Panel3D : public QFrame {
 // accents and descenders; the panel that holds it frames it instead.
 void fitTextBoxFrame(QLineEdit* box);
 
-// A drop-down combo box whose list stays sorted by its texts, compared
-// ignoring case; each entry carries an item number (ItemData). Its text can
+// A drop-down combo box whose list stays sorted by its texts, in the sorted
+// list box's order; each entry carries an item number (ItemData). Its text can
 // be typed or set by the program apart from the list.
 class ComboBox : public QComboBox {
   Q_OBJECT

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFont>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -13,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWindow>
 #include <algorithm>
 #include <stdexcept>
 
@@ -78,11 +80,14 @@ QFont fontFor(const FontSpec& design) {
 
 namespace {
 
+// A window with an owner is a dialog of it to the desktop: only a dialog's
+// owner is named to the window manager.
 Qt::WindowFlags windowFlagsFor(const FormDesign& design) {
+  const Qt::WindowFlags type = design.owner.isEmpty() ? Qt::Window : Qt::Dialog;
   if (runsTheSaver(design.role) || design.maximized || design.border != Border::FixedSingle) {
-    return Qt::Window | Qt::FramelessWindowHint;
+    return type | Qt::FramelessWindowHint;
   }
-  Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  Qt::WindowFlags flags = type | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
   if (design.controlBox) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
   if (design.controlBox && design.minButton) flags |= Qt::WindowMinimizeButtonHint;
   return flags;
@@ -235,6 +240,15 @@ QString arrayName(const QString& controlName) {
   return paren < 0 ? controlName : controlName.left(paren);
 }
 
+// As in a classic option group, Tab stops at the selected button only (at
+// the first one while none is selected); the arrow keys move within the
+// group, and a click still gives any of them the focus.
+void keepOneTabStop(QButtonGroup* group) {
+  const QList<QAbstractButton*> buttons = group->buttons();
+  QAbstractButton* stop = group->checkedButton() ? group->checkedButton() : buttons.value(0);
+  for (QAbstractButton* button : buttons) button->setFocusPolicy(button == stop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
 bool hasMenu(const std::vector<ControlDesign>& designs) {
   return std::any_of(designs.begin(), designs.end(),
                      [](const ControlDesign& design) { return design.kind == ControlKind::Menu; });
@@ -330,6 +344,9 @@ void Form::build() {
   }
   widget->setClient(built_->client);
   window_ = widget.release();
+  for (auto& [name, control] : built_->controls) {
+    if (auto* button = qobject_cast<QAbstractButton*>(control.data())) yieldMnemonicToMenuBar(button);
+  }
   linkLabelsAndTabOrder();
   bindDataControls();
   for (const ControlDesign& design : designs_) {
@@ -390,12 +407,30 @@ void Form::buildMenu(const ControlDesign& design) {
   built_->menuItems[design.name] = item;
 }
 
+// As on Windows, a menu of the menu bar has its access key before a button
+// with the same one: "&Options" opens with Alt+O, and the button "&OK" keeps
+// its underlined O but takes Enter and clicks only.
+void Form::yieldMnemonicToMenuBar(QAbstractButton* button) {
+  if (!built_->menuBar) return;
+  const QKeySequence key = QKeySequence::mnemonic(button->text());
+  if (key.isEmpty()) return;
+  const QList<QAction*> menus = built_->menuBar->actions();
+  const bool taken = std::any_of(menus.begin(), menus.end(),
+                                 [&](const QAction* menu) { return QKeySequence::mnemonic(menu->text()) == key; });
+  if (taken) button->setShortcut(QKeySequence());
+}
+
 // An exclusive group lets the user select one button but never none; the
 // program clears a group by lifting the exclusivity for a moment (setValue).
 void Form::joinOptionGroup(const ControlDesign& design) {
   QPointer<QButtonGroup>& group = built_->optionGroups[arrayName(design.name)];
-  if (!group) group = new QButtonGroup(built_->client);
+  if (!group) {
+    group = new QButtonGroup(built_->client);
+    QButtonGroup* made = group;
+    QObject::connect(made, &QButtonGroup::buttonToggled, made, [made] { keepOneTabStop(made); });
+  }
   group->addButton(static_cast<QRadioButton*>(built_->controls.at(design.name).data()));
+  keepOneTabStop(group);
 }
 
 // A label's mnemonic moves the focus to the control that follows it in the tab
@@ -519,13 +554,24 @@ QWidget* Form::window() {
   return window_;
 }
 
-// Showing a window of the running saver brings it to the front, even when it
-// is shown already.
+// Showing a window brings it to the front with the keyboard focus, even when
+// it is shown already, as a classic form's Show does: without a window
+// manager nobody else would give an ordinary window the focus.
 void Form::show() {
   load();
   if (!window_) return;
+  belongToOwner();
   window_->show();
-  if (runsTheSaver(design_.role)) services().windows->activate(window_);
+  services().windows->activate(window_);
+}
+
+// The desktop learns of the owner as the window is shown.
+void Form::belongToOwner() {
+  if (design_.owner.isEmpty() || !isRegistered(design_.owner) || !form(design_.owner).loaded()) return;
+  QWidget* owner = form(design_.owner).window();
+  owner->winId();
+  window_->winId();
+  window_->windowHandle()->setTransientParent(owner->windowHandle());
 }
 
 void Form::hide() {
@@ -634,6 +680,7 @@ void Form::setCaption(const QString& name, const QString& text) {
     if (design && design->autoSize) fitLabel(name);
   } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
     button->setText(text);
+    yieldMnemonicToMenuBar(button);
   } else if (auto* combo = qobject_cast<ComboBox*>(widget)) {
     combo->setText(text);
   } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {

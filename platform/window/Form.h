@@ -5,7 +5,8 @@
 // the load handler; Unload runs the unload handler and destroys the controls
 // once the current handler has returned. Touching a window that is not loaded
 // (a control, a timer, a property) loads it first, and the code says so by
-// calling touch-loading accessors.
+// calling touch-loading accessors. A button whose access key a menu of the
+// window's menu bar has too leaves that key to the menu, as on Windows.
 #include <QColor>
 #include <QFont>
 #include <QPointer>
@@ -21,6 +22,7 @@
 #include "platform/desktop/WindowRole.h"
 #include "platform/window/Timer.h"
 
+class QAbstractButton;
 class QAction;
 class QKeyEvent;
 
@@ -98,6 +100,10 @@ struct FormDesign {
   // shows the caption in a title strip of its own above its client area,
   // which keeps the design's size.
   WindowRole role = WindowRole::Managed;
+  // The window this one belongs to, by name (a box of a dialog): to the
+  // desktop it is a transient window of that one, with no taskbar entry of
+  // its own. Empty: none.
+  QString owner;
 };
 
 class Form {
@@ -127,6 +133,7 @@ class Form {
 
   // Touch-loading accessors.
   QWidget* window();
+  // Shows the window, brings it to the front and gives it the keyboard focus.
   void show();
   void hide();
   Timer& timer(const QString& name);
@@ -214,11 +221,13 @@ class Form {
   void buildControl(QWidget* client, const ControlDesign& design);
   void buildMenu(const ControlDesign& design);
   void joinOptionGroup(const ControlDesign& design);
+  void yieldMnemonicToMenuBar(QAbstractButton* button);
   void linkLabelsAndTabOrder();
   void bindDataControls();
   void openDataControls();
   void placeControl(const QString& name);
   void placeWindow();
+  void belongToOwner();
   void coverDesktop();
   void recoverDesktop();
   void fitLabel(const QString& name);

@@ -28,12 +28,27 @@ bool FormWidget::event(QEvent* event) {
       if (handleKey(this, static_cast<QKeyEvent*>(event))) return true;
       break;
     case QEvent::WindowActivate:
-      forward([](Form& form) { form.formActivate(); });
+      if (activeForm() != this) {
+        activeForm() = this;
+        forward([](Form& form) { form.formActivate(); });
+      }
+      break;
+    case QEvent::Hide:
+      if (activeForm() == this) activeForm() = nullptr;
       break;
     default:
       break;
   }
   return QWidget::event(event);
+}
+
+// The window that was activated last among the forms. A form becomes active
+// again, without a new activation, when a message box over it or another
+// program's window gives the focus back: only a move from another form (or a
+// new showing) runs its activate handler, as in the classic form.
+QPointer<FormWidget>& FormWidget::activeForm() {
+  static QPointer<FormWidget> form;
+  return form;
 }
 
 bool FormWidget::eventFilter(QObject* watched, QEvent* event) {
@@ -83,7 +98,7 @@ bool FormWidget::showHelp(QKeyEvent* event) {
   if (event->key() != Qt::Key_F1 || event->modifiers() != Qt::NoModifier || helpContext_ <= 0) return false;
   const QString helpFile = applicationHelpFile();
   if (helpFile.isEmpty()) return false;
-  services().help->winHelp(this, helpFile, HELP_CONTEXT, {.context = helpContext_});
+  WinHelp(this, helpFile, HELP_CONTEXT, {.context = helpContext_});
   return true;
 }
 

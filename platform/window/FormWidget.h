@@ -4,10 +4,13 @@
 // routes Enter and Esc to the default and cancel buttons as a classic form
 // does, Enter in a multi-line box included. Presses on labels, panels and
 // picture boxes reach mouseDown, since those controls leave mouse presses to
-// the window. F1 in a window with a help context opens that topic of the
-// application's help file, when one is set. A window without a frame from a
-// window manager may draw a title strip of its own above its client area;
-// mouse positions are the client area's.
+// the window. The activate handler runs when the window is shown or the
+// focus moves to it from another form, not when a message box over it
+// closes. F1 in a window with a help context opens that topic of the
+// application's help file, when one is set, or says that the file cannot be
+// opened. A window without a frame from a window manager may draw a title
+// strip of its own above its client area; mouse positions are the client
+// area's.
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
@@ -55,6 +58,7 @@ class FormWidget : public QWidget {
   bool press(QPushButton* button);
   QPoint inClient(QMouseEvent* event) const;
   void forward(const std::function<void(Form&)>& call);
+  static QPointer<FormWidget>& activeForm();
 
   Form* form_;
   bool keyPreview_;

@@ -2,6 +2,7 @@
 // its steps and passes, the colour rule, and closing.
 #include <QLabel>
 #include <QTest>
+#include <QWindow>
 #include <map>
 
 #include "config/AboutIt.h"
@@ -41,6 +42,16 @@ TEST_F(AboutItTest, OpensPanelSizedCentredOnTopWithItsLabels) {
   EXPECT_EQ(About().controlWidth(QStringLiteral("Picture1")), About().controlWidth(QStringLiteral("BannerLabel")));
   EXPECT_LT(About().controlWidth(QStringLiteral("Picture1")), 5175) << "the text fits the frame";
   EXPECT_EQ(StripLeft(), -5175);
+}
+
+// Opened from the configuration dialog, the box belongs to it: the desktop
+// keeps it with the dialog and gives it no taskbar entry of its own.
+TEST_F(AboutItTest, TheBoxBelongsToTheDialog) {
+  platform::Form& dialog = configWindows.config;
+  dialog.load();
+  About().load();
+  ASSERT_NE(About().window()->windowHandle(), nullptr);
+  EXPECT_EQ(About().window()->windowHandle()->transientParent(), dialog.window()->windowHandle());
 }
 
 TEST_F(AboutItTest, TheFirstTickDrawsTheTextAtTheFramesRightEdgeAndEachTickMoves60Twips) {

@@ -1,6 +1,8 @@
 // The dialog's commands that reach outside it: a saver's own setup, the
 // selection program, the help file, and the menu's Exit and About.
 #include <QAction>
+#include <QApplication>
+#include <QTest>
 
 #include "platform/window/Controls.h"
 #include "tests/config/ConfigFixture.h"
@@ -89,14 +91,39 @@ TEST_F(ConfigMenusTest, ContentsOpensTheHelpFileAndSearchOpensTheViewersKeywordS
   EXPECT_EQ(shown[0].title, QStringLiteral("Oops!"));
   EXPECT_EQ(shown[0].flags, platform::MB_OK + platform::MB_ICONSTOP);
 
-  fakes.help->answers = {false};
   Choose("HelpSearch");
   ASSERT_EQ(fakes.help->calls.size(), 1u);
   EXPECT_EQ(fakes.help->calls[0].owner, QStringLiteral("Config"));
   EXPECT_EQ(fakes.help->calls[0].helpFile, QStringLiteral("C:\\GLIMMER\\GLIMRBY.HLP"));
   EXPECT_EQ(fakes.help->calls[0].command, platform::HELP_PARTIALKEY);
   EXPECT_EQ(fakes.help->calls[0].data.key, QString());
-  EXPECT_TRUE(Shown().empty()) << "the search reports nothing";
+  EXPECT_TRUE(Shown().empty());
+}
+
+// As WinHelp does, the viewer's failure is told, with the file's path and
+// whether the file is missing or cannot be read as help.
+TEST_F(ConfigMenusTest, HelpThatCannotBeOpenedIsReportedWithItsPath) {
+  config.load();
+  config.window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(config.window()));
+  for (const bool there : {false, true}) {
+    if (there) drive.file(QStringLiteral("C:\\GLIMMER\\GLIMRBY.HLP"), "not help");
+    fakes.help->answers = {false, false};
+    Choose("HelpSearch");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+    const auto shown = Shown();
+    ASSERT_EQ(shown.size(), 2u) << "the search and F1";
+    for (const platform::ShownMessage& box : shown) {
+      EXPECT_EQ(box.title, QStringLiteral("Help"));
+      EXPECT_EQ(box.flags, platform::MB_OK + platform::MB_ICONSTOP);
+      EXPECT_TRUE(box.text.contains(QStringLiteral("C:\\GLIMMER\\"), Qt::CaseInsensitive)) << qPrintable(box.text);
+      EXPECT_TRUE(box.text.contains(there ? QStringLiteral("damaged") : QStringLiteral("not there")))
+          << qPrintable(box.text);
+    }
+  }
+  EXPECT_EQ(fakes.help->calls.back().command, platform::HELP_CONTEXT);
+  EXPECT_EQ(fakes.beeper->count, 4);
+  platform::setApplicationHelpFile(QString());
 }
 
 TEST_F(ConfigMenusTest, ExitWritesWithoutWarningsOrTheInstallationCheck) {
@@ -124,6 +151,11 @@ TEST_F(ConfigMenusTest, TheListEditorOpensAfreshOnItsTableAndAboutLoadsTheAboutB
   EXPECT_EQ(editor.control<platform::ListBox>(QStringLiteral("List1"))->textAt(0), QStringLiteral("A message"));
   Choose("About");
   EXPECT_TRUE(Window("AboutIt").window()->isVisible());
+  // Each comes up with the keyboard focus, also where no window manager
+  // would give it.
+  EXPECT_EQ(fakes.windows->activated,
+            (std::vector<QString>{QStringLiteral("Config"), QStringLiteral("DBForm"), QStringLiteral("DBForm"),
+                                  QStringLiteral("AboutIt")}));
   EXPECT_TRUE(Shown().empty());
   EXPECT_FALSE(fakes.programEnd->ended());
 }

@@ -1,12 +1,16 @@
 // The configuration dialog's layout and settings: what its load does, how the
 // Params row fills the controls and is written back, the warnings on OK, the
 // password check box, Cancel and the window's close box.
+#include <QApplication>
 #include <QTest>
+#include <string_view>
 
 #include "platform/help/HelpViewer.h"
 #include "platform/window/Twips.h"
+#include "store/Sql.h"
 #include "tests/config/ConfigFixture.h"
 #include "tests/support/DesignCheck.h"
+#include "tests/support/ScratchMount.h"
 
 namespace {
 
@@ -108,6 +112,7 @@ TEST_F(ConfigSettingsTest, LoadsCentredWithEveryControlWhereItsDesignPutsIt) {
 // Tab visits the controls in this order; within an option group, as on the
 // classic desktop, only its selected button (or its first) is a stop.
 TEST_F(ConfigSettingsTest, TheFocusGoesFromTheSaverListThroughTheDesignedTabOrder) {
+  drive.params({.QuipType = 1, .Position = 2});
   config.load();
   QWidget* first = config.controlWidget(QStringLiteral("Combo1"));
   EXPECT_EQ(config.window()->focusWidget(), first);
@@ -116,8 +121,28 @@ TEST_F(ConfigSettingsTest, TheFocusGoesFromTheSaverListThroughTheDesignedTabOrde
     if (widget->focusPolicy() & Qt::TabFocus && !widget->objectName().isEmpty()) order << widget->objectName();
   }
   EXPECT_EQ(order.join(QLatin1Char(' ')).toStdString(),
-            std::string("ConfigSS Position(0) Position(1) Position(2) Position(3) Password TakeMessage Text1 Text2 "
-                        "QuipDB PersonalDB BtnOK BtnCancel PersonalMsg Test SetPassword Quip(0) Quip(1) Quip(2)"));
+            std::string("ConfigSS Position(2) Password TakeMessage Text1 Text2 "
+                        "QuipDB PersonalDB BtnOK BtnCancel PersonalMsg Test SetPassword Quip(1)"));
+}
+
+// Tab into a group lands on its selected button, an arrow key selects the
+// next one and takes the stop along, and Tab leaves the group.
+TEST_F(ConfigSettingsTest, TabLandsOnTheSelectedOptionAndArrowsMoveWithinTheGroup) {
+  drive.params({.Position = 2});
+  config.load();
+  config.window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(config.window()));
+  const auto focused = [] { return QApplication::focusWidget()->objectName(); };
+  config.setFocusTo(QStringLiteral("ConfigSS"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(focused(), QStringLiteral("Position(2)"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  EXPECT_EQ(focused(), QStringLiteral("Position(3)"));
+  EXPECT_EQ(Value("Position(3)"), -1);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(focused(), QStringLiteral("Password"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(focused(), QStringLiteral("Position(3)"));
 }
 
 TEST_F(ConfigSettingsTest, TheRowFillsTheControlsAndTheSettings) {
@@ -282,6 +307,56 @@ TEST_F(ConfigSettingsTest, OkRunsTheInstallationCheckAfterWriting) {
   EXPECT_TRUE(systemIni.contains("ScrnSave.EXE=C:\\WINDOWS\\")) << systemIni.toStdString();
   EXPECT_TRUE(drive.read(QStringLiteral("C:\\WINDOWS\\WIN.INI")).contains("ScreenSaveActive=1"));
   EXPECT_TRUE(fakes.programEnd->ended());
+}
+
+// A data file that refuses the settings (a write it cannot take, a disk that
+// can only be read) is said to be one; OK, Exit and Test leave the dialog
+// open with what was typed, and nothing goes on from a write that failed.
+TEST_F(ConfigSettingsTest, SettingsTheDataFileRefusesAreReportedAndTheDialogStaysAsItIs) {
+  drive.params({.QuipType = 1});
+  const auto refuseUpdates = [this] {
+    store::Database db = drive.db();
+    store::sql::executeScript(db.sqlite(), QStringLiteral("CREATE TRIGGER Refuse BEFORE UPDATE ON Params "
+                                                          "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+  };
+  refuseUpdates();
+  for (const char* action : {"OK", "Exit", "Test"}) {
+    platform::Fakes& f = platform::installFakes();
+    config.load();
+    config.setCaption(QStringLiteral("Text1"), QStringLiteral("A quote typed"));
+    Set("Position(2)", -1);
+    if (action == std::string_view("OK")) config.btnOKClick();
+    if (action == std::string_view("Exit")) config.exitClick();
+    if (action == std::string_view("Test")) config.testClick();
+    const auto shown = Shown();
+    ASSERT_EQ(shown.size(), 1u) << action << ": no question of the installation";
+    EXPECT_EQ(shown[0].title, QStringLiteral("Uh oh!")) << action;
+    EXPECT_EQ(shown[0].flags, platform::MB_OK + platform::MB_ICONSTOP) << action;
+    EXPECT_EQ(shown[0].text, QStringLiteral("Sorry, but the Glimmerby data file can not be written.\n"
+                                            "The settings were not saved; they are still here to try again."));
+    EXPECT_EQ(f.beeper->count, 1) << action;
+    EXPECT_FALSE(f.programEnd->ended()) << action;
+    EXPECT_TRUE(config.window()->isVisible()) << action;
+    EXPECT_EQ(Text("Text1"), QStringLiteral("A quote typed")) << action;
+    EXPECT_EQ(Value("Position(2)"), -1) << action;
+    EXPECT_FALSE(windows.blankForm.loaded()) << action << ": no test run";
+    EXPECT_EQ(Stored("Position").toInt(), 0) << action;
+    config.destroyWithoutUnload();
+  }
+
+  const QByteArray stored = drive.read(QStringLiteral("C:\\GLIMMER\\GLIMRBY.MDB"));
+  fixture::ScratchMount disk(drive.host(QStringLiteral("C:\\GLIMMER")), 512 * 1024,
+                             {{QStringLiteral("GLIMRBY.MDB"), stored}});
+  if (!disk.available()) GTEST_SKIP() << qPrintable(disk.reason());
+  ASSERT_TRUE(disk.makeReadOnly()) << qPrintable(disk.reason());
+  platform::installFakes();
+  config.load();
+  config.btnOKClick();
+  const auto shown = Shown();
+  ASSERT_EQ(shown.size(), 1u) << "a disk that can only be read";
+  EXPECT_TRUE(shown[0].text.contains(QStringLiteral("can not be written")));
+  EXPECT_TRUE(config.window()->isVisible());
+  config.destroyWithoutUnload();
 }
 
 TEST_F(ConfigSettingsTest, CancelAndTheCloseBoxEndWithoutWriting) {

@@ -180,8 +180,10 @@ TEST_F(DBAddTest, AFailedStoreIsReportedAndLeavesTableAndListAsTheyWere) {
   Edit(QStringLiteral("keep me"), QStringLiteral("replaced"));
   const auto shown = Shown();
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].text, QStringLiteral("Error saving Sayings Data.\nNothing was changed."));
+  EXPECT_EQ(shown[0].text, QStringLiteral("Sorry, but the Glimmerby data file can not be written.\n"
+                                          "The text was not stored; it is still here to try again."));
   EXPECT_EQ(shown[0].flags, platform::MB_OK + platform::MB_ICONSTOP);
+  EXPECT_EQ(shown[0].title, QStringLiteral("Uh oh!"));
   EXPECT_TRUE(EntryEditor().loaded()) << "the text is still there to try again";
   EXPECT_EQ(EntryEditor().caption(QStringLiteral("Text1")), QStringLiteral("replaced"));
   EXPECT_EQ(Rows(QStringLiteral("Sayings")), (QStringList{"1 keep me", "2 other"}));

@@ -133,7 +133,9 @@ TEST_F(DBFormTest, ADeleteThatFailsIsReportedAndTheListKeepsTheEntry) {
   configWindows.dbForm.btnDeleteClick();
   const auto shown = Shown();
   ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[1].text, QStringLiteral("Error deleting Sayings Data"));
+  EXPECT_EQ(shown[1].text,
+            QStringLiteral("Sorry, but the Glimmerby data file can not be written.\nThe text was not deleted."));
+  EXPECT_EQ(shown[1].title, QStringLiteral("Uh oh!"));
   EXPECT_EQ(ListTexts(), (QStringList{"kept"}));
   EXPECT_EQ(Rows(QStringLiteral("Sayings")), (QStringList{"1 kept"}));
 }

@@ -44,6 +44,14 @@ QString boxBeside(const Dialog& dialog, qint64 pid) {
   return {};
 }
 
+// A window of the program on the screen that is not the dialog.
+QString otherWindowOf(qint64 pid, const Dialog& dialog) {
+  for (const QString& id : visibleWindowsOf(pid)) {
+    if (id != dialog.id) return id;
+  }
+  return {};
+}
+
 bool gone(qint64 pid, const QString& id) { return !visibleWindowsOf(pid).contains(id); }
 
 // The middle of a menu's title on the dialog's menu bar, counted from 0: the
@@ -137,6 +145,70 @@ TEST_P(ConfigWindowsRun, QuotesTypedInTheEditorsAreNumberedAndRunInTheBanner) {
   EXPECT_TRUE(endsWithCodeZero(config, 10000));
 }
 
+// The number of pixels of a colour in a part of the screen.
+int pixelsOf(const QImage& screen, const QRect& part, QRgb colour) {
+  int count = 0;
+  for (int y = part.top(); y <= part.bottom(); ++y) {
+    for (int x = part.left(); x <= part.right(); ++x) count += screen.pixel(x, y) == colour ? 1 : 0;
+  }
+  return count;
+}
+
+// Every window the dialog opens takes the keys while the pointer rests on no
+// window, and gives them back when it closes: the list editor, the entry
+// editor over it, the about box. Each is worked with the keyboard alone.
+TEST_P(ConfigWindowsRun, TheWindowsOfTheDialogTakeTheKeysAndGiveThemBack) {
+  const QString quote = QStringLiteral("Keys reach every window");
+  QProcess& config = startSaver({QStringLiteral("/c")});
+  const qint64 pid = config.processId();
+  const Dialog dialog = open(config);
+  ASSERT_FALSE(dialog.id.isEmpty());
+  ASSERT_TRUE(movePointer(2, 2));
+  const auto hasTheKeys = [&](const QString& id) {
+    return pollUntil([&] { return focusedWindow(managed()) == id; }, 5000);
+  };
+  ASSERT_TRUE(hasTheKeys(dialog.id));
+
+  ASSERT_TRUE(pressKey(QStringLiteral("alt+q")));  // "&Quotes"
+  const std::optional<Dialog> editor = windowOf(pid, QStringLiteral("Quote Data"), 10000);
+  ASSERT_TRUE(editor) << "no window \"Quote Data\"";
+  ASSERT_TRUE(hasTheKeys(editor->id)) << "the list editor";
+  ASSERT_TRUE(pressKey(QStringLiteral("alt+a")));  // "&Add New"
+  const std::optional<Dialog> entry = windowOf(pid, QStringLiteral("Add a new Quote"), 10000);
+  ASSERT_TRUE(entry) << "the list editor did not take Alt+A";
+  ASSERT_TRUE(hasTheKeys(entry->id)) << "the entry editor";
+  ASSERT_TRUE(typeText(quote));
+  ASSERT_TRUE(pressKey(QStringLiteral("Return")));
+  ASSERT_TRUE(pollUntil([&] { return gone(pid, entry->id); }, 5000)) << "the entry editor did not take the keys";
+  EXPECT_TRUE(drive.numberedRows(QStringLiteral("Sayings"), QStringLiteral("Saying")).last().endsWith(quote));
+  QImage screen = grabScreen();
+  EXPECT_TRUE(drawnWithText(screen, editor->place)) << drawnWithText(screen, editor->place).message();
+  screen.save(shot("keys-editor"));
+
+  ASSERT_TRUE(hasTheKeys(editor->id)) << "back to the list editor";
+  ASSERT_TRUE(pressKey(QStringLiteral("alt+o")));  // the list editor's "&OK"
+  ASSERT_TRUE(pollUntil([&] { return gone(pid, editor->id); }, 5000)) << "the keys did not come back to the editor";
+
+  // The about box's maker's name is in red, over the middle of the dialog.
+  const QRect aboutPart(dialog.at(2000, 1000), dialog.at(6400, 3500));
+  const QRgb red = qRgb(255, 0, 0);
+  ASSERT_TRUE(hasTheKeys(dialog.id)) << "back to the dialog";
+  ASSERT_TRUE(pressKey(QStringLiteral("alt+h")));
+  ASSERT_TRUE(pressKey(QStringLiteral("a")));  // "&About"
+  EXPECT_TRUE(pollUntil([&] { return pixelsOf(screen = grabScreen(), aboutPart, red) > 100; }, 5000))
+      << "no about box over the dialog";
+  screen.save(shot("keys-about"));
+  QString about;
+  ASSERT_TRUE(pollUntil([&] { return !(about = otherWindowOf(pid, dialog)).isEmpty(); }, 5000));
+  ASSERT_TRUE(hasTheKeys(about)) << "the about box";
+  ASSERT_TRUE(pressKey(QStringLiteral("Escape")));
+  EXPECT_TRUE(pollUntil([&] { return pixelsOf(grabScreen(), aboutPart, red) == 0; }, 5000)) << "the about box stayed";
+  EXPECT_EQ(config.state(), QProcess::Running) << "Esc in the about box closed the dialog";
+  ASSERT_TRUE(hasTheKeys(dialog.id)) << "back to the dialog";
+  ASSERT_TRUE(pressKey(QStringLiteral("Escape")));  // the dialog's "&Cancel"
+  EXPECT_TRUE(endsWithCodeZero(config, 10000)) << "the keys did not come back to the dialog";
+}
+
 TEST_P(ConfigWindowsRun, F1InTheDialogOpensItsHelpTopicOverIt) {
   QProcess& config = startSaver({QStringLiteral("/c")});
   const qint64 pid = config.processId();
@@ -154,7 +226,19 @@ TEST_P(ConfigWindowsRun, F1InTheDialogOpensItsHelpTopicOverIt) {
   if (managed()) {
     EXPECT_TRUE(pollUntil([&] { return focusedWindow(true) == help->id; }, 5000)) << "the help has no focus";
   }
+  const QPoint middle = screen.rect().center();
+  EXPECT_LE((help->place.center() - middle).manhattanLength(), 40) << "the help is not in the middle of the screen";
+  EXPECT_TRUE(screen.rect().contains(help->place));
+
+  // Esc closes the help, and the keys are the dialog's again.
+  ASSERT_TRUE(movePointer(2, 2));
+  ASSERT_TRUE(pressKey(QStringLiteral("Escape")));
+  EXPECT_TRUE(pollUntil([&] { return gone(pid, help->id); }, 5000)) << "Esc did not close the help";
+  EXPECT_TRUE(pollUntil([&] { return grabScreen().pixel(dialog.at(1000, 1500)) == kDialogGrey; }, 5000));
   EXPECT_EQ(config.state(), QProcess::Running);
+  ASSERT_TRUE(pollUntil([&] { return focusedWindow(managed()) == dialog.id; }, 5000)) << "back to the dialog";
+  ASSERT_TRUE(pressKey(QStringLiteral("Escape")));
+  EXPECT_TRUE(endsWithCodeZero(config, 10000)) << "the keys did not come back to the dialog";
 }
 
 TEST_P(ConfigWindowsRun, ASaverTickedInTheSelectionProgramIsOfferedAfterARefresh) {

@@ -72,6 +72,7 @@ class HelpViewerTest : public ::testing::Test {
     return titles;
   }
 
+  platform::Fakes& fakes = platform::installFakes();
   fixture::Drive drive;
   std::unique_ptr<platform::HelpViewer> viewer = platform::makeHelpWindowViewer();
 };
@@ -126,6 +127,26 @@ TEST_F(HelpViewerTest, LinksLeadToTopicsAndBackReturns) {
   EXPECT_TRUE(Shown().startsWith(QStringLiteral("Password dialog")));
   Part<QPushButton>("BackButton")->click();
   EXPECT_TRUE(Shown().startsWith(QStringLiteral("Overview")));
+}
+
+// Without a window manager to place it, the help comes up whole in the
+// middle of the primary monitor, and it closes by Esc or by its Close button.
+TEST_F(HelpViewerTest, TheHelpComesUpOnThePrimaryMonitorAndClosesByEscOrClose) {
+  const QRect primary(1000, 100, 800, 500);
+  fakes.monitors->set(QRect(0, 0, 1800, 600), primary);
+  for (const bool byEsc : {true, false}) {
+    ASSERT_TRUE(Help(HELP_CONTENTS));
+    QWidget* window = Window();
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_TRUE(primary.contains(window->geometry())) << "placed at " << window->x() << "," << window->y();
+    EXPECT_LE((window->geometry().center() - primary.center()).manhattanLength(), 2);
+    if (byEsc) {
+      QTest::keyClick(Part<QLineEdit>("SearchBox"), Qt::Key_Escape);
+    } else {
+      Part<QPushButton>("CloseButton")->click();
+    }
+    EXPECT_FALSE(window->isVisible()) << (byEsc ? "Esc" : "Close");
+  }
 }
 
 TEST_F(HelpViewerTest, MissingAndDamagedFilesShowNothing) {

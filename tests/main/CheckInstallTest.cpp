@@ -73,4 +73,20 @@ TEST_F(CheckInstallTest, YesWritesBothEntriesAndTheNextCheckIsQuiet) {
   EXPECT_TRUE(again.messageBoxes->shown.empty());
 }
 
+// Files as Windows leaves them, CR LF and all: installing changes the two
+// entries and not a byte besides.
+TEST_F(CheckInstallTest, InstallingChangesOnlyTheTwoEntriesOfFilesWithCrLfLines) {
+  const QByteArray system = "; SYSTEM.INI\r\n[boot]\r\nshell=progman.exe\r\nSCRNSAVE.EXE = C:\\WINDOWS\\SSTARS.SCR\r\n"
+                            "\r\n[386Enh]\r\nwoafont=dosapp.fon\r\n";
+  const QByteArray winIni = "[windows]\r\nScreenSaveActive=0\r\nBeep=yes\r\n\r\n[Desktop]\r\nWallpaper=(None)\r\n";
+  drive.file(QStringLiteral("C:\\WINDOWS\\system.ini"), system);
+  drive.file(QStringLiteral("C:\\WINDOWS\\WIN.INI"), winIni);
+  fakes.messageBoxes->answers = {platform::IDYES};
+  glim::CheckInstall();
+  EXPECT_EQ(drive.read(QStringLiteral("C:\\WINDOWS\\system.ini")),
+            QByteArray(system).replace("C:\\WINDOWS\\SSTARS.SCR", glim::OwnModulePath().toUtf8()));
+  EXPECT_EQ(drive.read(QStringLiteral("C:\\WINDOWS\\WIN.INI")),
+            QByteArray(winIni).replace("ScreenSaveActive=0", "ScreenSaveActive=1"));
+}
+
 }  // namespace

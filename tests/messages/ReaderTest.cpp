@@ -231,6 +231,22 @@ TEST_F(ReaderTest, DeletingTheLastMessageMovesPastTheEndAndAFurtherDeleteIsRefus
   EXPECT_EQ(Shown(), kThree[1]) << "the bar goes back to the last message";
 }
 
+// The box that refuses a delete or a date gives the focus back to the reader:
+// the reader keeps its place, so the next Delete is not the first message's.
+TEST_F(ReaderTest, ABoxOverTheReaderLeavesItOnTheMessageItShowed) {
+  drive.messages(kThree);
+  Open();
+  Bar("Last");
+  QWidget box;
+  box.show();
+  box.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+  box.close();
+  reader.window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(reader.window()));
+  EXPECT_EQ(Shown(), kThree[2]);
+}
+
 TEST_F(ReaderTest, AnEmptyTableShowsEmptyBoxesAndHasNothingToDelete) {
   Open();
   ExpectNoCurrentMessage("empty table");

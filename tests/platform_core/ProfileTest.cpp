@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 #include <future>
+#include <tuple>
 
 #include "platform/system/Profile.h"
 #include "tests/platform_core/TempDrive.h"
@@ -209,12 +210,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Profile, WriteKeepsTheRestOfTheFile) {
   const QString expected = QStringLiteral(
       "; the system's settings\n"
-      "\n"
-      "\n"
       "[boot]\n"
       "shell=progman.exe\n"
       "scrnsave.exe=C:\\WINDOWS\\GLIMRBY.SCR\n"
-      "\n"
       "\n"
       "; display drivers\n"
       "[386Enh]\n"
@@ -228,6 +226,79 @@ TEST_F(Profile, WriteKeepsTheRestOfTheFile) {
   }
   EXPECT_EQ(QDir(drive.host(QStringLiteral("WINDOWS"))).entryList(QDir::Files),
             QStringList{QStringLiteral("system.ini")});
+}
+
+// A file as Windows leaves it: CR LF line ends, blanks around "=", comments
+// and blank lines. A write changes the one entry and nothing else.
+struct CrLfWrite {
+  const char* name;
+  const char* section;
+  const char* key;
+  const char* value;
+  QByteArray before;
+  QByteArray after;
+};
+
+void PrintTo(const CrLfWrite& c, std::ostream* out) { *out << c.name; }
+
+const QByteArray kCrLfSystemIni =
+    "; SYSTEM.INI\r\n"
+    "[boot]\r\n"
+    "shell=progman.exe\r\n"
+    "SCRNSAVE.EXE = C:\\WINDOWS\\SSTARS.SCR\r\n"
+    "\r\n"
+    "; drivers\r\n"
+    "[386Enh]\r\n"
+    "woafont=dosapp.fon\r\n";
+
+class CrLfWrites : public ::testing::TestWithParam<CrLfWrite> {
+ protected:
+  TempDrive drive;
+};
+
+TEST_P(CrLfWrites, ChangeOnlyTheEntryWritten) {
+  const CrLfWrite& c = GetParam();
+  drive.write(QStringLiteral("WINDOWS/system.ini"), c.before);
+  ASSERT_TRUE(platform::WritePrivateProfileString(QString::fromUtf8(c.section), QString::fromUtf8(c.key),
+                                                  QString::fromUtf8(c.value), QStringLiteral("system.ini")));
+  EXPECT_EQ(drive.read(QStringLiteral("WINDOWS/system.ini")), c.after);
+  EXPECT_EQ(readPrivate(QString::fromUtf8(c.section), QString::fromUtf8(c.key), QStringLiteral("system.ini")),
+            QString::fromUtf8(c.value));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CrLfWrites,
+    ::testing::Values(
+        CrLfWrite{"AKeyInPlaceKeepsItsSpelling", "Boot", "ScrnSave.exe", "C:\\WINDOWS\\GLIMRBY.SCR", kCrLfSystemIni,
+                  QByteArray(kCrLfSystemIni).replace("SSTARS.SCR", "GLIMRBY.SCR")},
+        CrLfWrite{"ANewKeyFollowsTheSectionsLastEntry", "boot", "network.drv", "", kCrLfSystemIni,
+                  QByteArray(kCrLfSystemIni).replace("SSTARS.SCR\r\n", "SSTARS.SCR\r\nnetwork.drv=\r\n")},
+        CrLfWrite{"ANewSectionGoesAtTheEnd", "Glimmerby", "DBDirectory", "C:\\GLIMMER", kCrLfSystemIni,
+                  kCrLfSystemIni + "\r\n[Glimmerby]\r\nDBDirectory=C:\\GLIMMER\r\n"},
+        CrLfWrite{"ALastLineWithoutItsEndGetsOne", "386Enh", "device", "vpd.386",
+                  QByteArray(kCrLfSystemIni).chopped(2),
+                  kCrLfSystemIni + "device=vpd.386\r\n"},
+        CrLfWrite{"TheSignatureStays", "Glimmerby", "DBDirectory", "D:\\DATA",
+                  "\xEF\xBB\xBF[Glimmerby]\r\nDBDirectory=C:\\GLIMMER\r\n",
+                  "\xEF\xBB\xBF[Glimmerby]\r\nDBDirectory=D:\\DATA\r\n"},
+        CrLfWrite{"AnEmptySectionTakesTheKeyUnderItsHeading", "Glimmerby", "DBDirectory", "C:\\GLIMMER",
+                  "[Glimmerby]\r\n\r\n[boot]\r\nshell=progman.exe\r\n",
+                  "[Glimmerby]\r\nDBDirectory=C:\\GLIMMER\r\n\r\n[boot]\r\nshell=progman.exe\r\n"}),
+    [](const ::testing::TestParamInfo<CrLfWrite>& info) { return std::string(info.param.name); });
+
+// An entry that would not read back as one line is refused, and the file
+// stays as it was.
+TEST_F(Profile, WriteRefusesAnEntryThatIsNoSingleLine) {
+  const QByteArray before = drive.read(QStringLiteral("WINDOWS/system.ini"));
+  const std::tuple<const char*, const char*, const char*> entries[] = {
+      {"boot", "shell", "x.exe\n[386Enh]"}, {"boot", "a=b", "v"}, {"boot]", "k", "v"}, {"boot", " ", "v"},
+      {"boot", "; note", "v"}};
+  for (const auto& [section, key, value] : entries) {
+    EXPECT_FALSE(platform::WritePrivateProfileString(QString::fromUtf8(section), QString::fromUtf8(key),
+                                                     QString::fromUtf8(value), QStringLiteral("system.ini")))
+        << section << " " << key;
+  }
+  EXPECT_EQ(drive.read(QStringLiteral("WINDOWS/system.ini")), before);
 }
 
 TEST_F(Profile, WriteCreatesSectionAndFileThenReadsBack) {

@@ -64,4 +64,31 @@ TEST(ListBoxTest, ASortedListPutsEachTextInItsPlaceIgnoringLetterCase) {
   EXPECT_EQ(plain.addText(QStringLiteral("a")), 1);
 }
 
+// As on Windows, an accented letter sorts beside its plain one, not after
+// "z"; the list box, its bulk add and the combo box agree.
+TEST(ListBoxTest, AccentedLettersSortBesideTheirPlainOnes) {
+  const QStringList added = {QStringLiteral("Zebra"), QStringLiteral("\u00e9clair"), QStringLiteral("fig"),
+                             QStringLiteral("\u00c9mile"), QStringLiteral("eclair"), QStringLiteral("\u00dcber"),
+                             QStringLiteral("apple")};
+  const QStringList expected = {QStringLiteral("apple"), QStringLiteral("eclair"), QStringLiteral("\u00e9clair"),
+                                QStringLiteral("\u00c9mile"), QStringLiteral("fig"), QStringLiteral("\u00dcber"),
+                                QStringLiteral("Zebra")};
+  platform::ListBox oneByOne(nullptr, true), inBulk(nullptr, true);
+  platform::ComboBox combo(nullptr);
+  for (int i = 0; i < added.size(); ++i) {
+    oneByOne.addText(added[i]);
+    combo.addEntry(added[i], i);
+  }
+  inBulk.addTexts(added);
+  QStringList listed, bulk, entries;
+  for (int i = 0; i < oneByOne.count(); ++i) {
+    listed << oneByOne.textAt(i);
+    bulk << inBulk.textAt(i);
+    entries << combo.itemText(i);
+  }
+  EXPECT_EQ(listed, expected);
+  EXPECT_EQ(bulk, expected);
+  EXPECT_EQ(entries, expected);
+}
+
 }  // namespace

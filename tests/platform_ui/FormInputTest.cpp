@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -159,6 +160,34 @@ TEST_F(FormInputTest, ALabelsMnemonicShowsUnderlinedAndMovesTheFocusToTheNextCon
   EXPECT_EQ(QApplication::focusWidget(), form.controlWidget(QStringLiteral("Text1")));
 }
 
+// The dialog's menu bar has "&Options" and its default button is "&OK": as on
+// Windows the menu has Alt+O, before the button and after a new caption too;
+// the button takes Enter and clicks, and a key no menu has stays the button's.
+TEST_F(FormInputTest, AButtonsAccessKeyThatAMenuOfTheMenuBarHasOpensTheMenu) {
+  auto controls = dialogControls();
+  auto options = control("Options", ControlKind::Menu, 0, 0, 0, 0, "&Options");
+  auto item = control("Select", ControlKind::Menu, 0, 0, 0, 0, "&Select");
+  item.parent = QStringLiteral("Options");
+  controls.push_back(options);
+  controls.push_back(item);
+  TestForm form(controls, dialogDesign(false));
+  open(form);
+  auto* ok = form.control<QPushButton>(QStringLiteral("Command1"));
+  EXPECT_EQ(ok->text(), QStringLiteral("&OK")) << "the caption stays";
+  QMenu* menu = form.menuItem(QStringLiteral("Options"))->menu();
+  for (const char* caption : {"&OK", "&Okay"}) {
+    form.setCaption(QStringLiteral("Command1"), QString::fromLatin1(caption));
+    press(form, "Text1", Qt::Key_O, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 1000)) << caption << ": the menu opens";
+    EXPECT_EQ(clicks["Command1"], 0) << caption;
+    menu->close();
+  }
+  press(form, "Text1", Qt::Key_Return);
+  EXPECT_EQ(clicks["Command1"], 1) << "Enter presses the default button";
+  press(form, "Text1", Qt::Key_C, Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return clicks["Command2"] == 1; }, 1000)) << "no menu has Alt+C";
+}
+
 TEST_F(FormInputTest, TheFirstControlInTabOrderHasTheFocusAndTabFollowsTheOrder) {
   auto controls = dialogControls();
   std::swap(controls[1], controls[5]);  // the design table's order does not matter
@@ -211,10 +240,32 @@ TEST_F(FormInputTest, MouseMovesReachTheWindowInTwips) {
   EXPECT_EQ(form.moves[0], QPoint(platform::pixelsToTwipsX(10), platform::pixelsToTwipsY(20)));
 }
 
-TEST_F(FormInputTest, ActivatingTheWindowRunsItsActivateHandler) {
+// A box that comes and goes over the window gives the focus back without an
+// activation: the reader would otherwise jump back to its first message.
+TEST_F(FormInputTest, OnlyAShowingOrAMoveFromAnotherFormRunsTheActivateHandler) {
   TestForm form;
   activate(form);
   EXPECT_EQ(form.activations, 1);
+
+  QWidget box;
+  box.show();
+  box.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+  box.close();
+  activate(form);
+  EXPECT_EQ(form.activations, 1);
+
+  TestForm other;
+  activate(other);
+  activate(form);
+  EXPECT_EQ(form.activations, 2);
+
+  form.window()->hide();
+  box.show();
+  box.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+  activate(form);
+  EXPECT_EQ(form.activations, 3) << "shown again";
 }
 
 TEST_F(FormInputTest, AnErrorInAKeyOrClickHandlerIsReportedAndTheWindowGoesOn) {

@@ -358,6 +358,35 @@ TEST_F(RealServicesTest, InARunABoxOverNoWindowIsTheRunsAndHoldsTheInputWhileItW
   windows.setRunMode(false);
 }
 
+// An ordinary window that closes with the focus gives it back to the window
+// it came up over, or past one that is gone in between to the one before.
+// While a window of the running saver is up, the focus stays with the run.
+TEST_F(RealServicesTest, AWindowThatClosesWithTheFocusGivesItBackToTheOneItCameFrom) {
+  const auto activate = [](QWidget& window) {
+    window.show();
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+  };
+  QWidget dialog, editor, entry;
+  ASSERT_TRUE(activate(dialog));
+  ASSERT_TRUE(activate(editor));
+  ASSERT_TRUE(activate(entry));
+  entry.hide();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&editor)) << "the window it came from";
+  ASSERT_TRUE(activate(entry));
+  editor.hide();
+  entry.hide();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog)) << "the editor is gone: the dialog";
+
+  ASSERT_TRUE(activate(editor));
+  QWidget blank;
+  real.windows->adopt(&blank, platform::WindowRole::Backdrop);
+  blank.show();
+  editor.hide();
+  QTest::qWait(50);
+  EXPECT_FALSE(dialog.isActiveWindow()) << "the run keeps the keyboard";
+}
+
 TEST_F(RealServicesTest, TheControlUnderThePointerCountsLabelsAsTheirPanelAndPartsAsTheirControl) {
   auto panel = control("Panel3D5", ControlKind::Panel, 120, 120, 3000, 1500);
   auto label = control("Label3", ControlKind::Label, 120, 120, 1500, 300, "Quote to display");

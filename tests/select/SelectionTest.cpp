@@ -51,13 +51,16 @@ class SelectionTest : public ::testing::Test {
 };
 
 TEST_F(SelectionTest, ListsTheModulesUnderTheirDescriptionsTickedWhereARowExists) {
+  drive.file(QStringLiteral("C:\\WINDOWS\\ETOILES.SCR"), Module("SCRNSAVE:\xc3\x89toiles"));
   const auto modules = selection::listModules(QStringLiteral("C:\\WINDOWS"),
                                               {QStringLiteral("STARS.SCR"), QStringLiteral("BUBBLES.SCR")});
   QStringList listed;
   for (const auto& m : modules) listed << m.description + QLatin1Char('|') + m.fileName + (m.permitted ? "|x" : "|");
   // The row "BUBBLES.SCR" does not name "bubbles.scr": the dialog's lookup
   // is exact, so the list shows what the dialog will offer.
-  EXPECT_EQ(listed, (QStringList{"Bubbles|bubbles.scr|", "PLAIN|PLAIN.SCR|", "Starfield|STARS.SCR|x"}));
+  // An accented letter sorts beside its plain one, as the dialog's list has it.
+  EXPECT_EQ(listed, (QStringList{"Bubbles|bubbles.scr|", QStringLiteral("\u00c9toiles|ETOILES.SCR|"), "PLAIN|PLAIN.SCR|",
+                                 "Starfield|STARS.SCR|x"}));
 }
 
 TEST_F(SelectionTest, WritingReplacesEveryRowNumberedInListOrder) {

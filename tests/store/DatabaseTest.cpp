@@ -3,6 +3,9 @@
 #include <SQLiteCpp/Database.h>
 
 #include <QFile>
+#include <chrono>
+#include <future>
+#include <thread>
 
 #include "store/Database.h"
 #include "store/Error.h"
@@ -187,6 +190,31 @@ TEST(DatabaseConcurrency, ASecondConnectionWritesWhileTheFirstReads) {
   EXPECT_EQ(seen.recordCount(), 2) << "the reader keeps its snapshot until it ends";
   reader.commit();
   EXPECT_EQ(seen.recordCount(), 3);
+}
+
+// Another program writing the file (in the rollback journal's mode its lock
+// keeps readers out too) holds it for a moment: the open and the first read
+// wait for it instead of failing at once.
+TEST(DatabaseConcurrency, AnOpenWaitsForAnotherConnectionsLock) {
+  fixture::Drive drive;
+  const std::string path = drive.host(kDatabase).toStdString();
+  SQLite::Database(path, SQLite::OPEN_READWRITE).exec("PRAGMA journal_mode=DELETE");
+  std::promise<void> locked;
+  std::thread holder([&] {
+    SQLite::Database db(path, SQLite::OPEN_READWRITE);
+    db.exec("BEGIN EXCLUSIVE");
+    locked.set_value();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    db.exec("COMMIT");
+  });
+  locked.get_future().wait();
+  try {
+    store::Database db = store::Database::open(kDatabase);
+    EXPECT_EQ(db.openRecordset(QStringLiteral("Params")).recordCount(), 1);
+  } catch (const store::Error& e) {
+    ADD_FAILURE() << e.what();
+  }
+  holder.join();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/system/Drive.h"
 #include "platform/system/ModuleDescriptionReader.h"
+#include "platform/window/ListOrder.h"
 
 namespace selection {
 
@@ -23,9 +24,9 @@ QStringList moduleFiles(const QString& windowsDir) {
 }
 
 bool listedBefore(const ListedModule& a, const ListedModule& b) {
-  const int byDescription = a.description.compare(b.description, Qt::CaseInsensitive);
+  const int byDescription = platform::compareInListOrder(a.description, b.description);
   if (byDescription != 0) return byDescription < 0;
-  return a.fileName.compare(b.fileName, Qt::CaseInsensitive) < 0;
+  return platform::compareInListOrder(a.fileName, b.fileName) < 0;
 }
 
 }  // namespace

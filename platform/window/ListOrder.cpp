@@ -1,0 +1,26 @@
+#include "platform/window/ListOrder.h"
+
+#include <QCollator>
+#include <QLocale>
+
+namespace platform {
+
+namespace {
+
+// In the "C" locale the letters would go by their code, so the order is then
+// the English one.
+const QCollator& listOrder() {
+  static const QCollator order = [] {
+    const QLocale locale = QLocale().language() == QLocale::C ? QLocale(QLocale::English) : QLocale();
+    QCollator collator(locale);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+  }();
+  return order;
+}
+
+}  // namespace
+
+int compareInListOrder(const QString& a, const QString& b) { return listOrder().compare(a, b); }
+
+}  // namespace platform
