@@ -60,6 +60,7 @@ void LoadTexts(store::RecordSet& params) {
 }
 
 void RunMode() {
+  sys().windows->setRunMode(true);
   FindDataDir();
   if (sys().programEnd->ended()) return;
   try {

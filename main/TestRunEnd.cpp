@@ -6,6 +6,7 @@
 namespace glim {
 
 void ReturnToConfig() {
+  platform::services().windows->setRunMode(false);
   platform::Form& config = platform::form(QStringLiteral("Config"));
   config.show();
   platform::services().windows->activate(config.window());

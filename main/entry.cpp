@@ -1,11 +1,14 @@
 // The screen-saver module's executable: creates every window, registers it,
-// and hands the command line to Main.
+// and hands the command line to Main. Asked from outside to end, it ends as
+// End does, and then of the signal that asked.
 #include <QApplication>
 
+#include "main/EndOnRequest.h"
 #include "main/ModuleWindows.h"
 #include "main/Startup.h"
 #include "platform/system/Module.h"
 #include "platform/system/ModuleDescription.h"
+#include "platform/system/TerminationRequest.h"
 #include "platform/Services.h"
 
 GLIM_MODULE_DESCRIPTION("SCRNSAVE:Glimmerby");
@@ -15,8 +18,10 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   glim::ModuleWindows windows;
+  const platform::TerminationRequest termination(glim::EndOnRequest);
   glim::Main(commandLine);
   const platform::ProgramEnd& end = *platform::services().programEnd;
-  if (end.ended()) return end.exitStatus();
-  return QApplication::exec();
+  const int status = end.ended() ? end.exitStatus() : QApplication::exec();
+  termination.endAsRequested();
+  return status;
 }

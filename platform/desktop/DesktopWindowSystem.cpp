@@ -62,6 +62,9 @@ class DesktopWindowSystem : public WindowSystem {
     return window ? stacking_.roleOf(window->window()) : WindowRole::Managed;
   }
 
+  void setRunMode(bool on) override { runMode_ = on; }
+  bool runMode() const override { return runMode_; }
+
   void makeTopmost(QWidget* window) override {
     if (!window) return;
     window = window->window();
@@ -119,6 +122,7 @@ class DesktopWindowSystem : public WindowSystem {
  private:
   RunTimeStacking stacking_;
   FocusReturn focusReturn_{[this](QWidget* window) { return roleOf(window); }};
+  bool runMode_ = false;
 };
 
 }  // namespace

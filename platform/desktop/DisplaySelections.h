@@ -18,6 +18,12 @@ class DisplaySelections {
   // Whether a client owns the selection now; onChange(owned) runs, from the
   // event loop, whenever that changes. Replaces an earlier watch of the name.
   virtual bool watch(const QString& name, std::function<void(bool owned)> onChange) = 0;
+  // Runs onShown once, from the event loop, as soon as the next client to
+  // take the selection after this call has a window of its own on the
+  // screen: a top-level window that draws, mapped. The owner there is now
+  // does not count (a program that just died may own it until the server has
+  // seen it go). Replaces an earlier wait for the name; nullptr ends it.
+  virtual void whenOwnerShows(const QString& name, std::function<void()> onShown) = 0;
 };
 
 // The X server's, through XFixes selection notices, on a connection of its

@@ -15,6 +15,19 @@ bool FakeDisplaySelections::watch(const QString& name, std::function<void(bool o
   return owned.contains(name);
 }
 
+void FakeDisplaySelections::whenOwnerShows(const QString& name, std::function<void()> onShown) {
+  if (onShown) onShown_[name] = std::move(onShown);
+  else onShown_.erase(name);
+}
+
+void FakeDisplaySelections::showOwnerWindow(const QString& name) {
+  const auto wait = onShown_.find(name);
+  if (wait == onShown_.end()) return;
+  const std::function<void()> notify = std::move(wait->second);
+  onShown_.erase(wait);
+  notify();
+}
+
 void FakeDisplaySelections::setOwned(const QString& name, bool nowOwned) {
   if (nowOwned) owned.insert(name);
   else owned.remove(name);

@@ -11,10 +11,15 @@ class FakeDisplaySelections : public DisplaySelections {
  public:
   bool claim(const QString& name, std::function<void()> onLost) override;
   bool watch(const QString& name, std::function<void(bool owned)> onChange) override;
+  void whenOwnerShows(const QString& name, std::function<void()> onShown) override;
 
   // Another client takes or drops the selection; a watch hears of it, and a
   // claim of this program is lost when another client takes it.
   void setOwned(const QString& name, bool owned);
+  // The owner of the selection shows a window; a wait for it ends.
+  void showOwnerWindow(const QString& name);
+  // The selections waited for, with a wait that has not ended.
+  bool waitingFor(const QString& name) const { return onShown_.contains(name); }
 
   QSet<QString> owned;    // selections some client owns
   QSet<QString> claimed;  // those that this program owns
@@ -22,6 +27,7 @@ class FakeDisplaySelections : public DisplaySelections {
  private:
   std::map<QString, std::function<void()>> onLost_;
   std::map<QString, std::function<void(bool)>> onChange_;
+  std::map<QString, std::function<void()>> onShown_;
 };
 
 }  // namespace platform

@@ -6,7 +6,7 @@ namespace platform {
 
 void FakeInputLock::lock(QWidget* target, std::function<void(InputHeld held)> onChange) {
   ++lockCalls;
-  wanted = true;
+  wanted_ = true;
   window = nameOf(target);
   onChange_ = std::move(onChange);
   held_ = available;
@@ -15,14 +15,14 @@ void FakeInputLock::lock(QWidget* target, std::function<void(InputHeld held)> on
 
 void FakeInputLock::unlock() {
   ++unlockCalls;
-  wanted = false;
+  wanted_ = false;
   held_ = {};
   onChange_ = nullptr;
 }
 
 void FakeInputLock::makeAvailable(InputHeld free) {
   available = free;
-  if (!wanted || held_ == available) return;
+  if (!wanted_ || held_ == available) return;
   held_ = available;
   if (onChange_) onChange_(held_);
 }

@@ -16,6 +16,8 @@ class FakeWindowSystem : public WindowSystem {
  public:
   void adopt(QWidget* window, WindowRole role) override;
   WindowRole roleOf(QWidget* window) override;
+  void setRunMode(bool on) override { runMode_ = on; }
+  bool runMode() const override { return runMode_; }
   void makeTopmost(QWidget* window) override;
   void setSysModal(QWidget* window) override;
   void activate(QWidget* window) override;
@@ -32,6 +34,9 @@ class FakeWindowSystem : public WindowSystem {
   QPointer<QWidget> active;
   QPoint cursor;
   QPointer<QWidget> control;
+
+ private:
+  bool runMode_ = false;
 };
 
 }  // namespace platform

@@ -22,8 +22,9 @@ struct InputHeld {
 class InputLock {
  public:
   virtual ~InputLock() = default;
-  // Locks on the top-level window and keeps trying once a second until the
-  // keyboard and the pointer are both held, and keeps them while wanted.
+  // Locks on the top-level window and keeps trying until the keyboard and
+  // the pointer are both held (in the first seconds every few milliseconds,
+  // then once a second), and keeps them while wanted.
   // onChange(held) runs whenever what is held changes, and once at once with
   // the first try's result. A platform that cannot lock reports nothing held
   // and does not retry.
@@ -31,6 +32,8 @@ class InputLock {
   // Releases the lock and stops trying; no effect when not wanted.
   virtual void unlock() = 0;
   virtual InputHeld held() const = 0;
+  // Locked and not unlocked since, whatever is held.
+  virtual bool wanted() const = 0;
   // Both the keyboard and the pointer are held.
   bool locked() const { return held().all(); }
 };

@@ -9,16 +9,19 @@ class ScreenCover {
  public:
   virtual ~ScreenCover() = default;
   // Maps the cover, black, over the union of all monitors, above the windows
-  // there now; windows mapped later (the run's) come above it. Takes no input.
+  // there now; windows mapped later (the run's) come above it. It takes the
+  // keyboard focus from the window that had it, so that keys typed the moment
+  // a run over it is gone reach no other program's window; it grabs nothing.
   virtual void show() = 0;
   // Raises the cover above every window, gives it the keyboard focus and
-  // grabs keyboard and pointer for it, retrying each second until had.
+  // grabs keyboard and pointer for it, retrying until had (InputLock.h).
   // Shows it first when hidden.
   virtual void lock() = 0;
   // Lets keyboard and pointer go. The cover stays, and keeps the focus, so
   // that keys typed until the next program grabs reach no other window.
   virtual void unlock() = 0;
-  // Unmaps the cover and lets input go.
+  // Unmaps the cover, lets input go and gives the focus back to the window
+  // it took it from, when that one is still on the screen.
   virtual void hide() = 0;
   virtual bool shown() const = 0;
   virtual bool locked() const = 0;

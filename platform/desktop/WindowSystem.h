@@ -23,6 +23,11 @@ class WindowSystem {
   virtual void adopt(QWidget* window, WindowRole role) = 0;
   // The role the window was adopted with; Managed for any other.
   virtual WindowRole roleOf(QWidget* window) = 0;
+  // While the saver runs (a run, or a test run from the configuration
+  // dialog), a message box that belongs to none of its windows is one of
+  // them all the same: above every window, holding the input while it waits.
+  virtual void setRunMode(bool on) = 0;
+  virtual bool runMode() const = 0;
   // Puts the top-level window above every window that is not topmost, without
   // moving or resizing it; it stays there. The boxes it owns that are shown
   // (a message box that does not wait) stay above it. For an adopted window:

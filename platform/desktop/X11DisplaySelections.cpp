@@ -44,6 +44,19 @@ class X11DisplaySelections : public DisplaySelections {
     return owner(selection) != XCB_NONE;
   }
 
+  void whenOwnerShows(const QString& name, std::function<void()> onShown) override {
+    const xcb_atom_t selection = client_->atom(name);
+    if (selection == XCB_ATOM_NONE) return;
+    waits_.erase(selection);
+    if (!onShown) {
+      watchRoot();
+      return;
+    }
+    xcb_xfixes_select_selection_input(client_->connection(), window_, selection, kOwnerChanges);
+    waits_[selection] = {XCB_NONE, std::move(onShown)};
+    watchRoot();
+  }
+
  private:
   xcb_window_t owner(xcb_atom_t selection) {
     xcb_connection_t* c = client_->connection();
@@ -55,15 +68,20 @@ class X11DisplaySelections : public DisplaySelections {
 
   void handle(const xcb_generic_event_t& event) {
     const uint8_t type = event.response_type & 0x7f;
+    if (type == XCB_MAP_NOTIFY) mapped(reinterpret_cast<const xcb_map_notify_event_t&>(event));
     if (type == selectionNotify_) ownerChanged(reinterpret_cast<const xcb_xfixes_selection_notify_event_t&>(event));
     if (type == XCB_SELECTION_CLEAR) lost(reinterpret_cast<const xcb_selection_clear_event_t&>(event));
     if (type == XCB_SELECTION_REQUEST) refuse(reinterpret_cast<const xcb_selection_request_event_t&>(event));
   }
 
   void ownerChanged(const xcb_xfixes_selection_notify_event_t& notice) {
+    const bool owned = notice.subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER && notice.owner != XCB_NONE;
+    if (const auto wait = waits_.find(notice.selection); wait != waits_.end()) {
+      wait->second.owner = owned ? notice.owner : XCB_NONE;
+      if (ownerShows(wait->second.owner)) shown(notice.selection);
+    }
     const auto found = watched_.find(notice.selection);
     if (found == watched_.end() || !found->second) return;
-    const bool owned = notice.subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER && notice.owner != XCB_NONE;
     const std::function<void(bool)> notify = found->second;
     notify(owned);
   }
@@ -74,6 +92,56 @@ class X11DisplaySelections : public DisplaySelections {
     const std::function<void()> notify = std::move(found->second);
     claimed_.erase(found);
     if (notify) notify();
+  }
+
+  void mapped(const xcb_map_notify_event_t& notice) {
+    if (notice.event != client_->root()) return;
+    for (auto& [selection, wait] : waits_) {
+      if (wait.owner != XCB_NONE && sameClient(notice.window, wait.owner) && draws(notice.window)) {
+        shown(selection);
+        return;
+      }
+    }
+  }
+
+  void shown(xcb_atom_t selection) {
+    const std::function<void()> notify = std::move(waits_[selection].onShown);
+    waits_.erase(selection);
+    watchRoot();
+    if (notify) notify();
+  }
+
+  // Every resource a client creates carries the client's own base in the
+  // bits that the resource mask leaves out.
+  bool sameClient(xcb_window_t a, xcb_window_t b) const {
+    const uint32_t mask = xcb_get_setup(client_->connection())->resource_id_mask;
+    return (a & ~mask) == (b & ~mask);
+  }
+
+  bool draws(xcb_window_t window) {
+    xcb_connection_t* c = client_->connection();
+    const XReply<xcb_get_window_attributes_reply_t> state =
+        xreply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    return state && state->map_state == XCB_MAP_STATE_VIEWABLE && state->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT;
+  }
+
+  bool ownerShows(xcb_window_t owner) {
+    if (owner == XCB_NONE) return false;
+    xcb_connection_t* c = client_->connection();
+    const XReply<xcb_query_tree_reply_t> tree =
+        xreply(xcb_query_tree_reply(c, xcb_query_tree(c, client_->root()), nullptr));
+    if (!tree) return false;
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
+      if (sameClient(children[i], owner) && draws(children[i])) return true;
+    }
+    return false;
+  }
+
+  void watchRoot() {
+    const uint32_t mask = waits_.empty() ? XCB_EVENT_MASK_NO_EVENT : XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(client_->connection(), client_->root(), XCB_CW_EVENT_MASK, &mask);
+    client_->flush();
   }
 
   // The selections are markers, with nothing to convert: every request is
@@ -96,6 +164,13 @@ class X11DisplaySelections : public DisplaySelections {
   xcb_window_t window_ = XCB_NONE;
   std::map<xcb_atom_t, std::function<void()>> claimed_;
   std::map<xcb_atom_t, std::function<void(bool)>> watched_;
+  // The root's children are watched only while a wait lasts: otherwise every
+  // window moved on the desktop would wake this program.
+  struct OwnerWait {
+    xcb_window_t owner = XCB_NONE;
+    std::function<void()> onShown;
+  };
+  std::map<xcb_atom_t, OwnerWait> waits_;
 };
 
 }  // namespace

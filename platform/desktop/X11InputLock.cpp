@@ -1,5 +1,6 @@
 #include "platform/desktop/InputLock.h"
 
+#include <QDeadlineTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -12,6 +13,11 @@ namespace platform {
 namespace {
 
 constexpr int kRetryMs = 1000;
+// Right after locking, what another client still holds is asked for this
+// often, for this long: a client that hands its grab over (the idle
+// watcher's cover) lets go the moment this program's window is up.
+constexpr int kFastRetryMs = 5;
+constexpr int kFastRetryForMs = 3000;
 
 // Input meant for another client's window is reported to the grab window as
 // these events; this program's own windows get theirs as usual.
@@ -29,7 +35,6 @@ bool granted(Reply* raw) {
 class X11InputLock : public InputLock {
  public:
   X11InputLock() {
-    retry_.setInterval(kRetryMs);
     QObject::connect(&retry_, &QTimer::timeout, [this] { grab(); });
   }
   ~X11InputLock() override { unlock(); }
@@ -43,11 +48,11 @@ class X11InputLock : public InputLock {
       report({});
       return;
     }
+    fastUntil_ = QDeadlineTimer(kFastRetryForMs);
+    // Grabbing again takes what another client lets go, and takes back what
+    // was lost (the window unmapped meanwhile); a grab this client holds
+    // already is only renewed.
     grab();
-    // Grabbing again each second takes what another client lets go, and takes
-    // back what was lost (the window unmapped meanwhile); a grab this client
-    // holds already is only renewed.
-    retry_.start();
   }
 
   void unlock() override {
@@ -64,6 +69,7 @@ class X11InputLock : public InputLock {
   }
 
   InputHeld held() const override { return held_; }
+  bool wanted() const override { return wanted_; }
 
  private:
   void grab() {
@@ -79,6 +85,8 @@ class X11InputLock : public InputLock {
                                           XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME);
     const bool keys = granted(xcb_grab_keyboard_reply(connection, keyboard, nullptr));
     const bool mouse = granted(xcb_grab_pointer_reply(connection, pointer, nullptr));
+    const bool fast = !(keys && mouse) && !fastUntil_.hasExpired();
+    retry_.start(fast ? kFastRetryMs : kRetryMs);
     report({keys, mouse});
   }
 
@@ -92,6 +100,7 @@ class X11InputLock : public InputLock {
   }
 
   QTimer retry_;
+  QDeadlineTimer fastUntil_;
   QPointer<QWidget> window_;
   std::function<void(InputHeld)> onChange_;
   bool wanted_ = false;

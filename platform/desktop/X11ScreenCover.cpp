@@ -48,6 +48,7 @@ class X11ScreenCover : public ScreenCover {
     if (window_.isVisible()) return;
     fit();
     window_.show();
+    takeFocus();
   }
 
   void lock() override {
@@ -68,6 +69,7 @@ class X11ScreenCover : public ScreenCover {
     lock_->unlock();
     locked_ = false;
     window_.hide();
+    giveFocusBack();
   }
 
   bool shown() const override { return window_.isVisible(); }
@@ -86,9 +88,34 @@ class X11ScreenCover : public ScreenCover {
     xcb_flush(connection);
   }
 
+  void takeFocus() {
+    xcb_connection_t* connection = x11Connection();
+    if (!connection) return;
+    const XReply<xcb_get_input_focus_reply_t> focused =
+        xreply(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    const auto own = static_cast<xcb_window_t>(window_.winId());
+    if (focused && focused->focus != own) previousFocus_ = focused->focus;
+    focus();
+  }
+
+  // Only a window still viewable can have it; the focus stays as the cover's
+  // going left it otherwise (on the root, or where a window manager put it).
+  void giveFocusBack() {
+    xcb_connection_t* connection = x11Connection();
+    const xcb_window_t previous = previousFocus_;
+    previousFocus_ = XCB_NONE;
+    if (!connection || previous == XCB_NONE || previous == XCB_INPUT_FOCUS_POINTER_ROOT) return;
+    const XReply<xcb_get_window_attributes_reply_t> state = xreply(
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, previous), nullptr));
+    if (!state || state->map_state != XCB_MAP_STATE_VIEWABLE) return;
+    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, previous, XCB_CURRENT_TIME);
+    xcb_flush(connection);
+  }
+
   QWidget window_;
   std::unique_ptr<InputLock> lock_;
   bool locked_ = false;
+  xcb_window_t previousFocus_ = XCB_NONE;
 };
 
 }  // namespace

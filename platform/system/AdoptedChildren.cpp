@@ -11,32 +11,45 @@ namespace platform {
 
 namespace {
 
-// The parent's id from /proc/<pid>/stat: the second field after the command
+// The process group from /proc/<pid>/stat: the third field after the command
 // name, which is in parentheses and may itself hold blanks and parentheses.
-pid_t parentOf(const QString& pid) {
-  QFile stat(QStringLiteral("/proc/") + pid + QStringLiteral("/stat"));
+// An ended child not yet reaped still has it.
+pid_t groupOf(pid_t pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
   if (!stat.open(QIODevice::ReadOnly)) return 0;
   const QByteArray line = stat.readLine();
   const qsizetype nameEnd = line.lastIndexOf(')');
   if (nameEnd < 0) return 0;
   const QList<QByteArray> fields = line.mid(nameEnd + 1).simplified().split(' ');
-  return fields.size() > 1 ? static_cast<pid_t>(fields.at(1).toLong()) : 0;
+  return fields.size() > 2 ? static_cast<pid_t>(fields.at(2).toLong()) : 0;
+}
+
+// Each thread's children are listed apart: an orphan goes to one of them.
+std::vector<pid_t> children() {
+  std::vector<pid_t> found;
+  const QString tasks = QStringLiteral("/proc/self/task");
+  for (const QString& task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QFile list(tasks + QLatin1Char('/') + task + QStringLiteral("/children"));
+    if (!list.open(QIODevice::ReadOnly)) continue;
+    for (const QByteArray& pid : list.readAll().simplified().split(' ')) {
+      if (!pid.isEmpty()) found.push_back(static_cast<pid_t>(pid.toLong()));
+    }
+  }
+  return found;
 }
 
 }  // namespace
 
 void adoptOrphans() { ::prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0); }
 
-std::vector<pid_t> childrenBut(pid_t except) {
-  const pid_t self = ::getpid();
-  std::vector<pid_t> children;
-  const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-  for (const QString& entry : entries) {
-    bool numeric = false;
-    const pid_t pid = static_cast<pid_t>(entry.toLong(&numeric));
-    if (numeric && pid != except && parentOf(entry) == self) children.push_back(pid);
+std::vector<pid_t> adoptedChildren(pid_t except) {
+  const pid_t ownGroup = ::getpgrp();
+  std::vector<pid_t> adopted;
+  for (pid_t pid : children()) {
+    const pid_t group = groupOf(pid);
+    if (pid != except && group != 0 && group != ownGroup) adopted.push_back(pid);
   }
-  return children;
+  return adopted;
 }
 
 std::vector<pid_t> reapEnded(const std::vector<pid_t>& children) {

@@ -12,8 +12,11 @@ namespace platform {
 // Makes this process the subreaper of its descendants.
 void adoptOrphans();
 
-// This process's children, but except.
-std::vector<pid_t> childrenBut(pid_t except);
+// This process's children outside its own process group, but except: the
+// programs it adopted. The children it starts itself stay in its group (a
+// Qt process, which Qt waits for), unless started in a group of their own
+// as the supervised child is, which is named as except.
+std::vector<pid_t> adoptedChildren(pid_t except);
 
 // Reaps those of the children that have ended and returns the others.
 std::vector<pid_t> reapEnded(const std::vector<pid_t>& children);

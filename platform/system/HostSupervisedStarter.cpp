@@ -14,6 +14,7 @@
 
 #include "platform/system/AdoptedChildren.h"
 #include "platform/system/Launch.h"
+#include "platform/system/SignalNotice.h"
 #include "platform/system/SupervisedStarter.h"
 #include "platform/system/System.h"
 
@@ -80,7 +81,7 @@ class HostSupervisedStarter : public SupervisedStarter {
 
   int start(const QString& commandLine, std::function<void(const ChildEnd&)> onEnded) override {
     if (running()) return kOutOfResources;
-    reapEnded(childrenBut(0));
+    reapEnded(adoptedChildren(pid_));
     const FoundCommand found = findCommand(commandLine);
     if (!found.command) return found.failure;
     const pid_t pid = spawn(*found.command);
@@ -116,14 +117,17 @@ class HostSupervisedStarter : public SupervisedStarter {
     const ChildEnd how{info.si_code != CLD_EXITED, info.si_status};
     const std::function<void(const ChildEnd&)> notify = std::move(onEnded_);
     forget();
-    settleLeftBehind(how.normal());
+    // Taken before a new child can start: every program adopted now is one
+    // the ended child left behind. They are ended only once the end has been
+    // told: a saver underneath that goes lets a window manager focus another
+    // window, so whoever is told (the idle watcher's cover) acts first.
+    const std::vector<pid_t> leftBehind = reapEnded(adoptedChildren(pid_));
     if (notify) notify(how);
+    settleLeftBehind(leftBehind, how.normal());
   }
 
-  // Taken before a new child can start: every other child of this process
-  // is a program the ended one left behind.
-  void settleLeftBehind(bool normal) {
-    leftBehind_ = reapEnded(childrenBut(0));
+  void settleLeftBehind(const std::vector<pid_t>& leftBehind, bool normal) {
+    leftBehind_ = reapEnded(leftBehind);
     killStragglers_ = !normal;
     if (killStragglers_) {
       for (pid_t pid : leftBehind_) ::kill(pid, SIGTERM);
@@ -161,6 +165,10 @@ class HostSupervisedStarter : public SupervisedStarter {
   QTimer grace_;
   std::unique_ptr<QSocketNotifier> ended_;
   std::function<void(const ChildEnd&)> onEnded_;
+  // A program adopted is reaped as soon as it ends, and is no zombie until
+  // the child that started it ends too. The child itself is left to reap()
+  // and its pid file descriptor.
+  SignalNotice childEnded_{{SIGCHLD}, [this](int) { reapEnded(adoptedChildren(pid_)); }};
 };
 
 }  // namespace

@@ -29,7 +29,10 @@ class SupervisedStarter {
   // soon as the child has ended and been reaped. One child at a time: while
   // one runs, returns 0 (out of resources). The programs the child starts
   // and leaves behind are ended with it when it ends any way but normally
-  // (a crashed run's saver underneath); their ends are reaped here.
+  // (a crashed run's saver underneath). Each program the child leaves behind
+  // is reaped here as soon as it ends, while the child still runs too; the
+  // processes this program starts otherwise are left to whoever waits for
+  // them.
   virtual int start(const QString& commandLine, std::function<void(const ChildEnd&)> onEnded) = 0;
   virtual bool running() const = 0;
   // The running child's process id; 0 when none runs.

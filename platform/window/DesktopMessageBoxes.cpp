@@ -61,11 +61,18 @@ QWidget* ownerWindow() {
 
 class DesktopMessageBoxes : public MessageBoxes {
  public:
+  // A box of the run that comes up while nothing holds the input (the run
+  // cannot start) holds it itself until answered: no other program's window
+  // takes a key meanwhile, and the person can read it and press OK.
   int show(const QString& text, int flags, const QString& title) override {
     // The owner may go while the box is up (a time-out unloads it), and
     // takes the box along.
     QPointer<QMessageBox> box = boxOver(ownerWindow(), text, flags, buttonsFor(flags), title, WindowRole::MessageBox);
+    InputLock& lock = *services().inputLock;
+    const bool holdsInput = runsTheSaver(services().windows->roleOf(box)) && !lock.wanted();
+    if (holdsInput) lock.lock(box, nullptr);
     const int answer = box->exec();
+    if (holdsInput) lock.unlock();
     delete box;
     switch (answer) {
       case QMessageBox::Yes:
@@ -87,13 +94,13 @@ class DesktopMessageBoxes : public MessageBoxes {
   }
 
  private:
-  // A box of the running saver's over one of its windows; a box that stays
-  // on top over a window that does.
+  // A box of the running saver's over one of its windows, or over none while
+  // the saver runs; a box that stays on top over a window that does.
   static QMessageBox* boxOver(QWidget* owner, const QString& text, int flags, QMessageBox::StandardButtons buttons,
                               const QString& title, WindowRole saverRole) {
     const WindowRole role = services().windows->roleOf(owner);
     QMessageBox* box = nullptr;
-    if (runsTheSaver(role)) {
+    if (runsTheSaver(role) || services().windows->runMode()) {
       box = new SaverMessageBox(iconFor(flags), title, text, buttons, owner,
                                 role == WindowRole::Dialog || role == WindowRole::MessageBox, saverRole);
     } else {

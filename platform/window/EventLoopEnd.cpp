@@ -14,7 +14,7 @@ namespace {
 class EventLoopEnd : public ProgramEnd {
  public:
   void end() override { endWith(0); }
-  void endAfterError() override { endWith(1); }
+  void endAfterError() override { endWith(kExitAfterError); }
   bool ended() const override { return ended_; }
   int exitStatus() const override { return status_; }
 

@@ -11,7 +11,7 @@ void FakeProgramEnd::end() {
 
 void FakeProgramEnd::endAfterError() {
   end();
-  status = 1;
+  status = kExitAfterError;
 }
 
 }  // namespace platform

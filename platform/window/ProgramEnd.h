@@ -4,6 +4,9 @@
 
 namespace platform {
 
+// The exit status of a program ended after a fatal error it has shown.
+inline constexpr int kExitAfterError = 1;
+
 class ProgramEnd {
  public:
   virtual ~ProgramEnd() = default;

@@ -28,6 +28,19 @@ bool DesktopWindow::show(const QRect& place) {
   return pollUntil([&] { return desktopWindowPixels(grabScreen()) > area / 2; }, kShowTimeoutMs);
 }
 
+// A window manager is asked to activate it; a bare server just focuses it.
+bool DesktopWindow::focus() const {
+  if (id_.isEmpty()) return false;
+  return xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), id_}) ||
+         xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), id_});
+}
+
+// What the window wrote is read here, without the event loop.
+int DesktopWindow::keysReceived() {
+  while (process_.waitForReadyRead(50)) keys_ += static_cast<int>(process_.readAllStandardOutput().count("key "));
+  return keys_;
+}
+
 int desktopWindowPixels(const QImage& screen) {
   const QRgb colour = kDesktopWindowColour.rgb() & RGB_MASK;
   int count = 0;

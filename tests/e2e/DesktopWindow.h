@@ -25,10 +25,16 @@ class DesktopWindow {
   bool show(const QRect& place);
   // The id of its X window, once shown.
   QString id() const { return id_; }
+  // Gives it the keyboard focus, as a click on it would; false when xdotool
+  // could not.
+  bool focus() const;
+  // How many keys it has received so far.
+  int keysReceived();
 
  private:
   QProcess process_;
   QString id_;
+  int keys_ = 0;
 };
 
 // How many pixels of the screen show the desktop window's colour.

@@ -1,10 +1,13 @@
 // e2e-desktop-window WIDTHxHEIGHT+X+Y: an ordinary application window of the
 // desktop, filled with one colour that nothing of the saver uses, so that a
-// screenshot shows wherever the desktop shows through.
+// screenshot shows wherever the desktop shows through. Every key it receives
+// is written to its standard output, one line each.
 #include <QGuiApplication>
 #include <QPainter>
 #include <QRasterWindow>
+#include <QKeyEvent>
 #include <QRegularExpression>
+#include <cstdio>
 
 #include "tests/e2e/DesktopWindow.h"
 
@@ -13,6 +16,10 @@ namespace {
 class FilledWindow : public QRasterWindow {
  protected:
   void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(QRect(QPoint(), size()), e2e::kDesktopWindowColour); }
+  void keyPressEvent(QKeyEvent* event) override {
+    std::printf("key %d\n", event->key());
+    std::fflush(stdout);
+  }
 };
 
 }  // namespace

@@ -1,7 +1,9 @@
 // glimmerby-idle as the session runs it, on a private bus: the run comes up
 // after the idle time-out and not before, input ends it and the count starts
 // again, inhibitions and ScreenSaveActive keep it off, and a guarded run that
-// is killed leaves the screen covered and grabbed until a new run is up.
+// is killed leaves the screen covered and grabbed until a new run is up, with
+// no key reaching another program's window meanwhile; a new run that cannot
+// read its data file says so above the cover, and then gives the screen back.
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QElapsedTimer>
@@ -77,7 +79,38 @@ class IdleRun : public SaverRun {
     return since.elapsed();
   }
 
-  void KillTheGuardedRun(const QString& picture);
+  // Another program's window that has the focus, and takes keys.
+  static void focusTakingKeys(DesktopWindow& window) {
+    ASSERT_TRUE(window.focus());
+    ASSERT_TRUE(typeText(QStringLiteral("ab")));
+    ASSERT_TRUE(pollUntil([&] { return window.keysReceived() >= 2; }, kRunUpMs)) << "the window takes no keys";
+  }
+
+  // The data file goes, journals and all, and the run that is up is killed:
+  // where the new run's "Uh oh!" box stands, once it is up.
+  std::optional<QRect> RestartWithoutTheDataFile() {
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+      QFile::remove(drive.databaseFile() + suffix);
+    killProcess(watch.runs().first());
+    QStringList boxes;
+    if (!pollUntil([&] { return !(boxes = windowsNamed(QStringLiteral("Uh oh!"))).isEmpty(); }, kRunUpMs)) return {};
+    return geometryOf(boxes.first());
+  }
+
+  // Another program's window on each monitor, for the cover to hide, and a
+  // guarded run up over them.
+  void GuardedRunOnTwoMonitors(TwoMonitors& monitors, DesktopWindow& left, DesktopWindow& right) {
+    guardRuns();
+    ASSERT_TRUE(monitors.start(QSize(480, 360))) << qPrintable(monitors.error());
+    ASSERT_TRUE(left.show(QRect(monitors.monitor(0).topLeft() + QPoint(60, 60), QSize(200, 150))));
+    ASSERT_TRUE(right.show(QRect(monitors.monitor(1).topLeft() + QPoint(60, 60), QSize(200, 150))));
+    ASSERT_TRUE(startWatching());
+    ASSERT_TRUE(nudgePointer());
+    ASSERT_TRUE(pollUntil([this] { return !watch.runs().isEmpty(); }, kTimeoutMs + kRunUpMs));
+  }
+
+  void KillTheGuardedRun(const QString& picture, DesktopWindow& window, bool slowWatcher);
+  void ARestartThatCannotReadItsDataFileSaysSoAndGivesTheScreenBack(const QString& picture);
 
   SessionBus bus;
   IdleWatch watch{drive, bus};
@@ -190,12 +223,31 @@ TEST_F(IdleRun, ARunStartedByHandCountsAsUp) {
   EXPECT_TRUE(runUpWithin(kTimeoutMs + kRunUpMs));
 }
 
-// Kills the guarded run that is up, with another program's window under it,
-// and watches the screen for 2 s: no frame shows the desktop, and a new run
-// is up with the keyboard grabbed.
-void IdleRun::KillTheGuardedRun(const QString& picture) {
+// Kills the guarded run that is up, with another program's window under it
+// that had the focus before the run, and watches the screen for 2 s while
+// keys are typed all along: no frame shows the desktop, no key reaches the
+// window, and a new run is up with the keyboard grabbed. A slow watcher
+// hears of the kill late, as on a busy machine: keys come before it can act.
+void IdleRun::KillTheGuardedRun(const QString& picture, DesktopWindow& window, bool slowWatcher) {
+  const int keysBefore = window.keysReceived();
   const qint64 first = watch.runs().first();
-  killProcess(first);
+  QProcess typing;
+  const auto typeOn = [&typing] {
+    typing.start(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("1"),
+                                             QString(300, QLatin1Char('x'))});
+    EXPECT_TRUE(typing.waitForStarted());
+  };
+  if (slowWatcher) {
+    watch.freeze(true);
+    killProcess(first);
+    EXPECT_TRUE(pollUntil([&] { return !keyboardGrabbedElsewhere(); }, kRunUpMs));
+    EXPECT_TRUE(typeText(QStringLiteral("xyz")));
+    typeOn();
+    watch.freeze(false);
+  } else {
+    typeOn();
+    killProcess(first);
+  }
   QElapsedTimer since;
   since.start();
   qint64 restartedAfterMs = -1;
@@ -210,6 +262,8 @@ void IdleRun::KillTheGuardedRun(const QString& picture) {
   }
   EXPECT_EQ(framesWithDesktop, 0) << "of " << frames << " frames";
   EXPECT_GE(restartedAfterMs, 0) << "no new run within 2 s";
+  EXPECT_TRUE(typing.waitForFinished(3 * kRunUpMs));
+  EXPECT_EQ(window.keysReceived(), keysBefore) << "keys typed during the kill and the handover reached the window";
   EXPECT_TRUE(blankScreenShown());
   EXPECT_TRUE(keyboardGrabbedElsewhere());
   grabScreen().save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/") + picture);
@@ -222,11 +276,12 @@ TEST_F(IdleRun, AGuardedRunKilledLeavesTheScreenCoveredAndGrabbedUntilANewRunIsU
   guardRuns();
   DesktopWindow window;
   ASSERT_TRUE(window.show(QRect(120, 120, 360, 240)));
+  focusTakingKeys(window);
   ASSERT_TRUE(startWatching());
   ASSERT_TRUE(nudgePointer());
   ASSERT_TRUE(runUpWithin(kTimeoutMs + kRunUpMs));
   ASSERT_TRUE(pollUntil(keyboardGrabbedElsewhere, kRunUpMs));
-  KillTheGuardedRun(QStringLiteral("e2e-idle-guarded-restart.png"));
+  KillTheGuardedRun(QStringLiteral("e2e-idle-guarded-restart.png"), window, true);
 }
 
 // Under a window manager with its panel, with the sample saver running under
@@ -239,14 +294,87 @@ TEST_F(IdleRun, UnderAWindowManagerAKilledGuardedRunTakesItsSaverAlongAndLeavesT
   drive.setParams({{QStringLiteral("ComboSelect"), QStringLiteral("STARS.SCR")}});
   DesktopWindow window;
   ASSERT_TRUE(window.show(QRect(120, 120, 360, 240)));
+  focusTakingKeys(window);
   ASSERT_TRUE(startWatching());
   ASSERT_TRUE(nudgePointer());
   ASSERT_TRUE(runUpWithin(kTimeoutMs + kRunUpMs));
   const auto stars = [this] { return processesMatching(drive.root() + QStringLiteral("/WINDOWS/STARS.SCR")); };
   ASSERT_TRUE(pollUntil([&] { return !stars().isEmpty(); }, kArmedAfterMs)) << "the sample saver did not start";
   ASSERT_TRUE(pollUntil(keyboardGrabbedElsewhere, kRunUpMs));
-  KillTheGuardedRun(QStringLiteral("e2e-idle-guarded-restart-openbox.png"));
+  // The window manager gives the focus to the saver underneath, which a key
+  // typed once the run is gone ends: the watcher takes the focus first.
+  KillTheGuardedRun(QStringLiteral("e2e-idle-guarded-restart-openbox.png"), window, false);
   EXPECT_TRUE(pollUntil([&] { return stars().isEmpty(); }, 1000)) << "the killed run's saver is still running";
+}
+
+// The data file goes while a guarded run is up, and the run is killed: the
+// new run's "Uh oh!" box stands above the cover and holds the keyboard; once
+// it is answered, the run ends and the desktop is there again.
+void IdleRun::ARestartThatCannotReadItsDataFileSaysSoAndGivesTheScreenBack(const QString& picture) {
+  guardRuns();
+  DesktopWindow window;
+  ASSERT_TRUE(window.show(QRect(120, 120, 360, 240)));
+  ASSERT_TRUE(startWatching());
+  ASSERT_TRUE(nudgePointer());
+  ASSERT_TRUE(runUpWithin(kTimeoutMs + kRunUpMs));
+  ASSERT_TRUE(pollUntil(keyboardGrabbedElsewhere, kRunUpMs));
+  const std::optional<QRect> place = RestartWithoutTheDataFile();
+  ASSERT_TRUE(place) << "no box";
+  EXPECT_TRUE(pollUntil(
+      [&] {
+        const QImage screen = grabScreen();
+        return titleStripPainted(screen, *place) && drawnWithText(screen, place->adjusted(2, 22, -2, -2));
+      },
+      kRunUpMs))
+      << "the box is not drawn on the screen";
+  EXPECT_EQ(desktopWindowPixels(grabScreen()), 0);
+  EXPECT_TRUE(pollUntil(keyboardGrabbedElsewhere, 1000)) << "nothing holds the keyboard under the box";
+  grabScreen().save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/") + picture);
+
+  ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+  EXPECT_TRUE(pollUntil([this] { return watch.runs().isEmpty(); }, kRunUpMs)) << "the run did not end";
+  EXPECT_TRUE(pollUntil([] { return desktopWindowPixels(grabScreen()) > 360 * 240 / 2; }, kRunUpMs))
+      << "the desktop was not given back";
+  EXPECT_FALSE(keyboardGrabbedElsewhere());
+  EXPECT_TRUE(pollUntil([this] { return watch.log().contains(QStringLiteral("the screen is given back")); }, 1000));
+}
+
+TEST_F(IdleRun, ARestartThatCannotReadItsDataFileSaysSoAboveTheCoverAndGivesTheScreenBack) {
+  ARestartThatCannotReadItsDataFileSaysSoAndGivesTheScreenBack(QStringLiteral("e2e-idle-restart-no-data.png"));
+}
+
+TEST_F(IdleRun, UnderAWindowManagerARestartThatCannotReadItsDataFileSaysSoAboveTheCover) {
+  WindowManagerSession session;
+  ASSERT_TRUE(session.start()) << qPrintable(session.error());
+  ARestartThatCannotReadItsDataFileSaysSoAndGivesTheScreenBack(QStringLiteral("e2e-idle-restart-no-data-openbox.png"));
+}
+
+bool allBlack(const QImage& picture) {
+  for (int y = 0; y < picture.height(); y += 8)
+    for (int x = 0; x < picture.width(); x += 8)
+      if ((picture.pixel(x, y) & RGB_MASK) != 0) return false;
+  return true;
+}
+
+// On two monitors the box stands in the middle of the first, and the cover
+// keeps both dark around it until it is answered.
+TEST_F(IdleRun, OnTwoMonitorsARestartThatCannotReadItsDataFileCoversBothAroundItsBox) {
+  TwoMonitors monitors;
+  DesktopWindow left;
+  DesktopWindow right;
+  ASSERT_NO_FATAL_FAILURE(GuardedRunOnTwoMonitors(monitors, left, right));
+  const std::optional<QRect> place = RestartWithoutTheDataFile();
+  ASSERT_TRUE(place) << "no box";
+  EXPECT_TRUE(monitors.monitor(0).contains(*place)) << "the box is not on the first monitor";
+  EXPECT_TRUE(pollUntil([&] { return titleStripPainted(monitors.grabMonitor(0), *place); }, kRunUpMs));
+  EXPECT_EQ(desktopWindowPixels(monitors.grabMonitor(0)), 0);
+  EXPECT_TRUE(allBlack(monitors.grabMonitor(1)));
+  grabScreen().save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/e2e-idle-restart-no-data-two-monitors.png"));
+
+  ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+  EXPECT_TRUE(pollUntil([&] { return desktopWindowPixels(monitors.grabMonitor(1)) > 200 * 150 / 2; }, kRunUpMs))
+      << "the desktop was not given back";
+  watch.stop();
 }
 
 // The first start on an account finds no drive and lays it out.
@@ -294,25 +422,11 @@ TEST(IdleFirstUse, EachStartBringsTheDrivesProgramsUpToDateAndKeepsTheOwnersData
   EXPECT_FALSE(watch.log().contains(QStringLiteral("could not be brought up to date"))) << qPrintable(watch.log());
 }
 
-bool allBlack(const QImage& picture) {
-  for (int y = 0; y < picture.height(); y += 8)
-    for (int x = 0; x < picture.width(); x += 8)
-      if ((picture.pixel(x, y) & RGB_MASK) != 0) return false;
-  return true;
-}
-
 TEST_F(IdleRun, AGuardedRunThatKeepsFailingLeavesBothMonitorsCovered) {
-  guardRuns();
   TwoMonitors monitors;
-  ASSERT_TRUE(monitors.start(QSize(480, 360))) << qPrintable(monitors.error());
-  // Another program's window on each monitor, for the cover to hide.
   DesktopWindow left;
   DesktopWindow right;
-  ASSERT_TRUE(left.show(QRect(monitors.monitor(0).topLeft() + QPoint(60, 60), QSize(200, 150))));
-  ASSERT_TRUE(right.show(QRect(monitors.monitor(1).topLeft() + QPoint(60, 60), QSize(200, 150))));
-  ASSERT_TRUE(startWatching());
-  ASSERT_TRUE(nudgePointer());
-  ASSERT_TRUE(pollUntil([this] { return !watch.runs().isEmpty(); }, kTimeoutMs + kRunUpMs));
+  ASSERT_NO_FATAL_FAILURE(GuardedRunOnTwoMonitors(monitors, left, right));
   ASSERT_TRUE(pollUntil(
       [&] {
         const std::optional<QRgb> colour = colourAround(monitors.grabMonitor(0), Band{});

@@ -1,5 +1,7 @@
 #include "tests/e2e/IdleWatch.h"
 
+#include <signal.h>
+
 #include <QFile>
 
 #include "tests/e2e/Desktop.h"
@@ -43,6 +45,11 @@ bool IdleWatch::start() {
   process_.setProcessChannelMode(QProcess::ForwardedOutputChannel);
   process_.start(binary(QStringLiteral("glimmerby-idle")), {});
   return process_.waitForStarted() && bus_.waitForName(kSaverService, kStartTimeoutMs);
+}
+
+void IdleWatch::freeze(bool frozen) {
+  if (process_.state() != QProcess::NotRunning)
+    ::kill(static_cast<pid_t>(process_.processId()), frozen ? SIGSTOP : SIGCONT);
 }
 
 QString IdleWatch::log() {

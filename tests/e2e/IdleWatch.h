@@ -35,6 +35,9 @@ class IdleWatch {
   bool start();
   // Ends it, before the runs it would start again are ended.
   void stop();
+  // Stops it where it stands, or lets it go on: a watcher that hears late
+  // of what happens.
+  void freeze(bool frozen);
   // What it has said on standard error so far.
   QString log();
   // Runs glimmerby-idle with these arguments to its end.

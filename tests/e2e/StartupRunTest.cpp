@@ -1,9 +1,13 @@
-// Start-up as the system meets it: a second start beside a running saver,
-// whatever its environment, and a drive whose data file has gone.
+// Start-up and end as the system meets them: a second start beside a running
+// saver, whatever its environment, a drive whose data file has gone, and a
+// request to end from outside.
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <signal.h>
+
 #include "tests/e2e/Desktop.h"
+#include "tests/e2e/DesktopWindow.h"
 #include "tests/e2e/Poll.h"
 #include "tests/e2e/SaverRun.h"
 
@@ -54,6 +58,7 @@ TEST_F(SaverRun, MissingDataFileIsReportedAndTheProgramEndsWhenTheBoxCloses) {
   ASSERT_TRUE(pollUntil([&] { return !(boxes = windowsNamed(QStringLiteral("Uh oh!"))).isEmpty(); }, 10000))
       << "no window named \"Uh oh!\"";
   EXPECT_EQ(saver.state(), QProcess::Running) << "the program ended before the box was closed";
+  EXPECT_TRUE(pollUntil(keyboardGrabbedElsewhere, 2000)) << "the box of a run does not hold the keyboard";
   const bool ended = pollUntil(
       [&] {
         for (const QString& box : windowsNamed(QStringLiteral("Uh oh!"))) pressReturnIn(box);
@@ -67,6 +72,28 @@ TEST_F(SaverRun, MissingDataFileIsReportedAndTheProgramEndsWhenTheBoxCloses) {
   const QStringList dataFiles = QDir(drive.root() + QStringLiteral("/GLIMMER"))
                                     .entryList({QStringLiteral("GLIMRBY.MDB*")}, QDir::Files | QDir::Hidden);
   EXPECT_TRUE(dataFiles.isEmpty()) << "created: " << qPrintable(dataFiles.join(QStringLiteral(", ")));
+}
+
+// SIGTERM, as a logout sends it: the run ends as End ends it, taking the
+// saver underneath along and giving the desktop back, and then dies of the
+// signal, so that the idle watcher can tell a guarded run was ended so.
+TEST_F(SaverRun, ARequestToEndEndsTheRunWithItsSaverAndGivesTheDesktopBack) {
+  drive.setParams({{QStringLiteral("ComboSelect"), QStringLiteral("STARS.SCR")}});
+  DesktopWindow window;
+  ASSERT_TRUE(window.show(QRect(120, 120, 360, 240)));
+  QProcess& saver = startSaver({QStringLiteral("/s")});
+  const auto stars = [this] { return processesMatching(drive.root() + QStringLiteral("/WINDOWS/STARS.SCR")); };
+  ASSERT_TRUE(pollUntil([&] { return !stars().isEmpty(); }, 10000)) << "the sample saver did not start";
+  ASSERT_TRUE(pollUntil(keyboardGrabbedElsewhere, 2000));
+
+  ::kill(static_cast<pid_t>(saver.processId()), SIGTERM);
+  ASSERT_TRUE(saver.waitForFinished(5000));
+  EXPECT_EQ(saver.exitStatus(), QProcess::CrashExit);
+  EXPECT_TRUE(pollUntil([&] { return stars().isEmpty(); }, 2000)) << "the saver underneath still runs";
+  EXPECT_FALSE(keyboardGrabbedElsewhere());
+  EXPECT_TRUE(pollUntil([] { return desktopWindowPixels(grabScreen()) > 360 * 240 / 2; }, 2000))
+      << "the desktop did not come back";
+  grabScreen().save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/e2e-run-ended-on-request.png"));
 }
 
 }  // namespace

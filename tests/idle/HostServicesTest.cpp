@@ -1,4 +1,5 @@
-// The host's supervised start and file watch, on real processes and files.
+// The host's supervised start, the requests to end and the file watch, on
+// real processes, signals and files.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -9,11 +10,13 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSaveFile>
 #include <QThread>
 #include <optional>
 
 #include "platform/system/FileWatch.h"
+#include "platform/system/TerminationRequest.h"
 #include "platform/system/SupervisedStarter.h"
 #include "platform/system/System.h"
 #include "tests/support/DriveFixture.h"
@@ -129,6 +132,61 @@ TEST_F(HostStart, WhatAFailedChildLeftBehindIsEndedAndReapedAndWhatANormalOneLef
   EXPECT_FALSE(goneAfterTheGrace(normalOnes)) << "a normal end took its program along";
   ::kill(normalOnes, SIGKILL);
   ::waitpid(normalOnes, nullptr, 0);
+}
+
+// A program the running child started and that ended is reaped at once, not
+// when the child ends; a process this program started itself is left to the
+// one that waits for it.
+TEST_F(HostStart, WhatTheRunningChildLeftBehindIsReapedAsItEndsAndNothingElseIs) {
+  const QString pidFile = drive.host(QStringLiteral("C:\\left.pid"));
+  drive.file(QStringLiteral("C:\\WINDOWS\\LONG.SCR"),
+             "#!/bin/sh\n( sleep 0.2 & echo $! > '" + pidFile.toLocal8Bit() + "' )\nexec sleep 30\n");
+  QFile::setPermissions(drive.host(QStringLiteral("C:\\WINDOWS\\LONG.SCR")), QFile::ReadOwner | QFile::ExeOwner);
+  bool ended = false;
+  ASSERT_EQ(starter->start(QStringLiteral("LONG.SCR"), [&ended](const platform::ChildEnd&) { ended = true; }),
+            platform::kStarted);
+  QProcess own;
+  own.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sleep 0.3; exit 3")});
+  ASSERT_TRUE(own.waitForStarted());
+
+  ASSERT_TRUE(waitFor([&] { return leftBehind(pidFile) > 0; }));
+  const pid_t adopted = leftBehind(pidFile);
+  // A zombie keeps its entry until it is reaped.
+  EXPECT_TRUE(waitFor([adopted] { return !QFileInfo::exists(QStringLiteral("/proc/%1").arg(adopted)); }))
+      << "the ended program is not reaped while the child runs";
+  EXPECT_TRUE(own.state() == QProcess::NotRunning || own.waitForFinished(2000));
+  EXPECT_EQ(own.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(own.exitCode(), 3) << "the reaper took a process that Qt waits for";
+  EXPECT_TRUE(starter->running());
+  starter->terminate();
+  EXPECT_TRUE(waitFor([&ended] { return ended; }));
+}
+
+// SIGTERM and SIGHUP are heard from the event loop, once: the program is
+// ending already when another comes. Two that listen at once both hear it,
+// and the handler before still runs.
+TEST(HostTermination, ARequestToEndIsHeardOnceFromTheEventLoop) {
+  static int before = 0;
+  struct sigaction counting {};
+  counting.sa_handler = [](int) { ++before; };
+  struct sigaction original {};
+  ::sigaction(SIGHUP, &counting, &original);
+  {
+    int requests = 0;
+    int others = 0;
+    const platform::TerminationRequest termination([&requests] { ++requests; });
+    const platform::TerminationRequest another([&others] { ++others; });
+    ::raise(SIGTERM);
+    EXPECT_EQ(requests, 0) << "not in the signal handler";
+    EXPECT_TRUE(waitFor([&] { return requests == 1 && others == 1; }));
+    ::raise(SIGHUP);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(before, 1);
+  }
+  ::raise(SIGHUP);
+  EXPECT_EQ(before, 2) << "the handler before is back";
+  ::sigaction(SIGHUP, &original, nullptr);
 }
 
 TEST(HostFileWatch, HearsAFileReplacedWrittenOrCreated) {

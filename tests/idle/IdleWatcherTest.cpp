@@ -245,7 +245,7 @@ TEST_F(Watcher, AGuardedRunIsCoveredFromItsStart) {
   EXPECT_EQ(starter.terminateCalls, 0);
 }
 
-TEST_F(Watcher, ARestartedGuardedRunGetsTheInputOnceItOwnsTheRunSelection) {
+TEST_F(Watcher, ARestartedGuardedRunGetsTheInputOnceItShowsAWindow) {
   drive.params({.UsePassword = -1, .Password = QStringLiteral("secret")});
   watcher.start();
   idle.pass(kTimeoutMs);
@@ -256,6 +256,8 @@ TEST_F(Watcher, ARestartedGuardedRunGetsTheInputOnceItOwnsTheRunSelection) {
   EXPECT_TRUE(cover.locked());
   EXPECT_EQ(runsStarted(), 2u);
   selections.setOwned(idle::kRunSelection, true);
+  EXPECT_TRUE(cover.locked());
+  selections.showOwnerWindow(idle::kRunSelection);
   EXPECT_FALSE(cover.locked());
   EXPECT_TRUE(cover.shown());
   EXPECT_TRUE(watcher.active());

@@ -4,10 +4,12 @@
 
 #include <QStringList>
 
+#include "platform/desktop/FakeDisplaySelections.h"
 #include "platform/desktop/FakeScreenCover.h"
 #include "platform/system/FakeClock.h"
 #include "platform/system/FakeSupervisedStarter.h"
 #include "platform/system/System.h"
+#include "tools/idle/IdleServices.h"
 #include "tools/idle/RunSupervisor.h"
 
 namespace {
@@ -17,7 +19,8 @@ using idle::RunSupervisor;
 const QString kRun = QStringLiteral("C:\\WINDOWS\\GLIMRBY.SCR /s");
 const platform::ChildEnd kNormalEnd{};
 const platform::ChildEnd kKilled{true, 9};
-const platform::ChildEnd kFailed{false, 1};
+const platform::ChildEnd kFailed{false, 3};
+const platform::ChildEnd kEndedAfterError{false, 1};
 
 class Supervisor : public ::testing::Test {
  protected:
@@ -26,12 +29,15 @@ class Supervisor : public ::testing::Test {
   }
 
   void later(qint64 ms) { clock.time = clock.time.addMSecs(ms); }
+  // The restarted run shows its first window.
+  void runShows() { selections.showOwnerWindow(idle::kRunSelection); }
 
   platform::FakeSupervisedStarter starter;
   platform::FakeScreenCover cover;
+  platform::FakeDisplaySelections selections;
   platform::FakeClock clock;
   QStringList logged;
-  RunSupervisor supervisor{starter, cover, clock, [this](const QString& line) { logged << line; }};
+  RunSupervisor supervisor{starter, cover, selections, clock, [this](const QString& line) { logged << line; }};
   int finished = 0;
 };
 
@@ -55,10 +61,13 @@ TEST_F(Supervisor, AGuardedRunThatDiesIsCoveredAndStartedAgainAtOnce) {
     supervisor.start(kRun, true);
     later(30000);
     starter.end(death);
-    // The grab is had before the new run starts, and kept until it is up.
+    // The grab is had before the new run starts, and kept until it shows a
+    // window: owning the run selection is not enough.
     EXPECT_EQ(cover.calls, (QStringList{"show", "lock"}));
     EXPECT_TRUE(supervisor.handingOver());
-    supervisor.runTookOver();
+    selections.setOwned(idle::kRunSelection, true);
+    EXPECT_TRUE(cover.locked());
+    runShows();
     EXPECT_EQ(cover.calls, (QStringList{"show", "lock", "unlock"}));
     EXPECT_TRUE(cover.shown());
     EXPECT_EQ(starter.commands, (std::vector<QString>{kRun, kRun}));
@@ -86,9 +95,8 @@ TEST_F(Supervisor, AGuardedRunThatKeepsFailingIsStartedAgainAfterAGrowingPauseAn
     EXPECT_TRUE(cover.locked());
     EXPECT_TRUE(supervisor.running());
     supervisor.retry();
-    // A module that never says it is up gets the input after a while.
     EXPECT_TRUE(cover.locked());
-    supervisor.handOver();
+    runShows();
     EXPECT_FALSE(cover.locked());
   }
   EXPECT_EQ(pauses, (QList<qint64>{1000, 2000, 4000, 8000, 16000, 32000, 60000, 60000, 60000}));
@@ -120,7 +128,7 @@ TEST_F(Supervisor, ARestartThatCannotStartKeepsTheScreenCoveredAndTriesAgain) {
       << logged.join('\n').toStdString();
   supervisor.retry();
   EXPECT_TRUE(starter.running());
-  supervisor.runTookOver();
+  runShows();
   EXPECT_FALSE(cover.locked());
 }
 
@@ -130,8 +138,35 @@ TEST_F(Supervisor, ARestartedRunThatDiesBeforeItIsUpKeepsTheGrab) {
   later(100);
   starter.end(kKilled);
   EXPECT_FALSE(supervisor.handingOver());
+  EXPECT_FALSE(selections.waitingFor(idle::kRunSelection));
   supervisor.handOver();
   EXPECT_TRUE(cover.locked());
+}
+
+// A run that shows nothing keeps the screen locked however long it takes.
+TEST_F(Supervisor, ARestartedRunThatShowsNothingKeepsTheGrab) {
+  supervisor.start(kRun, true);
+  starter.end(kKilled);
+  selections.setOwned(idle::kRunSelection, true);
+  later(60000);
+  EXPECT_TRUE(cover.locked());
+  EXPECT_TRUE(supervisor.handingOver());
+}
+
+// The restarted run cannot read its data file: its box over the cover says
+// so and waits for OK; then the run ends, and with it the cover.
+TEST_F(Supervisor, AGuardedRunThatEndsAfterAnErrorItShowedGivesTheScreenBack) {
+  supervisor.start(kRun, true);
+  starter.end(kKilled);
+  runShows();
+  EXPECT_FALSE(cover.locked());
+  later(20000);
+  starter.end(kEndedAfterError);
+  EXPECT_FALSE(cover.shown());
+  EXPECT_FALSE(supervisor.running());
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(starter.commands.size(), 2u);
+  EXPECT_TRUE(logged.last().contains(QStringLiteral("the screen is given back"))) << logged.join('\n').toStdString();
 }
 
 TEST_F(Supervisor, AnUnguardedRunThatFailsJustEnds) {

@@ -72,9 +72,11 @@ TEST_F(InputWatchTest, TestRunReturnsToTheConfigurationDialog) {
   ConfigDialog config;
   platform::registerForm(config);
   run.RunOrigin = QStringLiteral("Config");
+  fakes.windows->setRunMode(true);
   Armed(glim::False, "", glim::False);
   glim::HandleInterrupt();
   EXPECT_FALSE(fakes.programEnd->ended());
+  EXPECT_FALSE(fakes.windows->runMode()) << "the dialog's own boxes are ordinary ones again";
   EXPECT_TRUE(config.loaded());
   EXPECT_TRUE(config.window()->isVisible());
   ASSERT_FALSE(fakes.windows->activated.empty());

@@ -137,6 +137,8 @@ TEST_P(DataFileTest, UnusableDataFileSaysUhOhAndEnds) {
     EXPECT_EQ(box.text, QStringLiteral("Sorry, but the Glimmerby data file can not be found.\nPlease reinstall Glimmerby."));
     EXPECT_EQ(box.title, QStringLiteral("Uh oh!"));
     EXPECT_EQ(box.flags, platform::MB_OK + platform::MB_ICONSTOP);
+    // A run's box is one of the run's windows: above every window, holding the input.
+    EXPECT_EQ(f.windows->runMode(), QLatin1String(line) == QLatin1String("/s")) << line;
     EXPECT_EQ(f.beeper->count, 1);
     EXPECT_TRUE(f.programEnd->ended());
     EXPECT_EQ(f.programEnd->exitStatus(), 1);

@@ -304,6 +304,60 @@ TEST_F(RealServicesTest, AMessageBoxOverARunTimeWindowIsOneOfThemAndGivesTheFocu
   boxOver(blank, platform::services().monitors->primary().center(), false);
 }
 
+// While the saver runs, a box that belongs to none of its windows (the run
+// cannot start: no blank screen yet) is one of the run's all the same, and
+// holds the input while it waits, unless the blank screen holds it already.
+// Outside a run the same box is an ordinary window.
+TEST_F(RealServicesTest, InARunABoxOverNoWindowIsTheRunsAndHoldsTheInputWhileItWaits) {
+  platform::Services set = platform::realServices();
+  auto lock = std::make_unique<platform::FakeInputLock>();
+  platform::FakeInputLock& input = *lock;
+  set.inputLock = std::move(lock);
+  platform::installServices(std::move(set));
+  platform::WindowSystem& windows = *platform::services().windows;
+
+  struct Seen {
+    bool bypassesTheWindowManager = false;
+    platform::WindowRole role = platform::WindowRole::Managed;
+    bool inputWanted = false;
+    QString lockedOn;
+    QPoint centre;
+  };
+  const auto showBox = [&] {
+    Seen seen;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      seen = {box->windowFlags().testFlag(Qt::BypassWindowManagerHint), windows.roleOf(box), input.wanted(),
+              input.window, box->geometry().center()};
+      box->button(QMessageBox::Ok)->click();
+    });
+    platform::services().messageBoxes->show(QStringLiteral("Sorry, but the Glimmerby data file can not be found."),
+                                            platform::MB_OK + platform::MB_ICONSTOP, QStringLiteral("Uh oh!"));
+    return seen;
+  };
+
+  const Seen outside = showBox();
+  EXPECT_FALSE(outside.bypassesTheWindowManager);
+  EXPECT_FALSE(outside.inputWanted);
+
+  windows.setRunMode(true);
+  const Seen early = showBox();
+  EXPECT_TRUE(early.bypassesTheWindowManager);
+  EXPECT_EQ(early.role, platform::WindowRole::MessageBox);
+  EXPECT_TRUE(early.inputWanted);
+  EXPECT_LE((early.centre - platform::services().monitors->primary().center()).manhattanLength(), 2);
+  EXPECT_FALSE(input.wanted()) << "the box let the input go when it closed";
+
+  TestForm blank({}, runTime(platform::WindowRole::Backdrop), QStringLiteral("BlankForm"));
+  blank.show();
+  input.lock(blank.window(), nullptr);
+  const Seen overRun = showBox();
+  EXPECT_EQ(overRun.lockedOn, QStringLiteral("BlankForm"));
+  EXPECT_TRUE(input.wanted()) << "the blank screen's lock stays";
+  windows.setRunMode(false);
+}
+
 // An ordinary window that closes with the focus gives it back to the window
 // it came up over, or past one that is gone in between to the one before.
 // While a window of the running saver is up, the focus stays with the run.

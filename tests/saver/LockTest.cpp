@@ -107,13 +107,13 @@ TEST_F(LockTest, EveryWayOutReleasesTheLock) {
     windows.pass.setCaption(QStringLiteral("Text1"), QStringLiteral("secret"));
     windows.pass.command1Click();
     EXPECT_FALSE(f.inputLock->locked()) << way.way;
-    EXPECT_FALSE(f.inputLock->wanted) << way.way;
+    EXPECT_FALSE(f.inputLock->wanted()) << way.way;
     windows.pass.unload();
     windows.blankForm.unload();
   }
   windows.blankForm.load();
   windows.blankForm.unload();
-  EXPECT_FALSE(fakes.inputLock->wanted) << "unloading the blank screen";
+  EXPECT_FALSE(fakes.inputLock->wanted()) << "unloading the blank screen";
 }
 
 TEST_F(LockTest, AnArmedInterruptEndsTheSaverStartedUnderneath) {

@@ -9,14 +9,13 @@ namespace idle {
 IdleWatcher::IdleWatcher(const IdleServices& services, Log log)
     : services_(services),
       log_(std::move(log)),
-      supervisor_(services.starter, services.cover, services.clock, log_) {
+      supervisor_(services.starter, services.cover, services.selections, services.clock, log_) {
   supervisor_.onFinished([this] { runStateChanged(); });
 }
 
 void IdleWatcher::start() {
   runOwned_ = services_.selections.watch(kRunSelection, [this](bool owned) {
     runOwned_ = owned;
-    if (owned) supervisor_.runTookOver();
     runStateChanged();
   });
   const QString windows = platform::kWindowsDir + QLatin1Char('\\');

@@ -3,18 +3,17 @@
 #include <algorithm>
 
 #include "platform/system/System.h"
+#include "platform/window/ProgramEnd.h"
+#include "tools/idle/IdleServices.h"
 #include "tools/idle/StartCode.h"
 
 namespace idle {
 
 RunSupervisor::RunSupervisor(platform::SupervisedStarter& starter, platform::ScreenCover& cover,
-                             platform::Clock& clock, Log log)
-    : starter_(starter), cover_(cover), clock_(clock), log_(std::move(log)) {
+                             platform::DisplaySelections& selections, platform::Clock& clock, Log log)
+    : starter_(starter), cover_(cover), selections_(selections), clock_(clock), log_(std::move(log)) {
   retryTimer_.setSingleShot(true);
   QObject::connect(&retryTimer_, &QTimer::timeout, [this] { retry(); });
-  handOverTimer_.setSingleShot(true);
-  handOverTimer_.setInterval(kHandOverMs);
-  QObject::connect(&handOverTimer_, &QTimer::timeout, [this] { handOver(); });
 }
 
 // The cover goes up first, so that it lies below the run's windows and is
@@ -48,13 +47,18 @@ void RunSupervisor::retry() {
 }
 
 void RunSupervisor::handOver() {
-  if (!handOverTimer_.isActive()) return;
-  handOverTimer_.stop();
+  if (!handingOver_) return;
+  handingOver_ = false;
   cover_.unlock();
 }
 
 void RunSupervisor::ended(const platform::ChildEnd& how) {
-  handOverTimer_.stop();
+  if (handingOver_) selections_.whenOwnerShows(kRunSelection, nullptr);
+  handingOver_ = false;
+  if (guarded_ && !stopping_ && !how.bySignal && how.code == platform::kExitAfterError) {
+    endedAfterError();
+    return;
+  }
   if (how.normal() || stopping_) {
     quickFailures_ = 0;
     if (guarded_) cover_.hide();
@@ -80,6 +84,16 @@ void RunSupervisor::ended(const platform::ChildEnd& how) {
   finish();
 }
 
+// The run told the person why it cannot go on, and waited for them: what
+// is left of the screen's cover goes with it.
+void RunSupervisor::endedAfterError() {
+  quickFailures_ = 0;
+  log_(QStringLiteral("the guarded run %1 ended after an error it showed; the screen is given back")
+           .arg(command_));
+  cover_.hide();
+  finish();
+}
+
 // The cover takes the screen and the input before anything else is done.
 void RunSupervisor::failedGuarded(const QString& why) {
   cover_.lock();
@@ -100,15 +114,17 @@ void RunSupervisor::failedGuarded(const QString& why) {
   retryTimer_.start(static_cast<int>(pause));
 }
 
-// The cover keeps the grab until the new run is up and takes it in turn.
+// The cover keeps the grab until the new run is up and takes it in turn:
+// waited for from before its start, so that its claim cannot come first.
 void RunSupervisor::restart() {
   pauseMs_.reset();
   startedAt_ = clock_.now();
+  handingOver_ = true;
+  selections_.whenOwnerShows(kRunSelection, [this] { handOver(); });
   const int code = starter_.start(command_, [this](const platform::ChildEnd& how) { ended(how); });
-  if (code >= 32) {
-    handOverTimer_.start();
-    return;
-  }
+  if (code >= 32) return;
+  handingOver_ = false;
+  selections_.whenOwnerShows(kRunSelection, nullptr);
   ++quickFailures_;
   failedGuarded(command_.section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ') + startFailure(code));
 }

@@ -1,15 +1,18 @@
 #pragma once
 // The runs this program starts, as their parent. A guarded run's screen is
 // covered from its start (below the run's own windows) to its normal end:
-// when it ends any other way, the cover takes the screen and the input at
-// once and the run starts again; one that keeps failing is started again
-// after a growing pause. An unguarded run that fails just ends.
+// when it dies, the cover takes the screen and the input at once and the run
+// starts again; one that keeps failing is started again after a growing
+// pause. A guarded run that ends after an error it has shown (it cannot go
+// on without its data file) is done: the person read why. An unguarded run
+// that fails just ends.
 #include <QDateTime>
 #include <QString>
 #include <QTimer>
 #include <functional>
 #include <optional>
 
+#include "platform/desktop/DisplaySelections.h"
 #include "platform/desktop/ScreenCover.h"
 #include "platform/system/Clock.h"
 #include "platform/system/SupervisedStarter.h"
@@ -23,13 +26,11 @@ inline constexpr qint64 kSteadyRunMs = 10000;
 // each time, up to the last.
 inline constexpr qint64 kFirstPauseMs = 1000;
 inline constexpr qint64 kLongestPauseMs = 60000;
-// How long the cover keeps the grab for a restarted run that does not say
-// it is up (a module that owns no run selection).
-inline constexpr int kHandOverMs = 1000;
 
 class RunSupervisor {
  public:
-  RunSupervisor(platform::SupervisedStarter& starter, platform::ScreenCover& cover, platform::Clock& clock, Log log);
+  RunSupervisor(platform::SupervisedStarter& starter, platform::ScreenCover& cover,
+                platform::DisplaySelections& selections, platform::Clock& clock, Log log);
 
   // Starts a run of the command line; a guarded one stays guarded until it
   // ends normally. Returns the start code (32 or more: started).
@@ -52,15 +53,16 @@ class RunSupervisor {
   std::optional<qint64> pendingPauseMs() const { return pauseMs_; }
   void retry();
 
-  // A run owns the run selection: a restarted one is up and about to take
-  // the keyboard and the pointer, so the cover lets them go. Without that
-  // word the timer calls handOver() after kHandOverMs.
-  void runTookOver() { handOver(); }
+  // A restarted run has a window of its own on the screen (its blank screen,
+  // or a message box): it is about to take the keyboard and the pointer, so
+  // the cover lets them go, and keeps the focus meanwhile. A run that shows
+  // nothing leaves the screen locked: a password guards it.
   void handOver();
-  bool handingOver() const { return handOverTimer_.isActive(); }
+  bool handingOver() const { return handingOver_; }
 
  private:
   void ended(const platform::ChildEnd& how);
+  void endedAfterError();
   void failedGuarded(const QString& why);
   void restart();
   void finish();
@@ -69,6 +71,7 @@ class RunSupervisor {
 
   platform::SupervisedStarter& starter_;
   platform::ScreenCover& cover_;
+  platform::DisplaySelections& selections_;
   platform::Clock& clock_;
   Log log_;
   QString command_;
@@ -78,7 +81,7 @@ class RunSupervisor {
   int quickFailures_ = 0;
   std::optional<qint64> pauseMs_;
   QTimer retryTimer_;
-  QTimer handOverTimer_;
+  bool handingOver_ = false;
   std::function<void()> onFinished_;
 };
 

@@ -1,0 +1,12 @@
+#include "main/EndOnRequest.h"
+
+#include "platform/Services.h"
+
+namespace glim {
+
+void EndOnRequest() {
+  platform::services().starter->endStarted();
+  platform::services().programEnd->end();
+}
+
+}  // namespace glim
