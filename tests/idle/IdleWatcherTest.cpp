@@ -288,6 +288,7 @@ TEST_F(Watcher, ActivateSaysWhyItCannot) {
 // Each idle time-out tries the run again; its start is said once, and its
 // failures with a count that is said again only as it doubles.
 TEST_F(Watcher, AModuleThatKeepsFailingIsSaidWithACountNotAtEachStart) {
+  drive.withoutDatabase();
   watcher.start();
   for (int attempt = 0; attempt < 8; ++attempt) {
     idle.pass(kTimeoutMs);
@@ -301,11 +302,31 @@ TEST_F(Watcher, AModuleThatKeepsFailingIsSaidWithACountNotAtEachStart) {
   EXPECT_TRUE(counted.last().contains(QStringLiteral(": 8 failed starts in a row, the last exit status 1;")))
       << counted.last().toStdString();
 
+  // The settings it has no data file for are said once while that lasts.
+  EXPECT_EQ(logged.filter(QStringLiteral("cannot read the password setting")).size(), 1)
+      << logged.join('\n').toStdString();
+
   // A run that ends normally starts the count again: the next start is said.
   idle.pass(kTimeoutMs);
   starter.end(kNormalEnd);
   idle.pass(kTimeoutMs);
   EXPECT_EQ(logged.filter(QStringLiteral("started ")).size(), 2);
+}
+
+// After failures, a start of another run is said even while the count stands.
+TEST_F(Watcher, AnotherRunAfterFailuresIsSaid) {
+  const QString other = QStringLiteral("C:\\WINDOWS\\STARS.SCR");
+  drive.file(other, "another module");
+  watcher.start();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    idle.pass(kTimeoutMs);
+    starter.end(platform::ChildEnd{false, 1});
+  }
+  changeSettings("1", "60", other);
+  idle.pass(kTimeoutMs);
+  const QStringList started = logged.filter(QStringLiteral("started "));
+  ASSERT_EQ(started.size(), 2) << logged.join('\n').toStdString();
+  EXPECT_TRUE(started.last().startsWith(QStringLiteral("started ") + other)) << started.last().toStdString();
 }
 
 TEST_F(Watcher, SetActiveStartsAndEndsAnUnguardedRun) {

@@ -144,13 +144,16 @@ void IdleWatcher::idleReached() {
 QString IdleWatcher::startRun() {
   const QString command = settings_.runCommand();
   const GuardReading guard = readRunGuard(command);
-  if (!guard.problem.isEmpty()) log_(guard.problem);
+  // The settings that cannot be read are said once while they stay so.
+  if (!guard.problem.isEmpty() && guard.problem != loggedGuardProblem_) log_(guard.problem);
+  loggedGuardProblem_ = guard.problem;
   const int code = supervisor_.start(command, guard.guarded);
   if (code < 32) return settings_.module.section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ') + startFailure(code);
   // The starts of a run that keeps failing are not said each time: the
-  // supervisor says its failures, with a count.
-  if (supervisor_.failuresInARow() == 0)
-    log_(QStringLiteral("started %1%2").arg(command, guard.guarded ? QStringLiteral(", guarded") : QString()));
+  // supervisor says its failures, with a count. Another run is said.
+  const QString started = QStringLiteral("started %1%2").arg(command, guard.guarded ? QStringLiteral(", guarded") : QString());
+  if (supervisor_.failuresInARow() == 0 || started != loggedStart_) log_(started);
+  loggedStart_ = started;
   runStateChanged();
   return {};
 }

@@ -74,6 +74,8 @@ class IdleWatcher {
   Inhibitors inhibitors_;
   SaverSettings settings_;
   QStringList loggedProblems_;
+  QString loggedGuardProblem_;
+  QString loggedStart_;
   bool settingsRead_ = false;
   bool startFailed_ = false;  // until the files change
   bool runOwned_ = false;     // some run owns the run selection
