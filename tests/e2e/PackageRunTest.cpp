@@ -99,11 +99,12 @@ class PackageRun : public testing::Test {
     saver_.waitForFinished();
     for (qint64 pid : processesMatching(home_.path() + QLatin1Char('/'))) killProcess(pid);
     if (!installed_) return;
-    const Outcome removed = dpkg({QStringLiteral("-r"), QStringLiteral("glimmerby")});
+    const Outcome removed = dpkg({QStringLiteral("--purge"), QStringLiteral("glimmerby")});
     EXPECT_TRUE(removed.ok) << qPrintable(removed.output);
     EXPECT_FALSE(packageInstalled());
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/usr/bin/glimmerby")));
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/usr/lib/glimmerby")));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/etc/xdg/autostart/glimmerby-idle.desktop")));
   }
 
   // A user's session: a fresh HOME and nothing that points elsewhere.
@@ -143,6 +144,11 @@ TEST_F(PackageRun, AFreshHomeIsLaidOutAndTheSaverRunsFromUsrBin) {
                             QFile::encodeName(drive(QString()).chopped(1)) + "\n"));
   const QByteArray packagedUnit = contentOf(QStringLiteral("/usr/lib/systemd/user/glimmerby-idle.service"));
   EXPECT_TRUE(packagedUnit.contains("\nConditionFileIsExecutable=/usr/bin/glimmerby-idle\n")) << packagedUnit.data();
+  // Every user's session starts the watcher, systemd's too, until the user's
+  // own entry of the same name takes its place.
+  const QByteArray packagedEntry = contentOf(QStringLiteral("/etc/xdg/autostart/glimmerby-idle.desktop"));
+  EXPECT_TRUE(packagedEntry.contains("\nExec=/usr/bin/glimmerby-idle\n")) << packagedEntry.data();
+  EXPECT_FALSE(packagedEntry.contains("X-systemd-skip")) << packagedEntry.data();
   // The font that stands in for "MS Sans Serif" comes with it.
   EXPECT_TRUE(fieldOfPackage(QStringLiteral("Depends")).contains(QStringLiteral("fonts-liberation2")));
   EXPECT_TRUE(fieldOfPackage(QStringLiteral("Suggests")).split(QStringLiteral(", ")).contains(QStringLiteral("xscreensaver")));
