@@ -9,6 +9,8 @@ namespace platform {
 // goes, so a crashed run leaves nothing stale; glimmerby-idle watches the
 // same owner to tell whether a run is up.
 inline constexpr char kRunSelection[] = "GLIMMERBY_RUN";
+// The selection that the idle watcher owns for its display.
+inline constexpr char kWatcherSelection[] = "GLIMMERBY_IDLE";
 
 class InstanceGuard {
  public:

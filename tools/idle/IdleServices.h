@@ -24,6 +24,6 @@ struct IdleServices {
 // lifetime, one started by hand too.
 inline const QString kRunSelection = QString::fromLatin1(platform::kRunSelection);
 // The selection that this program owns for its display.
-inline const QString kWatcherSelection = QStringLiteral("GLIMMERBY_IDLE");
+inline const QString kWatcherSelection = QString::fromLatin1(platform::kWatcherSelection);
 
 }  // namespace idle

@@ -2,8 +2,11 @@
 
 #include <QProcess>
 #include <QTextStream>
+#include <memory>
 #include <optional>
 
+#include "platform/desktop/DisplaySelections.h"
+#include "platform/desktop/InstanceGuard.h"
 #include "platform/system/Drive.h"
 #include "tools/firstuse/FirstUse.h"
 
@@ -52,9 +55,17 @@ void startDetached() {
     say(watcher + QStringLiteral(" could not be started"));
 }
 
+// A watcher owns its selection on this display as long as it lives.
+bool watcherRuns() {
+  QString error;
+  const std::unique_ptr<platform::DisplaySelections> selections = platform::makeX11DisplaySelections(&error);
+  return selections && selections->watch(QString::fromLatin1(platform::kWatcherSelection), [](bool) {});
+}
+
 }  // namespace
 
 void startIdleWatcher() {
+  if (watcherRuns()) return;
   if (managerServesThisDisplay() && systemctl({QStringLiteral("start"), kUnit})) return;
   startDetached();
 }
