@@ -13,6 +13,7 @@
 #include "store/Error.h"
 #include "store/RecordSet.h"
 #include "tests/support/DriveFixture.h"
+#include "tests/support/ScratchMount.h"
 #include "tools/select/SaverCatalog.h"
 #include "tools/select/SaversTable.h"
 #include "tools/select/SelectWindow.h"
@@ -117,6 +118,26 @@ TEST_F(SelectionTest, AWriteThatFailsIsReportedAndTheWindowStays) {
   EXPECT_TRUE(fakes.messageBoxes->shown[0].text.startsWith(QStringLiteral("The list of screen savers could not be saved:")));
   EXPECT_EQ(fakes.messageBoxes->shown[0].flags, platform::MB_OK + platform::MB_ICONSTOP);
   EXPECT_EQ(fakes.beeper->count, 1);
+}
+
+// A data file that can only be read is said to be one, without the
+// database's own words.
+TEST_F(SelectionTest, ADataFileThatCannotBeWrittenIsSaidInTheSystemsWords) {
+  const QByteArray stored = drive.read(kDatabase);
+  fixture::ScratchMount disk(drive.host(QStringLiteral("C:\\GLIMMER")), 512 * 1024,
+                             {{QStringLiteral("GLIMRBY.MDB"), stored}});
+  if (!disk.available()) GTEST_SKIP() << qPrintable(disk.reason());
+  ASSERT_TRUE(disk.makeReadOnly()) << qPrintable(disk.reason());
+  selection::SelectWindow window(selection::listModules(QStringLiteral("C:\\WINDOWS"), {QStringLiteral("STARS.SCR")}),
+                                 kDatabase);
+  window.show();
+  for (QPushButton* button : window.findChildren<QPushButton*>()) {
+    if (button->text() == QLatin1String("&OK")) button->click();
+  }
+  EXPECT_TRUE(window.isVisible());
+  ASSERT_EQ(fakes.messageBoxes->shown.size(), 1u);
+  EXPECT_EQ(fakes.messageBoxes->shown[0].text,
+            QStringLiteral("Sorry, but the Glimmerby data file can not be written.\nThe list of screen savers is unchanged."));
 }
 
 }  // namespace

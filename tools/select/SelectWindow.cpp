@@ -73,18 +73,31 @@ QStringList SelectWindow::ticked() const {
   return files;
 }
 
+// Without a window manager nobody else gives the new window the keyboard,
+// and keys would reach the configuration dialog under it.
+void SelectWindow::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  raise();
+  activateWindow();
+}
+
 void SelectWindow::accept() {
   try {
     writeSavers(databasePath_, ticked());
+  } catch (const store::WriteError&) {
+    reportUnsaved(QStringLiteral("Sorry, but the Glimmerby data file can not be written."));
+    return;
   } catch (const store::Error& e) {
-    platform::services().beeper->beep();
-    platform::services().messageBoxes->show(
-        QStringLiteral("The list of screen savers could not be saved:\n") + QString::fromStdString(e.what()) +
-            QStringLiteral("\n\nThe list is unchanged."),
-        platform::MB_OK + platform::MB_ICONSTOP, QStringLiteral("Uh oh!"));
+    reportUnsaved(QStringLiteral("The list of screen savers could not be saved:\n") + QString::fromStdString(e.what()));
     return;
   }
   QDialog::accept();
+}
+
+void SelectWindow::reportUnsaved(const QString& why) {
+  platform::services().beeper->beep();
+  platform::services().messageBoxes->show(why + QStringLiteral("\nThe list of screen savers is unchanged."),
+                                          platform::MB_OK + platform::MB_ICONSTOP, QStringLiteral("Uh oh!"));
 }
 
 }  // namespace selection

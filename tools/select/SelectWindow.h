@@ -21,8 +21,11 @@ class SelectWindow : public QDialog {
  protected:
   // OK: writes the list; a failure is reported and the window stays open.
   void accept() override;
+  void showEvent(QShowEvent* event) override;
 
  private:
+  void reportUnsaved(const QString& why);
+
   QTreeWidget* list_;
   QString databasePath_;
 };
