@@ -148,7 +148,10 @@ void ListBox::addTexts(const QStringList& texts) {
 
 void ListBox::removeAt(int index) {
   if (index < 0 || index >= count()) throw std::out_of_range("no list item at position " + std::to_string(index));
+  const bool wasSelected = item(index)->isSelected();
   delete takeItem(index);
+  // As a classic list box: the selection does not pass to a neighbour.
+  if (wasSelected) setCurrentRow(-1);
 }
 
 QString ListBox::textAt(int index) const {

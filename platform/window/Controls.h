@@ -76,7 +76,7 @@ class ListBox : public QListWidget {
   // AddItem for each text in turn, in one step.
   void addTexts(const QStringList& texts);
   // RemoveItem: the item at a position; a position outside the list throws
-  // std::out_of_range.
+  // std::out_of_range. When that item was selected, none is afterwards.
   void removeAt(int index);
   QString textAt(int index) const;
   bool isSelectedAt(int index) const;

@@ -57,6 +57,13 @@ TEST(ListBoxTest, ASortedListPutsEachTextInItsPlaceIgnoringLetterCase) {
   EXPECT_FALSE(sorted.isSelectedAt(2));
   sorted.removeAt(3);
   EXPECT_EQ(sorted.textAt(3), QStringLiteral("Cherry"));
+  // The selected entry removed leaves nothing selected: the next Delete or
+  // Use must not act on its neighbour. Another removed keeps the selection.
+  for (int i = 0; i < sorted.count(); ++i) EXPECT_FALSE(sorted.isSelectedAt(i)) << i;
+  EXPECT_EQ(sorted.currentRow(), -1);
+  sorted.setCurrentRow(1);
+  sorted.removeAt(4);
+  EXPECT_TRUE(sorted.isSelectedAt(1));
   EXPECT_THROW(sorted.removeAt(5), std::out_of_range);
 
   platform::ListBox plain(nullptr, false);
