@@ -3,8 +3,10 @@
 #include <QChildEvent>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <utility>
 
 #include "platform/Services.h"
 #include "platform/window/Dispatch.h"
@@ -53,6 +55,7 @@ QPointer<FormWidget>& FormWidget::activeForm() {
 
 bool FormWidget::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ChildAdded) watch(static_cast<QChildEvent*>(event)->child());
+  if (event->type() == QEvent::MouseButtonPress) leavingMenuBar_ = false;
   if (event->type() == QEvent::KeyPress) return handleKey(watched, static_cast<QKeyEvent*>(event));
   return false;
 }
@@ -67,7 +70,9 @@ void FormWidget::watch(QObject* child) {
 // only once, where it starts.
 bool FormWidget::handleKey(QObject* receiver, QKeyEvent* event) {
   QWidget* target = focusWidget() ? focusWidget() : this;
+  if (qobject_cast<QMenu*>(receiver)) leavingMenuBar_ = event->key() == Qt::Key_Escape;
   if (receiver != target || !form_) return false;
+  if (std::exchange(leavingMenuBar_, false) && event->key() == Qt::Key_Escape) return true;
   if (showHelp(event)) return true;
   if (keyPreview_ || receiver == this) {
     event->ignore();

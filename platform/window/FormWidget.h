@@ -6,11 +6,12 @@
 // picture boxes reach mouseDown, since those controls leave mouse presses to
 // the window. The activate handler runs when the window is shown or the
 // focus moves to it from another form, not when a message box over it
-// closes. F1 in a window with a help context opens that topic of the
-// application's help file, when one is set, or says that the file cannot be
-// opened. A window without a frame from a window manager may draw a title
-// strip of its own above its client area; mouse positions are the client
-// area's.
+// closes. After Esc closed a menu, the next Esc only leaves the menu bar; the
+// one after reaches the cancel button. F1 in a window with a help context
+// opens that topic of the application's help file, when one is set, or says
+// that the file cannot be opened. A window without a frame from a window
+// manager may draw a title strip of its own above its client area; mouse
+// positions are the client area's.
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
@@ -69,6 +70,9 @@ class FormWidget : public QWidget {
   QPointer<QPushButton> defaultButton_;
   QPointer<QPushButton> cancelButton_;
   QPointer<QWidget> client_;
+  // A menu of the menu bar was just closed by Esc: as on Windows, the next
+  // Esc only leaves the menu bar.
+  bool leavingMenuBar_ = false;
 };
 
 }  // namespace platform

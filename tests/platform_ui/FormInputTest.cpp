@@ -188,6 +188,29 @@ TEST_F(FormInputTest, AButtonsAccessKeyThatAMenuOfTheMenuBarHasOpensTheMenu) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return clicks["Command2"] == 1; }, 1000)) << "no menu has Alt+C";
 }
 
+// As on Windows, Esc in an open menu closes it and leaves the menu bar, and
+// only a further Esc reaches the cancel button: leaving a menu the usual way
+// must not cancel the whole window.
+TEST_F(FormInputTest, EscLeavingAMenuDoesNotPressTheCancelButton) {
+  auto controls = dialogControls();
+  auto options = control("Options", ControlKind::Menu, 0, 0, 0, 0, "&Options");
+  auto item = control("Select", ControlKind::Menu, 0, 0, 0, 0, "&Select");
+  item.parent = QStringLiteral("Options");
+  controls.push_back(options);
+  controls.push_back(item);
+  TestForm form(controls, dialogDesign(false));
+  open(form);
+  QMenu* menu = form.menuItem(QStringLiteral("Options"))->menu();
+  press(form, "Text1", Qt::Key_O, Qt::AltModifier);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 1000));
+  QTest::keyClick(menu, Qt::Key_Escape);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 1000));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_EQ(clicks["Command2"], 0) << "the Esc that leaves the menu bar";
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_EQ(clicks["Command2"], 1) << "the next Esc is the window's";
+}
+
 TEST_F(FormInputTest, TheFirstControlInTabOrderHasTheFocusAndTabFollowsTheOrder) {
   auto controls = dialogControls();
   std::swap(controls[1], controls[5]);  // the design table's order does not matter
