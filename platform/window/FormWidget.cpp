@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <utility>
@@ -72,7 +73,9 @@ bool FormWidget::handleKey(QObject* receiver, QKeyEvent* event) {
   QWidget* target = focusWidget() ? focusWidget() : this;
   if (qobject_cast<QMenu*>(receiver)) leavingMenuBar_ = event->key() == Qt::Key_Escape;
   if (receiver != target || !form_) return false;
-  if (std::exchange(leavingMenuBar_, false) && event->key() == Qt::Key_Escape) return true;
+  // The menu bar, where it has the focus, leaves its keyboard mode itself.
+  if (std::exchange(leavingMenuBar_, false) && event->key() == Qt::Key_Escape)
+    return !qobject_cast<QMenuBar*>(receiver);
   if (showHelp(event)) return true;
   if (keyPreview_ || receiver == this) {
     event->ignore();
