@@ -44,6 +44,17 @@ std::vector<platform::ControlDesign> dialogControls() {
   return {label, name, message, ok, cancel, other};
 }
 
+// The same with a menu bar: "&Options" holding "&Select".
+std::vector<platform::ControlDesign> dialogWithMenuControls() {
+  auto controls = dialogControls();
+  auto options = control("Options", ControlKind::Menu, 0, 0, 0, 0, "&Options");
+  auto item = control("Select", ControlKind::Menu, 0, 0, 0, 0, "&Select");
+  item.parent = QStringLiteral("Options");
+  controls.push_back(options);
+  controls.push_back(item);
+  return controls;
+}
+
 platform::FormDesign dialogDesign(bool keyPreview) {
   platform::FormDesign design = uitest::sized(6060, 5280);
   design.keyPreview = keyPreview;
@@ -164,13 +175,7 @@ TEST_F(FormInputTest, ALabelsMnemonicShowsUnderlinedAndMovesTheFocusToTheNextCon
 // Windows the menu has Alt+O, before the button and after a new caption too;
 // the button takes Enter and clicks, and a key no menu has stays the button's.
 TEST_F(FormInputTest, AButtonsAccessKeyThatAMenuOfTheMenuBarHasOpensTheMenu) {
-  auto controls = dialogControls();
-  auto options = control("Options", ControlKind::Menu, 0, 0, 0, 0, "&Options");
-  auto item = control("Select", ControlKind::Menu, 0, 0, 0, 0, "&Select");
-  item.parent = QStringLiteral("Options");
-  controls.push_back(options);
-  controls.push_back(item);
-  TestForm form(controls, dialogDesign(false));
+  TestForm form(dialogWithMenuControls(), dialogDesign(false));
   open(form);
   auto* ok = form.control<QPushButton>(QStringLiteral("Command1"));
   EXPECT_EQ(ok->text(), QStringLiteral("&OK")) << "the caption stays";
@@ -192,13 +197,7 @@ TEST_F(FormInputTest, AButtonsAccessKeyThatAMenuOfTheMenuBarHasOpensTheMenu) {
 // only a further Esc reaches the cancel button: leaving a menu the usual way
 // must not cancel the whole window.
 TEST_F(FormInputTest, EscLeavingAMenuDoesNotPressTheCancelButton) {
-  auto controls = dialogControls();
-  auto options = control("Options", ControlKind::Menu, 0, 0, 0, 0, "&Options");
-  auto item = control("Select", ControlKind::Menu, 0, 0, 0, 0, "&Select");
-  item.parent = QStringLiteral("Options");
-  controls.push_back(options);
-  controls.push_back(item);
-  TestForm form(controls, dialogDesign(false));
+  TestForm form(dialogWithMenuControls(), dialogDesign(false));
   open(form);
   QMenu* menu = form.menuItem(QStringLiteral("Options"))->menu();
   press(form, "Text1", Qt::Key_O, Qt::AltModifier);
