@@ -9,6 +9,11 @@ class QIODevice;
 
 namespace install {
 
+// A placed file that is not a program: its owner may change it, anyone may
+// read it.
+constexpr QFileDevice::Permissions kReadableFile =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+
 // Copies everything readable from source into hostPath with the given
 // permissions, replacing any file of that name in one step.
 void replaceAtomically(const QString& hostPath, QIODevice& source, QFileDevice::Permissions permissions);

@@ -16,8 +16,6 @@ constexpr QFileDevice::Permissions kExecutable = QFileDevice::ReadOwner | QFileD
                                                  QFileDevice::ExeOwner | QFileDevice::ReadGroup |
                                                  QFileDevice::ExeGroup | QFileDevice::ReadOther |
                                                  QFileDevice::ExeOther;
-constexpr QFileDevice::Permissions kReadable =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 
 void openForReading(QFile& file) {
   if (!file.open(QIODevice::ReadOnly))
@@ -71,7 +69,7 @@ Outcome ensureExecutableFile(const QByteArray& content, const QString& windowsPa
 Outcome ensureDataFileCopy(const QString& sourceHostPath, const QString& windowsPath) {
   QFile source(sourceHostPath);
   openForReading(source);
-  return ensureFile(source, windowsPath, kReadable);
+  return ensureFile(source, windowsPath, kReadableFile);
 }
 
 }  // namespace install

@@ -22,8 +22,6 @@ const QString kPlaceholder = QStringLiteral("@GLIMMERBY_IDLE@");
 const QString kProgramPlaceholder = QStringLiteral("@GLIMMERBY_IDLE_PROGRAM@");
 const QString kMarkerStart = QStringLiteral("# Written by glimmerby-install, sha256 ");
 const QString kMarkerEnd = QStringLiteral(" of the lines below; a copy you change is never overwritten.");
-constexpr QFileDevice::Permissions kReadable =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 
 // systemd's command line: a word with a blank, a quote or a backslash goes
 // in double quotes with C escapes; "%" and "$" are doubled everywhere, as
@@ -129,7 +127,7 @@ Outcome writeSessionFile(const SessionFile& file, const QByteArray& content) {
   QBuffer source;
   source.setData(content);
   source.open(QIODevice::ReadOnly);
-  replaceAtomically(file.hostPath, source, kReadable);
+  replaceAtomically(file.hostPath, source, kReadableFile);
   const Outcome outcome = exists ? Outcome::Replaced : Outcome::Created;
   report(outcome, file.hostPath);
   return outcome;

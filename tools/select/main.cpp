@@ -7,6 +7,7 @@
 #include "platform/system/Drive.h"
 #include "store/Error.h"
 #include "store/FindDataDir.h"
+#include "store/Schema.h"
 #include "tools/select/SaverCatalog.h"
 #include "tools/select/SaversTable.h"
 #include "tools/select/SelectWindow.h"
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
   if (!knownArguments(QApplication::arguments()))
     return fail(QStringLiteral("Usage: INCLUDE.EXE [/X]\nThe selection program takes no other arguments."));
   try {
-    const QString databasePath = store::readDataDir() + QStringLiteral("\\GLIMRBY.MDB");
+    const QString databasePath = store::readDataDir() + QLatin1Char('\\') + store::kDatabaseFile;
     selection::SelectWindow window(
         selection::listModules(platform::kWindowsDir, selection::readSavers(databasePath)), databasePath);
     window.show();
