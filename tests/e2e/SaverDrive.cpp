@@ -52,7 +52,7 @@ SaverDrive::SaverDrive()
 
 bool SaverDrive::install(DesktopSavers savers) {
   if (!dir_.isValid() || !home_.isValid()) {
-    error_ = QStringLiteral("no temporary directory: ") + dir_.errorString();
+    error_ = QStringLiteral("no temporary directory: ") + (dir_.isValid() ? home_ : dir_).errorString();
     return false;
   }
   QProcess process;
