@@ -148,7 +148,7 @@ QString IdleWatcher::startRun() {
   if (!guard.problem.isEmpty() && guard.problem != loggedGuardProblem_) log_(guard.problem);
   loggedGuardProblem_ = guard.problem;
   const int code = supervisor_.start(command, guard.guarded);
-  if (code < 32) return settings_.module.section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ') + startFailure(code);
+  if (code < 32) return startFailure(command, code);
   // The starts of a run that keeps failing are not said each time: the
   // supervisor says its failures, with a count. Another run is said.
   const QString started = QStringLiteral("started %1%2").arg(command, guard.guarded ? QStringLiteral(", guarded") : QString());
