@@ -1,6 +1,5 @@
 #include "tools/idle/IdleWatcher.h"
 
-#include "platform/system/Drive.h"
 #include "tools/idle/RunGuard.h"
 #include "tools/idle/StartCode.h"
 
@@ -18,9 +17,7 @@ void IdleWatcher::start() {
     runOwned_ = owned;
     runStateChanged();
   });
-  const QString windows = platform::kWindowsDir + QLatin1Char('\\');
-  services_.files.watch({windows + QStringLiteral("WIN.INI"), windows + QStringLiteral("system.ini")},
-                        [this] { filesChanged(); });
+  services_.files.watch(saverSettingsFiles(), [this] { filesChanged(); });
   // A session idle already when this program starts is counted from now.
   decision_.restartCount(services_.idle.idleMs());
   loadSettings();
