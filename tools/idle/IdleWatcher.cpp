@@ -160,11 +160,9 @@ bool IdleWatcher::runUp() const { return supervisor_.running() || runOwned_; }
 // When a run goes, the idle count starts again from that moment.
 void IdleWatcher::runStateChanged() {
   const bool up = runUp();
-  if (up != wasUp_) {
-    if (up) upSince_ = services_.clock.now();
-    else decision_.restartCount(services_.idle.idleMs());
-  }
   const bool changed = up != wasUp_;
+  if (changed && up) upSince_ = services_.clock.now();
+  if (changed && !up) decision_.restartCount(services_.idle.idleMs());
   wasUp_ = up;
   rearm();
   if (changed && onActiveChanged_) onActiveChanged_(up);
