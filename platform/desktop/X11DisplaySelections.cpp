@@ -48,12 +48,10 @@ class X11DisplaySelections : public DisplaySelections {
     const xcb_atom_t selection = client_->atom(name);
     if (selection == XCB_ATOM_NONE) return;
     waits_.erase(selection);
-    if (!onShown) {
-      watchRoot();
-      return;
+    if (onShown) {
+      xcb_xfixes_select_selection_input(client_->connection(), window_, selection, kOwnerChanges);
+      waits_[selection] = {XCB_NONE, std::move(onShown)};
     }
-    xcb_xfixes_select_selection_input(client_->connection(), window_, selection, kOwnerChanges);
-    waits_[selection] = {XCB_NONE, std::move(onShown)};
     watchRoot();
   }
 

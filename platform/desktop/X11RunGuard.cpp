@@ -1,7 +1,6 @@
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
-#include <cstring>
 #include <optional>
 
 #include "platform/desktop/InstanceGuard.h"
@@ -11,13 +10,6 @@
 namespace platform {
 
 namespace {
-
-std::optional<xcb_atom_t> internAtom(xcb_connection_t* connection, const char* name) {
-  const auto cookie = xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
-  const XReply<xcb_intern_atom_reply_t> reply = xreply(xcb_intern_atom_reply(connection, cookie, nullptr));
-  if (!reply) return std::nullopt;
-  return reply->atom;
-}
 
 std::optional<xcb_window_t> selectionOwner(xcb_connection_t* connection, xcb_atom_t selection) {
   const XReply<xcb_get_selection_owner_reply_t> reply =

@@ -55,10 +55,7 @@ void XcbClient::flush() {
 }
 
 xcb_atom_t XcbClient::atom(const QString& name) {
-  const QByteArray bytes = name.toLatin1();
-  const XReply<xcb_intern_atom_reply_t> reply = xreply(xcb_intern_atom_reply(
-      connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(bytes.size()), bytes.constData()), nullptr));
-  return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+  return internAtom(connection_, name.toLatin1()).value_or(xcb_atom_t(XCB_ATOM_NONE));
 }
 
 void XcbClient::readEvents() {

@@ -6,8 +6,6 @@ namespace platform {
 
 namespace {
 
-const QByteArray kUtf8Signature = QByteArrayLiteral("\xEF\xBB\xBF");
-
 struct Line {
   QByteArray content;
   QByteArray ending;  // "\r\n", "\n", or nothing on a last line without one

@@ -8,6 +8,9 @@
 
 namespace platform {
 
+// The mark that may open an INI file written as UTF-8; the reads pass over it.
+inline const QByteArray kUtf8Signature = QByteArrayLiteral("\xEF\xBB\xBF");
+
 // The text with key = value in the section. Section and key names compare
 // ignoring case and the blanks around them, as the reads do. Every line of
 // the key in that section gets the value, after its own "key=" and the

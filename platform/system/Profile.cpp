@@ -20,8 +20,6 @@ namespace platform {
 
 namespace {
 
-const QByteArray kUtf8Signature = QByteArrayLiteral("\xEF\xBB\xBF");
-
 QString winIniName() { return kWindowsDir + QStringLiteral("\\WIN.INI"); }
 
 std::optional<QString> hostIniPath(const QString& fileName) {

@@ -14,10 +14,9 @@ namespace {
 
 constexpr int kInstallTimeoutMs = 120000;
 const QString kInstaller = QStringLiteral("glimmerby-install");
-const QString kModule = platform::kWindowsDir + QStringLiteral("\\GLIMRBY.SCR");
 
 std::optional<QString> existingModule() {
-  const std::optional<QString> module = platform::toHostPath(kModule);
+  const std::optional<QString> module = platform::toHostPath(kDriveModule);
   if (!module || !QFileInfo(*module).isFile()) return std::nullopt;
   return module;
 }
@@ -52,7 +51,7 @@ std::optional<QString> moduleOnDrive(QString* error) {
   if (std::optional<QString> module = existingModule()) return module;
   const QString failure = runInstaller();
   if (std::optional<QString> module = existingModule()) return module;
-  *error = failure.isEmpty() ? kModule + QStringLiteral(" is still missing after the installation.") : failure;
+  *error = failure.isEmpty() ? kDriveModule + QStringLiteral(" is still missing after the installation.") : failure;
   return std::nullopt;
 }
 

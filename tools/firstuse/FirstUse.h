@@ -10,6 +10,10 @@
 
 namespace firstuse {
 
+// The module that the installation places and the configuration dialog
+// names in system.ini.
+inline const QString kDriveModule = QStringLiteral("C:\\WINDOWS\\GLIMRBY.SCR");
+
 // The program of that name beside this one, else the one on PATH; empty
 // when there is neither.
 QString findProgram(const QString& name);

@@ -1,6 +1,5 @@
 #include "tools/idle/IdleWatcher.h"
 
-#include "platform/system/Drive.h"
 #include "tools/idle/RunGuard.h"
 #include "tools/idle/StartCode.h"
 
@@ -18,9 +17,7 @@ void IdleWatcher::start() {
     runOwned_ = owned;
     runStateChanged();
   });
-  const QString windows = platform::kWindowsDir + QLatin1Char('\\');
-  services_.files.watch({windows + QStringLiteral("WIN.INI"), windows + QStringLiteral("system.ini")},
-                        [this] { filesChanged(); });
+  services_.files.watch(saverSettingsFiles(), [this] { filesChanged(); });
   // A session idle already when this program starts is counted from now.
   decision_.restartCount(services_.idle.idleMs());
   loadSettings();
@@ -148,7 +145,7 @@ QString IdleWatcher::startRun() {
   if (!guard.problem.isEmpty() && guard.problem != loggedGuardProblem_) log_(guard.problem);
   loggedGuardProblem_ = guard.problem;
   const int code = supervisor_.start(command, guard.guarded);
-  if (code < 32) return settings_.module.section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ') + startFailure(code);
+  if (code < 32) return startFailure(command, code);
   // The starts of a run that keeps failing are not said each time: the
   // supervisor says its failures, with a count. Another run is said.
   const QString started = QStringLiteral("started %1%2").arg(command, guard.guarded ? QStringLiteral(", guarded") : QString());
@@ -163,11 +160,9 @@ bool IdleWatcher::runUp() const { return supervisor_.running() || runOwned_; }
 // When a run goes, the idle count starts again from that moment.
 void IdleWatcher::runStateChanged() {
   const bool up = runUp();
-  if (up != wasUp_) {
-    if (up) upSince_ = services_.clock.now();
-    else decision_.restartCount(services_.idle.idleMs());
-  }
   const bool changed = up != wasUp_;
+  if (changed && up) upSince_ = services_.clock.now();
+  if (changed && !up) decision_.restartCount(services_.idle.idleMs());
   wasUp_ = up;
   rearm();
   if (changed && onActiveChanged_) onActiveChanged_(up);

@@ -10,6 +10,7 @@
 #include "store/Database.h"
 #include "store/FindDataDir.h"
 #include "store/RecordSet.h"
+#include "tools/firstuse/FirstUse.h"
 
 namespace idle {
 
@@ -22,7 +23,7 @@ QString canonicalHostPath(const QString& windowsPath) {
 
 bool isOwnModule(const QString& commandLine) {
   const QString program = commandLine.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
-  const QString own = canonicalHostPath(kOwnModule);
+  const QString own = canonicalHostPath(firstuse::kDriveModule);
   return !own.isEmpty() && canonicalHostPath(program) == own;
 }
 

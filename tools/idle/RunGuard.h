@@ -5,10 +5,6 @@
 
 namespace idle {
 
-// The module that the installation places and the configuration dialog
-// names in system.ini.
-inline const QString kOwnModule = QStringLiteral("C:\\WINDOWS\\GLIMRBY.SCR");
-
 struct GuardReading {
   bool guarded = false;
   QString problem;  // why the settings could not be read; empty when they were

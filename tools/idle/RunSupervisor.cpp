@@ -126,7 +126,7 @@ void RunSupervisor::restart() {
   handingOver_ = false;
   selections_.whenOwnerShows(kRunSelection, nullptr);
   ++quickFailures_;
-  failedGuarded(command_.section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ') + startFailure(code));
+  failedGuarded(startFailure(command_, code));
 }
 
 void RunSupervisor::finish() {

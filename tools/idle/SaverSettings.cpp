@@ -16,10 +16,11 @@ const QString kUnset = QStringLiteral("\n");  // no INI value holds a line feed
 
 // The value before the first NUL of a buffer of the given size, as the
 // system's own readers see it; nullopt when the key is missing.
+QString onDrive(const QString& file) { return platform::kWindowsDir + QLatin1Char('\\') + file; }
+
 std::optional<QString> readEntry(const QString& file, const QString& section, const QString& key, int size) {
   QString buffer(size, QChar(0));
-  const int length = platform::GetPrivateProfileString(section, key, kUnset, buffer, size,
-                                                       platform::kWindowsDir + QLatin1Char('\\') + file);
+  const int length = platform::GetPrivateProfileString(section, key, kUnset, buffer, size, onDrive(file));
   const QString value = buffer.left(length);
   if (value == kUnset) return std::nullopt;
   return value;
@@ -38,8 +39,8 @@ std::optional<qint64> leadingNumber(const QString& text) {
 }
 
 void checkFile(const QString& file, QStringList& problems) {
-  const QString problem = platform::ProfileFileProblem(platform::kWindowsDir + QLatin1Char('\\') + file);
-  if (!problem.isEmpty()) problems << platform::kWindowsDir + QLatin1Char('\\') + file + QLatin1Char(' ') + problem;
+  const QString problem = platform::ProfileFileProblem(onDrive(file));
+  if (!problem.isEmpty()) problems << onDrive(file) + QLatin1Char(' ') + problem;
 }
 
 void readActive(SaverSettings& settings) {
@@ -84,6 +85,8 @@ QString SaverSettings::describe() const {
   if (!active) return QStringLiteral("the screen saver is off (WIN.INI ScreenSaveActive is not 1); ") + what;
   return QStringLiteral("the screen saver starts after %1 s idle: %2").arg(timeoutSeconds).arg(what);
 }
+
+QStringList saverSettingsFiles() { return {onDrive(kWinIni), onDrive(kSystemIni)}; }
 
 SaverSettings readSaverSettings() {
   SaverSettings settings;

@@ -29,5 +29,7 @@ struct SaverSettings {
 // not a number, never fails: the entries fall back to their defaults (off,
 // the default time-out, no module) and problems says what was wrong.
 SaverSettings readSaverSettings();
+// The files those entries are read from, as paths on the drive.
+QStringList saverSettingsFiles();
 
 }  // namespace idle

@@ -4,7 +4,9 @@
 
 namespace idle {
 
-QString startFailure(int code) {
+namespace {
+
+QString why(int code) {
   switch (code) {
     case platform::kFileNotFound:
       return QStringLiteral("does not exist");
@@ -15,6 +17,12 @@ QString startFailure(int code) {
     default:
       return QStringLiteral("could not be started");
   }
+}
+
+}  // namespace
+
+QString startFailure(const QString& commandLine, int code) {
+  return commandLine.section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ') + why(code);
 }
 
 }  // namespace idle

@@ -3,8 +3,8 @@
 
 namespace idle {
 
-// Why a program start with this code failed, in words: "does not exist",
-// "is not executable"...
-QString startFailure(int code);
+// Why the start of the command line's program failed with this code, in
+// words: "C:\X.SCR does not exist", "C:\X.SCR is not executable"...
+QString startFailure(const QString& commandLine, int code);
 
 }  // namespace idle
