@@ -43,30 +43,22 @@ void Warn(const QString& text, int icon, const QString& title) {
   sys().messageBoxes->show(text, platform::MB_OK + icon, title);
 }
 
-// A stored flag that does not read as a number counts as off.
-int StoredFlag(const QVariant& stored) {
+// A stored value that does not read as a number counts as the fallback.
+int StoredNumber(const QVariant& stored, int fallback) {
   try {
     return store::toInt16(stored);
   } catch (const store::Error&) {
-    return False;
+    return fallback;
   }
 }
 
-// A stored index that does not read as a number names no button.
-int StoredIndex(const QVariant& stored) {
-  try {
-    return store::toInt16(stored);
-  } catch (const store::Error&) {
-    return -1;
-  }
-}
+// A stored flag that does not read as a number counts as off.
+int StoredFlag(const QVariant& stored) { return StoredNumber(stored, False); }
 
 QString Element(const QString& array, int index) { return array + QStringLiteral("(%1)").arg(index); }
 
 platform::Form& Window(const char* name) { return platform::form(QString::fromLatin1(name)); }
 
-// The windows that come with later parts of the dialog are opened once they
-// are part of the program.
 }  // namespace
 
 Config::Config() : Form(QStringLiteral("Config"), ConfigDesign(), ConfigControls()) {}
@@ -161,7 +153,8 @@ int Config::SelectedIndex(const QString& array, int count) {
 }
 
 void Config::SelectIndex(const QString& array, int count, const QVariant& stored) {
-  const int index = StoredIndex(stored);
+  // A stored index that does not read as a number names no button.
+  const int index = StoredNumber(stored, -1);
   if (index >= 0 && index < count) setValue(Element(array, index), True);
 }
 
