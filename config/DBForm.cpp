@@ -106,11 +106,10 @@ void DBForm::LoadList(const QString& table) {
   }
   QStringList texts;
   try {
-    Db = std::make_unique<store::Database>(store::Database::open(databasePath()));
-    Rows = std::make_unique<store::RecordSet>(Db->openRecordset(table));
-    Rows->moveFirst();
-    if (Rows->eof()) throw store::Error("no rows in " + table.toStdString());
-    for (; !Rows->eof(); Rows->moveNext()) texts << store::toText(Rows->field(QStringLiteral("Saying")));
+    store::RecordSet& rows = OpenTable(table);
+    rows.moveFirst();
+    if (rows.eof()) throw store::Error("no rows in " + table.toStdString());
+    for (; !rows.eof(); rows.moveNext()) texts << store::toText(rows.field(QStringLiteral("Saying")));
   } catch (const store::Error&) {
     list->addTexts(texts);
     Report(QStringLiteral("Error loading ") + table + QStringLiteral(" Data"));
@@ -235,8 +234,12 @@ DBForm::Entry DBForm::SelectedEntry() {
 store::RecordSet& DBForm::Table() {
   if (Rows) return *Rows;
   if (!KnownTable(run.EditTable)) throw store::Error("not a table of texts: " + run.EditTable.toStdString());
+  return OpenTable(run.EditTable);
+}
+
+store::RecordSet& DBForm::OpenTable(const QString& table) {
   Db = std::make_unique<store::Database>(store::Database::open(databasePath()));
-  Rows = std::make_unique<store::RecordSet>(Db->openRecordset(run.EditTable));
+  Rows = std::make_unique<store::RecordSet>(Db->openRecordset(table));
   return *Rows;
 }
 
