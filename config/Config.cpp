@@ -3,6 +3,7 @@
 #include "config/ConfigLayout.h"
 #include "config/HelpLine.h"
 #include "config/NotWritten.h"
+#include "config/PointerHelp.h"
 #include "main/Palette.h"
 #include "main/Plumbing.h"
 #include "main/Resume.h"
@@ -21,8 +22,6 @@ namespace {
 const QString kRandom = QStringLiteral("(Random)");
 const QString kInvitation = QStringLiteral("               Click here to test your setup.               ");
 constexpr int kInvitationLength = 60;
-constexpr int kHelpPollMs = 1000;
-constexpr int kHelpFollowMs = 5;
 constexpr int kShowNormal = 1;
 constexpr int kStarted = 32;
 constexpr int kNoIcon = 0;
@@ -314,22 +313,13 @@ void Config::timer1Timer() {
   picture->print(kInvitation.right(InvitationPosition));
 }
 
-// Polls once a second while the pointer rests on nothing with help, and every
-// few milliseconds from the moment it enters a control that has some.
 void Config::timer2Timer() {
-  platform::WindowSystem& windows = *sys().windows;
-  if (windows.activeWindow() != window()) return;
-  QWidget* under = windows.controlAt(windows.cursorPos());
-  if (under == LastWindowSeen) return;
-  LastWindowSeen = under;
-  platform::Timer& timer2 = timer(QStringLiteral("Timer2"));
-  timer2.setInterval(kHelpFollowMs);
-  const QString text = under && under->window() == window() ? HelpTextFor(under->objectName()) : QString();
-  if (text.isEmpty()) {
-    timer2.setInterval(kHelpPollMs);
-    return;
-  }
-  ShowHelpText(text);
+  PollHelpLine(
+      *this, timer(QStringLiteral("Timer2")), LastWindowSeen,
+      [this](QWidget* under) {
+        return under && under->window() == window() ? HelpTextFor(under->objectName()) : QString();
+      },
+      [this](const QString& text) { ShowHelpText(text); });
 }
 
 void Config::ShowHelpText(const QString& text) {

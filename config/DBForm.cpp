@@ -1,6 +1,7 @@
 #include "config/DBForm.h"
 
 #include "config/NotWritten.h"
+#include "config/PointerHelp.h"
 #include "main/Plumbing.h"
 #include "main/Shared.h"
 #include "platform/Services.h"
@@ -14,8 +15,6 @@ namespace glim {
 namespace {
 
 const QString kAppTitle = QStringLiteral("Glimmerby");
-constexpr int kSlowPollMs = 1000;
-constexpr int kQuickPollMs = 5;
 
 platform::FormDesign Design() {
   platform::FormDesign design;
@@ -51,7 +50,7 @@ std::vector<platform::ControlDesign> Controls() {
        .height = 255, .parent = QStringLiteral("Panel3D1"),
        .font = platform::FontSpec{QStringLiteral("MS Sans Serif"), 8.25, false}, .transparent = true,
        .foreColor = QColor(0, 0, 0)},
-      {.name = QStringLiteral("Timer1"), .kind = ControlKind::Timer, .interval = kSlowPollMs},
+      {.name = QStringLiteral("Timer1"), .kind = ControlKind::Timer, .interval = kHelpPollMs},
   };
 }
 
@@ -194,15 +193,9 @@ void DBForm::btnOKClick() { unload(); }
 void DBForm::btnCancelClick() { hide(); }
 
 void DBForm::timer1Timer() {
-  if (sys().windows->activeWindow() != window()) return;
-  QWidget* under = sys().windows->controlAt(sys().windows->cursorPos());
-  if (under == LastSeen) return;
-  LastSeen = under;
-  platform::Timer& timer1 = timer(QStringLiteral("Timer1"));
-  timer1.setInterval(kQuickPollMs);
-  const QString text = HelpTextFor(under);
-  ShowHelpText(text);
-  if (text.isEmpty()) timer1.setInterval(kSlowPollMs);
+  PollHelpLine(
+      *this, timer(QStringLiteral("Timer1")), LastSeen, [this](QWidget* under) { return HelpTextFor(under); },
+      [this](const QString& text) { ShowHelpText(text); });
 }
 
 QString DBForm::HelpTextFor(QWidget* control) {
