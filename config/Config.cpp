@@ -4,6 +4,7 @@
 #include "config/HelpLine.h"
 #include "config/NotWritten.h"
 #include "config/PointerHelp.h"
+#include "config/Warnings.h"
 #include "main/Palette.h"
 #include "main/Plumbing.h"
 #include "main/Resume.h"
@@ -29,18 +30,6 @@ constexpr int kNoIcon = 0;
 platform::Services& sys() { return platform::services(); }
 
 void End() { sys().programEnd->end(); }
-
-// A Yes/No question after the beep; false when the answer is No.
-bool Confirm(const QString& text) {
-  sys().beeper->beep();
-  return sys().messageBoxes->show(text, platform::MB_YESNO + platform::MB_ICONQUESTION,
-                                  QStringLiteral("Are you sure?")) != platform::IDNO;
-}
-
-void Warn(const QString& text, int icon, const QString& title) {
-  sys().beeper->beep();
-  sys().messageBoxes->show(text, platform::MB_OK + icon, title);
-}
 
 // A stored value that does not read as a number counts as the fallback.
 int StoredNumber(const QVariant& stored, int fallback) {

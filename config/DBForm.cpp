@@ -2,6 +2,7 @@
 
 #include "config/NotWritten.h"
 #include "config/PointerHelp.h"
+#include "config/Warnings.h"
 #include "main/Plumbing.h"
 #include "main/Shared.h"
 #include "platform/Services.h"
@@ -133,9 +134,7 @@ void DBForm::btnEditClick() {
   const QString title = EditingQuotes() ? QStringLiteral("Edit a Quote") : QStringLiteral("Edit a Personal Message");
   const Entry selected = SelectedEntry();
   if (selected.position < 0) {
-    sys().beeper->beep();
-    sys().messageBoxes->show(QStringLiteral("There is no item selected for editing."),
-                             platform::MB_OK + platform::MB_ICONSTOP, title);
+    Warn(QStringLiteral("There is no item selected for editing."), platform::MB_ICONSTOP, title);
     return;
   }
   platform::Form& entryEditor = platform::form(QStringLiteral("DBAdd"));
@@ -151,9 +150,7 @@ void DBForm::btnDeleteClick() {
   const QString title =
       QStringLiteral("Delete a ") + (EditingQuotes() ? QStringLiteral("Quote?") : QStringLiteral("Personal Message?"));
   if (selected.position < 0) {
-    sys().beeper->beep();
-    sys().messageBoxes->show(QStringLiteral("There is no item selected for deletion."),
-                             platform::MB_OK + platform::MB_ICONSTOP, title);
+    Warn(QStringLiteral("There is no item selected for deletion."), platform::MB_ICONSTOP, title);
     return;
   }
   const int answer = sys().messageBoxes->show(QStringLiteral("Are you sure you want to\ndelete this text?"),
