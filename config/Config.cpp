@@ -3,6 +3,8 @@
 #include "config/ConfigLayout.h"
 #include "config/HelpLine.h"
 #include "config/NotWritten.h"
+#include "config/PointerHelp.h"
+#include "config/Warnings.h"
 #include "main/Palette.h"
 #include "main/Plumbing.h"
 #include "main/Resume.h"
@@ -21,8 +23,6 @@ namespace {
 const QString kRandom = QStringLiteral("(Random)");
 const QString kInvitation = QStringLiteral("               Click here to test your setup.               ");
 constexpr int kInvitationLength = 60;
-constexpr int kHelpPollMs = 1000;
-constexpr int kHelpFollowMs = 5;
 constexpr int kShowNormal = 1;
 constexpr int kStarted = 32;
 constexpr int kNoIcon = 0;
@@ -31,42 +31,22 @@ platform::Services& sys() { return platform::services(); }
 
 void End() { sys().programEnd->end(); }
 
-// A Yes/No question after the beep; false when the answer is No.
-bool Confirm(const QString& text) {
-  sys().beeper->beep();
-  return sys().messageBoxes->show(text, platform::MB_YESNO + platform::MB_ICONQUESTION,
-                                  QStringLiteral("Are you sure?")) != platform::IDNO;
-}
-
-void Warn(const QString& text, int icon, const QString& title) {
-  sys().beeper->beep();
-  sys().messageBoxes->show(text, platform::MB_OK + icon, title);
+// A stored value that does not read as a number counts as the fallback.
+int StoredNumber(const QVariant& stored, int fallback) {
+  try {
+    return store::toInt16(stored);
+  } catch (const store::Error&) {
+    return fallback;
+  }
 }
 
 // A stored flag that does not read as a number counts as off.
-int StoredFlag(const QVariant& stored) {
-  try {
-    return store::toInt16(stored);
-  } catch (const store::Error&) {
-    return False;
-  }
-}
-
-// A stored index that does not read as a number names no button.
-int StoredIndex(const QVariant& stored) {
-  try {
-    return store::toInt16(stored);
-  } catch (const store::Error&) {
-    return -1;
-  }
-}
+int StoredFlag(const QVariant& stored) { return StoredNumber(stored, False); }
 
 QString Element(const QString& array, int index) { return array + QStringLiteral("(%1)").arg(index); }
 
 platform::Form& Window(const char* name) { return platform::form(QString::fromLatin1(name)); }
 
-// The windows that come with later parts of the dialog are opened once they
-// are part of the program.
 }  // namespace
 
 Config::Config() : Form(QStringLiteral("Config"), ConfigDesign(), ConfigControls()) {}
@@ -161,7 +141,8 @@ int Config::SelectedIndex(const QString& array, int count) {
 }
 
 void Config::SelectIndex(const QString& array, int count, const QVariant& stored) {
-  const int index = StoredIndex(stored);
+  // A stored index that does not read as a number names no button.
+  const int index = StoredNumber(stored, -1);
   if (index >= 0 && index < count) setValue(Element(array, index), True);
 }
 
@@ -321,22 +302,13 @@ void Config::timer1Timer() {
   picture->print(kInvitation.right(InvitationPosition));
 }
 
-// Polls once a second while the pointer rests on nothing with help, and every
-// few milliseconds from the moment it enters a control that has some.
 void Config::timer2Timer() {
-  platform::WindowSystem& windows = *sys().windows;
-  if (windows.activeWindow() != window()) return;
-  QWidget* under = windows.controlAt(windows.cursorPos());
-  if (under == LastWindowSeen) return;
-  LastWindowSeen = under;
-  platform::Timer& timer2 = timer(QStringLiteral("Timer2"));
-  timer2.setInterval(kHelpFollowMs);
-  const QString text = under && under->window() == window() ? HelpTextFor(under->objectName()) : QString();
-  if (text.isEmpty()) {
-    timer2.setInterval(kHelpPollMs);
-    return;
-  }
-  ShowHelpText(text);
+  PollHelpLine(
+      *this, timer(QStringLiteral("Timer2")), LastWindowSeen,
+      [this](QWidget* under) {
+        return under && under->window() == window() ? HelpTextFor(under->objectName()) : QString();
+      },
+      [this](const QString& text) { ShowHelpText(text); });
 }
 
 void Config::ShowHelpText(const QString& text) {

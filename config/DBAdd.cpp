@@ -3,9 +3,9 @@
 #include <array>
 
 #include "config/NotWritten.h"
+#include "config/Warnings.h"
 #include "main/Plumbing.h"
 #include "main/Shared.h"
-#include "platform/Services.h"
 #include "platform/window/Controls.h"
 #include "store/Database.h"
 #include "store/Error.h"
@@ -49,8 +49,6 @@ std::vector<platform::ControlDesign> Controls() {
        .height = 615, .visible = false},
   };
 }
-
-platform::Services& sys() { return platform::services(); }
 
 platform::ListBox& EditorList() {
   return *platform::form(QStringLiteral("DBForm")).control<platform::ListBox>(QStringLiteral("List1"));
@@ -142,11 +140,9 @@ void DBAdd::CheckLanguage() {
     if (text.contains(word)) ++count;
   }
   if (count == 0) return;
-  sys().beeper->beep();
-  const int answer = sys().messageBoxes->show(
-      QStringLiteral("Whoa!  Are you SURE you want to\ndisplay such language?\n\nWhat if your mother were to walk by?"),
-      platform::MB_YESNO + platform::MB_ICONQUESTION, QStringLiteral("Are you sure?"));
-  if (answer != platform::IDNO) return;
+  if (Confirm(QStringLiteral(
+          "Whoa!  Are you SURE you want to\ndisplay such language?\n\nWhat if your mother were to walk by?")))
+    return;
   setCaption(QStringLiteral("Text1"), QString());
   run.KeepText = QStringLiteral("N");
 }

@@ -1,6 +1,8 @@
 #include "config/DBForm.h"
 
 #include "config/NotWritten.h"
+#include "config/PointerHelp.h"
+#include "config/Warnings.h"
 #include "main/Plumbing.h"
 #include "main/Shared.h"
 #include "platform/Services.h"
@@ -14,8 +16,6 @@ namespace glim {
 namespace {
 
 const QString kAppTitle = QStringLiteral("Glimmerby");
-constexpr int kSlowPollMs = 1000;
-constexpr int kQuickPollMs = 5;
 
 platform::FormDesign Design() {
   platform::FormDesign design;
@@ -51,7 +51,7 @@ std::vector<platform::ControlDesign> Controls() {
        .height = 255, .parent = QStringLiteral("Panel3D1"),
        .font = platform::FontSpec{QStringLiteral("MS Sans Serif"), 8.25, false}, .transparent = true,
        .foreColor = QColor(0, 0, 0)},
-      {.name = QStringLiteral("Timer1"), .kind = ControlKind::Timer, .interval = kSlowPollMs},
+      {.name = QStringLiteral("Timer1"), .kind = ControlKind::Timer, .interval = kHelpPollMs},
   };
 }
 
@@ -106,11 +106,10 @@ void DBForm::LoadList(const QString& table) {
   }
   QStringList texts;
   try {
-    Db = std::make_unique<store::Database>(store::Database::open(databasePath()));
-    Rows = std::make_unique<store::RecordSet>(Db->openRecordset(table));
-    Rows->moveFirst();
-    if (Rows->eof()) throw store::Error("no rows in " + table.toStdString());
-    for (; !Rows->eof(); Rows->moveNext()) texts << store::toText(Rows->field(QStringLiteral("Saying")));
+    store::RecordSet& rows = OpenTable(table);
+    rows.moveFirst();
+    if (rows.eof()) throw store::Error("no rows in " + table.toStdString());
+    for (; !rows.eof(); rows.moveNext()) texts << store::toText(rows.field(QStringLiteral("Saying")));
   } catch (const store::Error&) {
     list->addTexts(texts);
     Report(QStringLiteral("Error loading ") + table + QStringLiteral(" Data"));
@@ -135,9 +134,7 @@ void DBForm::btnEditClick() {
   const QString title = EditingQuotes() ? QStringLiteral("Edit a Quote") : QStringLiteral("Edit a Personal Message");
   const Entry selected = SelectedEntry();
   if (selected.position < 0) {
-    sys().beeper->beep();
-    sys().messageBoxes->show(QStringLiteral("There is no item selected for editing."),
-                             platform::MB_OK + platform::MB_ICONSTOP, title);
+    Warn(QStringLiteral("There is no item selected for editing."), platform::MB_ICONSTOP, title);
     return;
   }
   platform::Form& entryEditor = platform::form(QStringLiteral("DBAdd"));
@@ -153,9 +150,7 @@ void DBForm::btnDeleteClick() {
   const QString title =
       QStringLiteral("Delete a ") + (EditingQuotes() ? QStringLiteral("Quote?") : QStringLiteral("Personal Message?"));
   if (selected.position < 0) {
-    sys().beeper->beep();
-    sys().messageBoxes->show(QStringLiteral("There is no item selected for deletion."),
-                             platform::MB_OK + platform::MB_ICONSTOP, title);
+    Warn(QStringLiteral("There is no item selected for deletion."), platform::MB_ICONSTOP, title);
     return;
   }
   const int answer = sys().messageBoxes->show(QStringLiteral("Are you sure you want to\ndelete this text?"),
@@ -195,15 +190,9 @@ void DBForm::btnOKClick() { unload(); }
 void DBForm::btnCancelClick() { hide(); }
 
 void DBForm::timer1Timer() {
-  if (sys().windows->activeWindow() != window()) return;
-  QWidget* under = sys().windows->controlAt(sys().windows->cursorPos());
-  if (under == LastSeen) return;
-  LastSeen = under;
-  platform::Timer& timer1 = timer(QStringLiteral("Timer1"));
-  timer1.setInterval(kQuickPollMs);
-  const QString text = HelpTextFor(under);
-  ShowHelpText(text);
-  if (text.isEmpty()) timer1.setInterval(kSlowPollMs);
+  PollHelpLine(
+      *this, timer(QStringLiteral("Timer1")), LastSeen, [this](QWidget* under) { return HelpTextFor(under); },
+      [this](const QString& text) { ShowHelpText(text); });
 }
 
 QString DBForm::HelpTextFor(QWidget* control) {
@@ -235,8 +224,12 @@ DBForm::Entry DBForm::SelectedEntry() {
 store::RecordSet& DBForm::Table() {
   if (Rows) return *Rows;
   if (!KnownTable(run.EditTable)) throw store::Error("not a table of texts: " + run.EditTable.toStdString());
+  return OpenTable(run.EditTable);
+}
+
+store::RecordSet& DBForm::OpenTable(const QString& table) {
   Db = std::make_unique<store::Database>(store::Database::open(databasePath()));
-  Rows = std::make_unique<store::RecordSet>(Db->openRecordset(run.EditTable));
+  Rows = std::make_unique<store::RecordSet>(Db->openRecordset(table));
   return *Rows;
 }
 

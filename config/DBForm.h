@@ -51,6 +51,8 @@ class DBForm : public platform::Form {
   Entry SelectedEntry();
   // The table opened by LoadList, opened afresh when that failed.
   store::RecordSet& Table();
+  // Opens the data file and the table, kept open until CloseTable.
+  store::RecordSet& OpenTable(const QString& table);
   void CloseTable();
   void DeleteRow(const Entry& entry);
   QString HelpTextFor(QWidget* control);

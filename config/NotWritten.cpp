@@ -1,15 +1,13 @@
 #include "config/NotWritten.h"
 
-#include "platform/Services.h"
+#include "config/Warnings.h"
+#include "platform/window/MessageBoxes.h"
 
 namespace glim {
 
 void ReportNotWritten(const QString& whatWasNotDone) {
-  platform::Services& services = platform::services();
-  services.beeper->beep();
-  services.messageBoxes->show(QStringLiteral("Sorry, but the Glimmerby data file can not be written.\n") +
-                                  whatWasNotDone,
-                              platform::MB_OK + platform::MB_ICONSTOP, QStringLiteral("Uh oh!"));
+  Warn(QStringLiteral("Sorry, but the Glimmerby data file can not be written.\n") + whatWasNotDone,
+       platform::MB_ICONSTOP, QStringLiteral("Uh oh!"));
 }
 
 }  // namespace glim

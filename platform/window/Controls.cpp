@@ -115,19 +115,7 @@ ListBox::ListBox(QWidget* parent, bool sorted) : QListWidget(parent), sorted_(so
 }
 
 int ListBox::addText(const QString& text) {
-  int at = count();
-  if (sorted_) {
-    // The first position whose text sorts after the new one.
-    int low = 0;
-    while (low < at) {
-      const int middle = (low + at) / 2;
-      if (compareInListOrder(item(middle)->text(), text) <= 0) {
-        low = middle + 1;
-      } else {
-        at = middle;
-      }
-    }
-  }
+  const int at = sorted_ ? placeInListOrder(count(), [this](int i) { return textAt(i); }, text) : count();
   insertItem(at, text);
   return at;
 }
@@ -196,19 +184,11 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
 
 int ComboBox::addEntry(const QString& text, int itemNumber) {
   const QString kept = currentText();
-  int low = 0;
-  for (int high = count(); low < high;) {
-    const int middle = (low + high) / 2;
-    if (compareInListOrder(itemText(middle), text) <= 0) {
-      low = middle + 1;
-    } else {
-      high = middle;
-    }
-  }
-  insertItem(low, text, itemNumber);
+  const int at = placeInListOrder(count(), [this](int i) { return itemText(i); }, text);
+  insertItem(at, text, itemNumber);
   // The first entry of an empty list would otherwise become the text.
   if (count() == 1) setText(kept);
-  return low;
+  return at;
 }
 
 int ComboBox::itemNumber(int index) const { return itemData(index).toInt(); }

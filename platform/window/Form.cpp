@@ -711,15 +711,16 @@ void Form::setControlVisible(const QString& name, bool visible) { controlWidget(
 
 void Form::setFocusTo(const QString& name) { controlWidget(name)->setFocus(); }
 
-int Form::value(const QString& name) {
+QAbstractButton* Form::checkable(const QString& name) {
   auto* box = qobject_cast<QAbstractButton*>(controlWidget(name));
   if (!box || !box->isCheckable()) throw misuse(name_ + QStringLiteral(": ") + name + QStringLiteral(" has no value"));
-  return box->isChecked() ? -1 : 0;
+  return box;
 }
 
+int Form::value(const QString& name) { return checkable(name)->isChecked() ? -1 : 0; }
+
 void Form::setValue(const QString& name, int value) {
-  auto* box = qobject_cast<QAbstractButton*>(controlWidget(name));
-  if (!box || !box->isCheckable()) throw misuse(name_ + QStringLiteral(": ") + name + QStringLiteral(" has no value"));
+  QAbstractButton* box = checkable(name);
   QButtonGroup* group = box->group();
   if (value == 0 && group && group->exclusive()) {
     group->setExclusive(false);
@@ -732,8 +733,9 @@ void Form::setValue(const QString& name, int value) {
 
 void Form::onClick(const QString& name, std::function<void()> handler) {
   auto run = [handler = std::move(handler)] { guarded(handler); };
-  if (Built& b = built(); b.menuItems.count(name) && b.menuItems.at(name)) {
-    QAction* item = b.menuItems.at(name);
+  Built& b = built();
+  if (auto found = b.menuItems.find(name); found != b.menuItems.end() && found->second) {
+    QAction* item = found->second;
     QObject::connect(item, &QAction::triggered, item, run);
     return;
   }

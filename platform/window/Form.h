@@ -231,6 +231,8 @@ class Form {
   void coverDesktop();
   void recoverDesktop();
   void fitLabel(const QString& name);
+  // The check box or option button of that name; throws for any other.
+  QAbstractButton* checkable(const QString& name);
   // Loads when needed; throws when the window unloaded itself while loading.
   Built& built();
   Rect& controlRect(const QString& name);

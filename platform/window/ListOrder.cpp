@@ -23,4 +23,17 @@ const QCollator& listOrder() {
 
 int compareInListOrder(const QString& a, const QString& b) { return listOrder().compare(a, b); }
 
+int placeInListOrder(int count, const std::function<QString(int)>& textAt, const QString& text) {
+  int low = 0;
+  for (int high = count; low < high;) {
+    const int middle = (low + high) / 2;
+    if (compareInListOrder(textAt(middle), text) <= 0) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return low;
+}
+
 }  // namespace platform

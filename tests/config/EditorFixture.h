@@ -1,23 +1,19 @@
 #pragma once
 // A test of the configuration dialog's list and entry editors and its about
-// box: the window fixture's drive and windows, with the configuration
-// windows registered, and helpers to read the text tables and the list.
+// box: the dialog's fixture, with helpers to read the text tables and the
+// list.
 #include <QStringList>
 #include <string_view>
-#include <utility>
-#include <vector>
 
-#include "config/Windows.h"
 #include "platform/help/HelpViewer.h"
 #include "platform/window/Controls.h"
 #include "store/RecordSet.h"
-#include "tests/support/WindowFixture.h"
+#include "tests/config/ConfigFixture.h"
 
 namespace fixture {
 
-class EditorTest : public WindowTest {
+class EditorTest : public ConfigTest {
  protected:
-  EditorTest() { UseDrive(); }
   // The dialog named its help file when it loaded.
   ~EditorTest() override { platform::setApplicationHelpFile(QString()); }
 
@@ -55,10 +51,6 @@ class EditorTest : public WindowTest {
       configWindows.dbForm.load();
     }
   }
-  // The messages shown since the last call.
-  std::vector<platform::ShownMessage> Shown() { return std::exchange(fakes.messageBoxes->shown, {}); }
-
-  glim::ConfigWindows configWindows;
 };
 
 }  // namespace fixture
