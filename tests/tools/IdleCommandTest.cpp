@@ -46,7 +46,7 @@ TEST_P(IdleRefusal, SaysWhyAndDoesNotAskToBeStartedAgain) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, IdleRefusal,
     ::testing::Values(
-        RefusalCase{"no_display", {}, {"DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"}, "there is no X display"},
+        RefusalCase{"no_display", {}, {"DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"}, "needs an X display"},
         RefusalCase{"wayland_session", {"XDG_SESSION_TYPE=wayland", "DISPLAY=:0"}, {"WAYLAND_DISPLAY"},
                     "needs an X session"},
         RefusalCase{"wayland_display", {"WAYLAND_DISPLAY=wayland-0"}, {"XDG_SESSION_TYPE"}, "needs an X session"},

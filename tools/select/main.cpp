@@ -3,6 +3,7 @@
 // the screen savers that Glimmerby may run underneath its banner.
 #include <QApplication>
 
+#include "platform/desktop/DisplayCheck.h"
 #include "platform/Services.h"
 #include "platform/system/Drive.h"
 #include "store/Error.h"
@@ -30,6 +31,7 @@ bool knownArguments(const QStringList& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!platform::hasDisplay(QStringLiteral("glimmerby-select"))) return 1;
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Select Screensavers"));
   if (!knownArguments(QApplication::arguments()))

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/desktop/DisplayCheck.h"
 #include "tools/firstuse/FirstUse.h"
 #include "tools/settings/WatcherStart.h"
 
@@ -28,6 +29,7 @@ int report(const QString& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!platform::hasDisplay(QStringLiteral("glimmerby-settings"))) return 1;
   QApplication app(argc, argv);
   QString error;
   const std::optional<QString> module = firstuse::moduleOnDrive(&error);
