@@ -33,6 +33,11 @@ class IdleWatch {
   void writeSettings(bool active, int timeoutSeconds) const;
   // Starts the watcher and waits until it serves the bus.
   bool start();
+  // Starts it and waits until it has said that it does not serve the
+  // session (Glimmerby is not the system's saver, or another saver has it).
+  bool startQuiet();
+  // Waits until it has said what contains text.
+  bool said(const QString& text, int timeoutMs = 10000);
   // Ends it, before the runs it would start again are ended.
   void stop();
   // Stops it where it stands, or lets it go on: a watcher that hears late

@@ -3,20 +3,23 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusServiceWatcher>
 #include <optional>
 
+#include "platform/desktop/OtherScreenSavers.h"
 #include "platform/desktop/X11Session.h"
 #include "platform/system/Drive.h"
 #include "tools/firstuse/FirstUse.h"
 #include "tools/idle/IdleControl.h"
 #include "tools/idle/IdleWatcher.h"
 #include "tools/idle/ScreenSaverService.h"
+#include "tools/idle/SessionGate.h"
 
 namespace idle {
 
 namespace {
 
-const QString kScreenSaverService = QStringLiteral("org.freedesktop.ScreenSaver");
+const QString kScreenSaverService = platform::kScreenSaverBusName;
 
 // The real services, each checked as it is made.
 struct RealServices {
@@ -25,6 +28,7 @@ struct RealServices {
   std::unique_ptr<platform::SupervisedStarter> starter = platform::makeHostSupervisedStarter();
   std::unique_ptr<platform::ScreenCover> cover = platform::makeX11ScreenCover();
   std::unique_ptr<platform::FileWatch> files = platform::makeHostFileWatch();
+  std::unique_ptr<platform::FileWatch> gateFiles = platform::makeHostFileWatch();
   std::unique_ptr<platform::Clock> clock = platform::makeSystemClock();
 
   IdleServices refs() { return {*idle, *selections, *starter, *cover, *files, *clock}; }
@@ -40,25 +44,83 @@ QString ownerOf(QDBusConnection& bus, const QString& name) {
   return pid.isValid() ? QStringLiteral("process %1").arg(pid.value()) : QStringLiteral("another program");
 }
 
+// What serves the session once the gate lets it: made at the first
+// activation, kept while the program runs.
+struct Serving {
+  std::optional<IdleWatcher> watcher;
+  std::optional<ScreenSaverService> saver;
+  std::optional<IdleControl> control;
+};
+
+bool wantedAsSystemSaver() {
+  const SaverSettings settings = readSaverSettings();
+  return settings.active && !settings.module.isEmpty();
+}
+
+// Another screen saver of the session, or another copy of this program on
+// the same bus for another display.
+QString obstacle(QDBusConnection& bus, const QString& display) {
+  const QString holder = platform::screenSaverNameHolder(bus, kControlService);
+  if (!holder.isEmpty()) return holder + QStringLiteral(" holds ") + kScreenSaverService + QStringLiteral(" on the session bus");
+  if (bus.isConnected() && bus.interface()->isServiceRegistered(kControlService))
+    return ownerOf(bus, kControlService) + QStringLiteral(" serves ") + kControlService + QStringLiteral(" on this session bus");
+  const QString xscreensaver = platform::xScreenSaverOnDisplay();
+  if (!xscreensaver.isEmpty()) return xscreensaver + QStringLiteral(" runs on display ") + display;
+  return {};
+}
+
 // Objects first, then the names, so that a call that comes with the name
-// finds its object. Returns why the bus cannot be served; nullopt when it
+// finds its object. Returns why the bus cannot be served; empty when it
 // was, or when there is no bus at all (said, and the watcher goes on).
-std::optional<QString> serveBus(QDBusConnection& bus, ScreenSaverService& saver, IdleControl& control,
-                                const Log& log) {
+QString registerObjects(QDBusConnection& bus, Serving& serving, const Log& log) {
   if (!bus.isConnected()) {
     log(QStringLiteral("no session bus (%1): programs cannot inhibit the screen saver, and --status and "
                        "--activate cannot reach this copy")
             .arg(bus.lastError().message()));
-    return std::nullopt;
+    return {};
   }
-  if (!saver.registerPaths() || !control.registerPath(bus))
+  if (!serving.saver->registerPaths() || !serving.control->registerPath(bus))
     return QStringLiteral("cannot put the screen-saver objects on the session bus");
+  return {};
+}
+
+QString takeNames(QDBusConnection& bus) {
+  if (!bus.isConnected()) return {};
   for (const QString& name : {kControlService, kScreenSaverService}) {
     if (!bus.registerService(name))
       return QStringLiteral("%1 already serves %2 on this session bus; glimmerby-idle does not run beside it")
           .arg(ownerOf(bus, name), name);
   }
-  return std::nullopt;
+  return {};
+}
+
+void handBackNames(QDBusConnection& bus, const Log& log) {
+  if (!bus.isConnected()) return;
+  for (const QString& name : {kScreenSaverService, kControlService}) bus.unregisterService(name);
+  log(QStringLiteral("Glimmerby is no longer the system's screen saver; ") + kScreenSaverService +
+      QStringLiteral(" is handed back"));
+}
+
+// The first time: brings the drive up to date (an upgrade may have come
+// meanwhile), makes the watcher and its objects, and starts it. Every time:
+// takes the names. Returns why the session cannot be served.
+QString serve(RealServices& real, Serving& serving, QDBusConnection& bus, const QString& display, const Log& log) {
+  if (!serving.watcher) {
+    const QString refreshError = firstuse::refreshDrive();
+    if (!refreshError.isEmpty()) log(QStringLiteral("the drive could not be brought up to date: ") + refreshError);
+    QString error;
+    real.idle = platform::makeX11IdleSource(&error);
+    if (!real.idle) return error;
+    serving.watcher.emplace(real.refs(), log);
+    serving.saver.emplace(*serving.watcher, bus);
+    serving.control.emplace(*serving.watcher, display);
+    if (const QString problem = registerObjects(bus, serving, log); !problem.isEmpty()) return problem;
+    if (const QString problem = takeNames(bus); !problem.isEmpty()) return problem;
+    log(QStringLiteral("watching display %1, drive C: at %2").arg(display, platform::driveRoot()));
+    serving.watcher->start();
+    return {};
+  }
+  return takeNames(bus);
 }
 
 }  // namespace
@@ -82,20 +144,25 @@ int runWatcher(int argc, char** argv, const QString& rootDir) {
     QCoreApplication::exit(kExitRefused);
   });
   if (!claimed) return refuse(log, QStringLiteral("another glimmerby-idle already runs for display %1").arg(display));
-  // Lays out the drive on the first start on an account, and after an
-  // upgrade brings its copies of the programs up to the installed ones.
-  const QString refreshError = firstuse::refreshDrive();
-  if (!refreshError.isEmpty()) log(QStringLiteral("the drive could not be brought up to date: ") + refreshError);
-  real.idle = platform::makeX11IdleSource(&error);
-  if (!real.idle) return refuse(log, error);
 
-  IdleWatcher watcher(real.refs(), log);
   QDBusConnection bus = QDBusConnection::sessionBus();
-  ScreenSaverService saver(watcher, bus);
-  IdleControl control(watcher, display);
-  if (const std::optional<QString> busProblem = serveBus(bus, saver, control, log)) return refuse(log, *busProblem);
-  log(QStringLiteral("watching display %1, drive C: at %2").arg(display, platform::driveRoot()));
-  watcher.start();
+  SessionGate gate(*real.gateFiles, {wantedAsSystemSaver, [&bus, display] { return obstacle(bus, display); }}, log);
+  // A screen saver that leaves the bus may leave the session to this one.
+  QDBusServiceWatcher released(kScreenSaverService, bus, QDBusServiceWatcher::WatchForUnregistration);
+  released.addWatchedService(kControlService);
+  QObject::connect(&released, &QDBusServiceWatcher::serviceUnregistered, &gate, &SessionGate::recheck);
+  Serving serving;
+  int refused = 0;
+  QObject::connect(&gate, &SessionGate::activeChanged, [&](bool active) {
+    if (!active) return handBackNames(bus, log);
+    const QString problem = serve(real, serving, bus, display, log);
+    if (problem.isEmpty()) return;
+    log(problem);
+    refused = kExitRefused;
+    QCoreApplication::exit(kExitRefused);
+  });
+  gate.start();
+  if (refused != 0) return refused;
   return QApplication::exec();
 }
 

@@ -1,0 +1,40 @@
+#include "tools/idle/SessionGate.h"
+
+#include "tools/idle/SaverSettings.h"
+
+namespace idle {
+
+SessionGate::SessionGate(platform::FileWatch& files, Checks checks, Log log)
+    : files_(files), checks_(std::move(checks)), log_(std::move(log)) {}
+
+void SessionGate::start() {
+  files_.watch(saverSettingsFiles(), [this] { decide(); });
+  decide();
+}
+
+void SessionGate::recheck() { decide(); }
+
+// Each state is said once as it begins; an obstacle again when it changes.
+void SessionGate::decide() {
+  const bool wasActive = active();
+  const State before = state_;
+  const QString obstacleBefore = obstacle_;
+  obstacle_.clear();
+  if (!checks_.wanted()) {
+    state_ = State::Quiet;
+  } else {
+    // Ours once taken: only a gate that does not serve yet asks.
+    obstacle_ = wasActive ? QString() : checks_.obstacle();
+    state_ = obstacle_.isEmpty() ? State::Active : State::Blocked;
+  }
+  const bool first = !decided_;
+  decided_ = true;
+  if (state_ == State::Quiet && (first || before != State::Quiet))
+    log_(QStringLiteral("Glimmerby is not the system's screen saver (WIN.INI [Windows] ScreenSaveActive=1 and "
+                        "system.ini [boot] ScrnSave.EXE); this copy waits until it is"));
+  if (state_ == State::Blocked && (before != State::Blocked || obstacle_ != obstacleBefore))
+    log_(obstacle_ + QStringLiteral("; Glimmerby does not run beside it, and waits until it has gone"));
+  if (active() != wasActive) Q_EMIT activeChanged(active());
+}
+
+}  // namespace idle
