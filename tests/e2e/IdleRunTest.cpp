@@ -4,6 +4,8 @@
 // is killed leaves the screen covered and grabbed until a new run is up, with
 // no key reaching another program's window meanwhile; a new run that cannot
 // read its data file says so above the cover, and then gives the screen back.
+#include <xcb/xcb.h>
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QElapsedTimer>
@@ -11,6 +13,8 @@
 #include <QDBusConnectionInterface>
 #include <QDir>
 #include <QFileInfo>
+#include <cstdlib>
+#include <memory>
 
 #include "tests/e2e/Desktop.h"
 #include "tests/e2e/DesktopWindow.h"
@@ -422,6 +426,45 @@ TEST_F(IdleRun, OnTwoMonitorsARestartThatCannotReadItsDataFileCoversBothAroundIt
   EXPECT_TRUE(pollUntil([&] { return desktopWindowPixels(monitors.grabMonitor(1)) > 200 * 150 / 2; }, kRunUpMs))
       << "the desktop was not given back";
   watch.stop();
+}
+
+// A window below the root that carries _SCREENSAVER_VERSION, as
+// XScreenSaver's daemon marks its own; gone with the connection.
+class XScreenSaverMark {
+ public:
+  XScreenSaverMark() : connection_(xcb_connect(nullptr, nullptr)) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+    const xcb_window_t window = xcb_generate_id(connection_);
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, screen->root, -10, -10, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const char name[] = "_SCREENSAVER_VERSION";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, sizeof name - 1, name), nullptr);
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, atom->atom, XCB_ATOM_STRING, 8, 4, "6.06");
+    std::free(atom);
+    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+  }
+  ~XScreenSaverMark() { xcb_disconnect(connection_); }
+
+ private:
+  xcb_connection_t* connection_;
+};
+
+// XScreenSaver on the display: the watcher starts nothing beside it, and
+// takes the session once it has gone and the settings are applied again.
+TEST_F(IdleRun, XScreenSaverOnTheDisplayKeepsItOff) {
+  auto mark = std::make_unique<XScreenSaverMark>();
+  watch.writeSettings(true, kTimeoutS);
+  ASSERT_TRUE(watch.startQuiet()) << qPrintable(watch.log());
+  EXPECT_TRUE(watch.log().contains(QStringLiteral("XScreenSaver 6.06 runs on display"))) << qPrintable(watch.log());
+  ASSERT_TRUE(nudgePointer());
+  EXPECT_FALSE(pollUntil([this] { return blankScreenShown(); }, kTimeoutMs + 1500));
+  EXPECT_FALSE(bus.waitForName(kSaverService, 0));
+
+  mark.reset();
+  watch.writeSettings(true, kTimeoutS);
+  EXPECT_TRUE(bus.waitForName(kSaverService, 5000)) << qPrintable(watch.log());
+  EXPECT_TRUE(runUpWithin(kTimeoutMs + kRunUpMs));
 }
 
 // The package starts the watcher in every session, on accounts that never
