@@ -1,4 +1,5 @@
 #include "platform/desktop/OtherScreenSavers.h"
+#include "platform/desktop/SaverSession.h"
 
 #include <xcb/xcb.h>
 
@@ -61,7 +62,14 @@ bool isWaylandSession() {
          !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
+class DesktopSaverSession : public SaverSession {
+ public:
+  QString problem() override { return saverSessionProblem(kWatcherBusName); }
+};
+
 }  // namespace
+
+std::unique_ptr<SaverSession> makeDesktopSaverSession() { return std::make_unique<DesktopSaverSession>(); }
 
 QString xScreenSaverOnDisplay() {
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);

@@ -9,6 +9,8 @@ class QDBusConnection;
 namespace platform {
 
 inline const QString kScreenSaverBusName = QStringLiteral("org.freedesktop.ScreenSaver");
+// The name Glimmerby's own watcher serves beside it.
+inline const QString kWatcherBusName = QStringLiteral("net.glimmerby.Idle");
 
 // XScreenSaver's daemon marks a window of its own, a child of the root
 // window, with the property _SCREENSAVER_VERSION. "XScreenSaver VERSION"
