@@ -90,6 +90,7 @@ ScreenSaverWindow::ScreenSaverWindow(std::optional<bool> hasDpms)
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+  buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OK"));
   buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancel"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(group);
@@ -113,10 +114,15 @@ void ScreenSaverWindow::fillModules() {
   name_->model()->sort(0);
   const int current = name_->findData(before_.module, Qt::UserRole, Qt::MatchFixedString);
   name_->setCurrentIndex(current >= 0 ? current : name_->findData(firstuse::kDriveModule));
+  shownFirst_ = name_->currentData().toString();
 }
 
+// The module shown at first where none was named is written only when it
+// was chosen, or when the screen saver is switched on with it.
 SystemSaver ScreenSaverWindow::chosen() const {
-  return {name_->currentData().toString(), active_->isChecked(), delay_->value(), powerOff_->value()};
+  const QString shown = name_->currentData().toString();
+  const bool named = shown != shownFirst_ || (active_->isChecked() && before_.module.isEmpty());
+  return {named ? shown : before_.module, active_->isChecked(), delay_->value(), powerOff_->value()};
 }
 
 void ScreenSaverWindow::startChosen(const QString& mode) {
@@ -139,6 +145,7 @@ void ScreenSaverWindow::accept() {
   }
   const bool madeTheSystemsSaver = after.active && (!before_.active || after.module != before_.module);
   before_ = after;
+  shownFirst_ = after.module;
   if (madeTheSystemsSaver) glim::ReportSaverSessionProblem();
   QDialog::accept();
 }

@@ -34,6 +34,7 @@ class ScreenSaverWindow : public QDialog {
   void startChosen(const QString& mode);
 
   SystemSaver before_;
+  QString shownFirst_;
   QComboBox* name_;
   QCheckBox* active_;
   QSpinBox* delay_;
