@@ -54,8 +54,11 @@ class IdleWatch {
   static QDBusMessage call(QDBusConnection connection, const QString& method, const QVariantList& arguments = {},
                            const QString& path = QStringLiteral("/org/freedesktop/ScreenSaver"));
 
- private:
+  // The session's environment that it runs in, for the other programs of
+  // the test's session.
   QProcessEnvironment environment() const;
+
+ private:
 
   const SaverDrive& drive_;
   const SessionBus& bus_;
