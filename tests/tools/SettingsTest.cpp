@@ -147,4 +147,14 @@ TEST_F(SettingsTest, OnFirstUseTheDriveIsLaidOutFirst) {
   EXPECT_EQ(watcherArguments(10000), QStringLiteral("--root ") + root());
 }
 
+TEST_F(SettingsTest, AnArgumentItDoesNotKnowIsAUsageErrorAndTouchesNothing) {
+  for (const QStringList& arguments : {QStringList{"--screensaver"}, QStringList{"--screen-saver", "now"}}) {
+    const tools_test::RunResult result = tools_test::run(settings(), arguments, 20000, environment());
+    EXPECT_EQ(result.exitCode, 64) << arguments.join(' ').toStdString();
+    EXPECT_EQ(result.errors, QStringLiteral("usage: glimmerby-settings [--screen-saver]\n"));
+  }
+  EXPECT_FALSE(QFileInfo::exists(root()));
+  EXPECT_EQ(watcherArguments(0), QString());
+}
+
 }  // namespace
