@@ -23,6 +23,8 @@ QString displayProblem() {
 
 bool hasDisplay(const QString& program) {
   const QString problem = displayProblem();
+  // The windows are X windows: under Wayland too they go to its X server.
+  if (problem.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
   if (problem.isEmpty()) return true;
   QTextStream(stderr) << program << ": needs an X display: " << problem << Qt::endl;
   return false;

@@ -14,7 +14,7 @@ QString displayProblem();
 
 // For main(), before the application object: says "PROGRAM: needs an X
 // display: WHY" on standard error when there is none. True when the program
-// can go on.
+// can go on, with QT_QPA_PLATFORM set to X's when it was not set.
 bool hasDisplay(const QString& program);
 
 }  // namespace platform
