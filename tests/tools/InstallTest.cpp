@@ -421,4 +421,39 @@ TEST_F(InstallTest, TheUsersOwnDriveIsStartedWithTheSessionsUnlessSaidNot) {
   EXPECT_TRUE(readAll(config(kUnit)).contains(("--root " + drive + "\n").toUtf8()));
 }
 
+// Entries that an install from a build tree left, whose program has gone
+// with the tree, hide the package's own: a later run removes them. Entries
+// whose program is there, or that their owner changed, stay.
+TEST_F(InstallTest, SessionEntriesWhoseProgramIsGoneAreRemovedTheOthersKept) {
+  const auto write = [](const QString& path, const QByteArray& text) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+  };
+  const QString gone = temp_.filePath(QStringLiteral("build 100%/bin/glimmerby-idle"));
+  write(config(kUnit), writtenByTheInstaller(("[Unit]\nConditionFileIsExecutable=" +
+                                              QString(gone).replace("%", "%%") + "\n").toUtf8()));
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(config(kUnitLink)).absolutePath()));
+  ASSERT_TRUE(QFile::link(config(kUnit), config(kUnitLink)));
+  write(config(kAutostart), writtenByTheInstaller(("[Desktop Entry]\nTryExec=" + gone + "\n").toUtf8()));
+  const RunResult result = install();
+  ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(config(kUnit)));
+  EXPECT_FALSE(QFileInfo(config(kUnitLink)).isSymLink());
+  EXPECT_FALSE(QFileInfo::exists(config(kAutostart)));
+  EXPECT_TRUE(result.lines.contains(QStringLiteral("removed ") + config(kAutostart) + QStringLiteral(" (its program ") +
+                                    gone + QStringLiteral(" is gone)")))
+      << result.lines.join('\n').toStdString();
+
+  const QByteArray present =
+      writtenByTheInstaller(("[Desktop Entry]\nTryExec=" + binary(QStringLiteral("glimmerby-idle")) + "\n").toUtf8());
+  const QByteArray changed = writtenByTheInstaller("[Unit]\nConditionFileIsExecutable=/gone\n") + "# mine\n";
+  write(config(kAutostart), present);
+  write(config(kUnit), changed);
+  ASSERT_EQ(install().exitCode, 0);
+  EXPECT_EQ(readAll(config(kAutostart)), present);
+  EXPECT_EQ(readAll(config(kUnit)), changed);
+}
+
 }  // namespace

@@ -80,6 +80,7 @@ void installAll(const Sources& sources) {
   installExecutables(sources.binDir);
   installDesktopSavers(sources);
   if (sources.sessionEntries) installSessionFiles(findProgram(sources.binDir, kIdleWatcher), platform::driveRoot());
+  else removeDanglingSessionFiles();
   tightenDrive(platform::driveRoot());
 }
 

@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
       QStringLiteral("Have the user's sessions start the idle watcher on this drive (the default for the user's own "
                      "drive only)."));
   const QCommandLineOption noSessionOption(QStringLiteral("no-session-entries"),
-                                           QStringLiteral("Leave the user's session entries alone."));
+                                           QStringLiteral("Writes no session entries, even for the user's own drive."));
   const QCommandLineOption verboseOption(QStringLiteral("verbose"), QStringLiteral("Lists every file and entry."));
   parser.addOptions({rootOption, saversOption, configsOption, sessionOption, noSessionOption, verboseOption});
   parser.process(app);
