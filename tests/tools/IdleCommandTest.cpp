@@ -93,7 +93,9 @@ TEST(IdleCommand, NoCopyOnTheBusIsSaidAndNothingElse) {
     for (const QString& option : {QStringLiteral("--status"), QStringLiteral("--activate")}) {
       const RunResult result = idle({option}, environment);
       EXPECT_EQ(result.exitCode, 1) << option.toStdString();
-      EXPECT_EQ(result.errors, QStringLiteral("glimmerby-idle: no glimmerby-idle runs on this session bus\n"))
+      EXPECT_EQ(result.errors, QStringLiteral("glimmerby-idle: no glimmerby-idle serves this session bus (one serves "
+                                              "it only while Glimmerby is the system's screen saver and no other "
+                                              "screen saver has the session)\n"))
           << option.toStdString();
     }
   }
