@@ -52,8 +52,13 @@ bool IdleWatch::startQuiet() {
   process_.setProcessEnvironment(environment());
   process_.setProcessChannelMode(QProcess::ForwardedOutputChannel);
   process_.start(binary(QStringLiteral("glimmerby-idle")), {});
-  return process_.waitForStarted() &&
-         (said(QStringLiteral("this copy waits until it is")) || said(QStringLiteral("waits until it has gone")));
+  return process_.waitForStarted() && pollUntil(
+                                          [this] {
+                                            const QString said = log();
+                                            return said.contains(QStringLiteral("this copy waits until it is")) ||
+                                                   said.contains(QStringLiteral("Glimmerby does not run beside it"));
+                                          },
+                                          kStartTimeoutMs);
 }
 
 bool IdleWatch::said(const QString& text, int timeoutMs) {

@@ -33,7 +33,8 @@ void SessionGate::decide() {
     log_(QStringLiteral("Glimmerby is not the system's screen saver (WIN.INI [Windows] ScreenSaveActive=1 and "
                         "system.ini [boot] ScrnSave.EXE); this copy waits until it is"));
   if (state_ == State::Blocked && (before != State::Blocked || obstacle_ != obstacleBefore))
-    log_(obstacle_ + QStringLiteral("; Glimmerby does not run beside it, and waits until it has gone"));
+    log_(obstacle_ + QStringLiteral("; Glimmerby does not run beside it, and looks again when that leaves the bus "
+                                    "or the settings change"));
   if (active() != wasActive) Q_EMIT activeChanged(active());
 }
 
