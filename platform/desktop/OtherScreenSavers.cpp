@@ -1,5 +1,6 @@
 #include "platform/desktop/OtherScreenSavers.h"
 #include "platform/desktop/SaverSession.h"
+#include "platform/desktop/XcbClient.h"
 
 #include <xcb/xcb.h>
 
@@ -62,6 +63,25 @@ bool isWaylandSession() {
          !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
+class X11RootWindowWatch : public RootWindowWatch {
+ public:
+  explicit X11RootWindowWatch(std::function<void()> onGone) : onGone_(std::move(onGone)) {}
+  bool start() {
+    if (!client_.connected()) return false;
+    const uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(client_.connection(), client_.root(), XCB_CW_EVENT_MASK, &events);
+    client_.onEvent([this](const xcb_generic_event_t& event) {
+      if ((event.response_type & 0x7f) == XCB_DESTROY_NOTIFY) onGone_();
+    });
+    client_.flush();
+    return true;
+  }
+
+ private:
+  XcbClient client_;
+  std::function<void()> onGone_;
+};
+
 class DesktopSaverSession : public SaverSession {
  public:
   QString problem() override { return saverSessionProblem(kWatcherBusName); }
@@ -70,6 +90,12 @@ class DesktopSaverSession : public SaverSession {
 }  // namespace
 
 std::unique_ptr<SaverSession> makeDesktopSaverSession() { return std::make_unique<DesktopSaverSession>(); }
+
+std::unique_ptr<RootWindowWatch> whenRootWindowsGo(std::function<void()> onGone) {
+  auto watch = std::make_unique<X11RootWindowWatch>(std::move(onGone));
+  if (!watch->start()) return nullptr;
+  return watch;
+}
 
 QString xScreenSaverOnDisplay() {
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);

@@ -3,6 +3,8 @@
 // not run: the one that serves org.freedesktop.ScreenSaver on the session
 // bus, and XScreenSaver on the X display.
 #include <QString>
+#include <functional>
+#include <memory>
 
 class QDBusConnection;
 
@@ -16,6 +18,15 @@ inline const QString kWatcherBusName = QStringLiteral("net.glimmerby.Idle");
 // window, with the property _SCREENSAVER_VERSION. "XScreenSaver VERSION"
 // when one runs on $DISPLAY; empty when none does or no server answers.
 QString xScreenSaverOnDisplay();
+
+// Runs onGone, from the event loop, whenever a window below the root window
+// of $DISPLAY goes (XScreenSaver's among them), for as long as the returned
+// watch lives; nullptr when no server answers.
+class RootWindowWatch {
+ public:
+  virtual ~RootWindowWatch() = default;
+};
+std::unique_ptr<RootWindowWatch> whenRootWindowsGo(std::function<void()> onGone);
 
 // The program that holds org.freedesktop.ScreenSaver on the bus, as
 // "process PID (NAME)", unless it is this connection or the connection that

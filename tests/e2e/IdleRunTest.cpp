@@ -451,7 +451,7 @@ class XScreenSaverMark {
 };
 
 // XScreenSaver on the display: the watcher starts nothing beside it, and
-// takes the session once it has gone and the settings are applied again.
+// takes the session as soon as it has gone.
 TEST_F(IdleRun, XScreenSaverOnTheDisplayKeepsItOff) {
   auto mark = std::make_unique<XScreenSaverMark>();
   watch.writeSettings(true, kTimeoutS);
@@ -462,7 +462,6 @@ TEST_F(IdleRun, XScreenSaverOnTheDisplayKeepsItOff) {
   EXPECT_FALSE(bus.waitForName(kSaverService, 0));
 
   mark.reset();
-  watch.writeSettings(true, kTimeoutS);
   EXPECT_TRUE(bus.waitForName(kSaverService, 5000)) << qPrintable(watch.log());
   EXPECT_TRUE(runUpWithin(kTimeoutMs + kRunUpMs));
 }

@@ -151,6 +151,8 @@ int runWatcher(int argc, char** argv, const QString& rootDir) {
   QDBusServiceWatcher released(kScreenSaverService, bus, QDBusServiceWatcher::WatchForUnregistration);
   released.addWatchedService(kControlService);
   QObject::connect(&released, &QDBusServiceWatcher::serviceUnregistered, &gate, &SessionGate::recheck);
+  // And XScreenSaver's window goes with it.
+  const std::unique_ptr<platform::RootWindowWatch> windowsGone = platform::whenRootWindowsGo([&gate] { gate.recheck(); });
   Serving serving;
   int refused = 0;
   QObject::connect(&gate, &SessionGate::activeChanged, [&](bool active) {

@@ -12,7 +12,10 @@ void SessionGate::start() {
   decide();
 }
 
-void SessionGate::recheck() { decide(); }
+// Only an obstacle can have changed: the settings are the file watch's.
+void SessionGate::recheck() {
+  if (state_ == State::Blocked) decide();
+}
 
 // Each state is said once as it begins; an obstacle again when it changes.
 void SessionGate::decide() {
@@ -33,8 +36,7 @@ void SessionGate::decide() {
     log_(QStringLiteral("Glimmerby is not the system's screen saver (WIN.INI [Windows] ScreenSaveActive=1 and "
                         "system.ini [boot] ScrnSave.EXE); this copy waits until it is"));
   if (state_ == State::Blocked && (before != State::Blocked || obstacle_ != obstacleBefore))
-    log_(obstacle_ + QStringLiteral("; Glimmerby does not run beside it, and looks again when that leaves the bus "
-                                    "or the settings change"));
+    log_(obstacle_ + QStringLiteral("; Glimmerby does not run beside it, and takes over once it has gone"));
   if (active() != wasActive) Q_EMIT activeChanged(active());
 }
 

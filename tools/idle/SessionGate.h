@@ -36,7 +36,8 @@ class SessionGate : public QObject {
 
   // Watches the settings files and decides for the first time.
   void start();
-  // Decides again: something the obstacle depends on may have changed.
+  // Decides again while Blocked: something the obstacle depends on may
+  // have changed.
   void recheck();
 
   State state() const { return state_; }
