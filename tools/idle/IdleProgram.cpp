@@ -52,23 +52,6 @@ struct Serving {
   std::optional<IdleControl> control;
 };
 
-bool wantedAsSystemSaver() {
-  const SaverSettings settings = readSaverSettings();
-  return settings.active && !settings.module.isEmpty();
-}
-
-// Another screen saver of the session, or another copy of this program on
-// the same bus for another display.
-QString obstacle(QDBusConnection& bus, const QString& display) {
-  const QString holder = platform::screenSaverNameHolder(bus, kControlService);
-  if (!holder.isEmpty()) return holder + QStringLiteral(" holds ") + kScreenSaverService + QStringLiteral(" on the session bus");
-  if (bus.isConnected() && bus.interface()->isServiceRegistered(kControlService))
-    return ownerOf(bus, kControlService) + QStringLiteral(" serves ") + kControlService + QStringLiteral(" on this session bus");
-  const QString xscreensaver = platform::xScreenSaverOnDisplay();
-  if (!xscreensaver.isEmpty()) return xscreensaver + QStringLiteral(" runs on display ") + display;
-  return {};
-}
-
 // Objects first, then the names, so that a call that comes with the name
 // finds its object. Returns why the bus cannot be served; empty when it
 // was, or when there is no bus at all (said, and the watcher goes on).
@@ -146,7 +129,7 @@ int runWatcher(int argc, char** argv, const QString& rootDir) {
   if (!claimed) return refuse(log, QStringLiteral("another glimmerby-idle already runs for display %1").arg(display));
 
   QDBusConnection bus = QDBusConnection::sessionBus();
-  SessionGate gate(*real.gateFiles, {wantedAsSystemSaver, [&bus, display] { return obstacle(bus, display); }}, log);
+  SessionGate gate(*real.gateFiles, sessionChecks(bus, display), log);
   // A screen saver that leaves the bus may leave the session to this one.
   QDBusServiceWatcher released(kScreenSaverService, bus, QDBusServiceWatcher::WatchForUnregistration);
   released.addWatchedService(kControlService);

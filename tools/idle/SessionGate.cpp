@@ -1,8 +1,41 @@
 #include "tools/idle/SessionGate.h"
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusReply>
+
+#include "platform/desktop/OtherScreenSavers.h"
+#include "tools/idle/IdleControl.h"
 #include "tools/idle/SaverSettings.h"
 
 namespace idle {
+
+namespace {
+
+bool wantedAsSystemSaver() {
+  const SaverSettings settings = readSaverSettings();
+  return settings.active && !settings.module.isEmpty();
+}
+
+QString obstacleIn(QDBusConnection& bus, const QString& display) {
+  const QString holder = platform::screenSaverNameHolder(bus, kControlService);
+  if (!holder.isEmpty())
+    return holder + QStringLiteral(" holds ") + platform::kScreenSaverBusName + QStringLiteral(" on the session bus");
+  if (bus.isConnected() && bus.interface()->isServiceRegistered(kControlService)) {
+    const QDBusReply<uint> pid = bus.interface()->servicePid(kControlService);
+    return QStringLiteral("process %1 serves ").arg(pid.isValid() ? pid.value() : 0) + kControlService +
+           QStringLiteral(" on this session bus");
+  }
+  const QString xscreensaver = platform::xScreenSaverOnDisplay();
+  if (!xscreensaver.isEmpty()) return xscreensaver + QStringLiteral(" runs on display ") + display;
+  return {};
+}
+
+}  // namespace
+
+SessionGate::Checks sessionChecks(QDBusConnection& bus, const QString& display) {
+  return {wantedAsSystemSaver, [&bus, display] { return obstacleIn(bus, display); }};
+}
 
 SessionGate::SessionGate(platform::FileWatch& files, Checks checks, Log log)
     : files_(files), checks_(std::move(checks)), log_(std::move(log)) {}

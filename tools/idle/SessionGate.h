@@ -10,6 +10,8 @@
 #include <QString>
 #include <functional>
 
+class QDBusConnection;
+
 #include "platform/system/FileWatch.h"
 #include "tools/idle/Log.h"
 
@@ -60,5 +62,11 @@ class SessionGate : public QObject {
   QString obstacle_;
   bool decided_ = false;
 };
+
+// This session's checks: Glimmerby is wanted when WIN.INI and system.ini
+// make it the system's screen saver; in the way are another program that
+// holds org.freedesktop.ScreenSaver, a glimmerby-idle of another display on
+// the same bus, and XScreenSaver on the display.
+SessionGate::Checks sessionChecks(QDBusConnection& bus, const QString& display);
 
 }  // namespace idle
