@@ -23,6 +23,7 @@
 #include "platform/window/DataControl.h"
 #include "platform/window/Dispatch.h"
 #include "platform/window/FormWidget.h"
+#include "platform/window/LineTextBox.h"
 #include "platform/window/Twips.h"
 
 namespace platform {
@@ -138,8 +139,8 @@ QWidget* makeTextBox(QWidget* parent, const ControlDesign& design) {
     fillBackground(box, QPalette::Base, design.backColor);
     return box;
   }
-  auto* box = new QLineEdit(design.caption, parent);
-  if (design.maxLength > 0) box->setMaxLength(design.maxLength);
+  auto* box = new LineTextBox(design.caption, parent);
+  box->setCharacterLimit(design.maxLength);
   if (design.password) {
     box->setEchoMode(QLineEdit::Password);
     box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
