@@ -24,6 +24,7 @@
 #include "platform/window/Dispatch.h"
 #include "platform/window/FormWidget.h"
 #include "platform/window/LineTextBox.h"
+#include "platform/window/OptionButton.h"
 #include "platform/window/Twips.h"
 
 namespace platform {
@@ -184,12 +185,8 @@ QWidget* makeWidget(QWidget* parent, const ControlDesign& design) {
     }
     case ControlKind::CheckBox:
       return new QCheckBox(design.caption, parent);
-    case ControlKind::OptionButton: {
-      auto* option = new QRadioButton(design.caption, parent);
-      // Its group decides, not its parent.
-      option->setAutoExclusive(false);
-      return option;
-    }
+    case ControlKind::OptionButton:
+      return new OptionButton(design.caption, parent);
     case ControlKind::Line:
       return new LineControl(parent, design.borderColor.isValid() ? design.borderColor : QColor(Qt::black));
     case ControlKind::ListBox:
