@@ -209,6 +209,66 @@ TEST_P(ConfigWindowsRun, TheWindowsOfTheDialogTakeTheKeysAndGiveThemBack) {
   EXPECT_TRUE(endsWithCodeZero(config, 10000)) << "the keys did not come back to the dialog";
 }
 
+// The keys come back to the window under a box or a window that closes, with
+// the pointer on no window: after the list editor's load error, after its
+// Use, after a saver's own settings and after the selection program.
+TEST_P(ConfigWindowsRun, TheKeysComeBackWhenABoxOrAnotherProgramsWindowCloses) {
+  drive.setParams({{QStringLiteral("ComboSelect"), QStringLiteral("STARS.SCR")}});
+  execute(drive.databaseFile(), "DELETE FROM Personal;");
+  QProcess& config = startSaver({QStringLiteral("/c")});
+  const qint64 pid = config.processId();
+  const Dialog dialog = open(config);
+  ASSERT_FALSE(dialog.id.isEmpty());
+  ASSERT_TRUE(movePointer(2, 2));
+  const auto hasTheKeys = [&](const QString& id) {
+    return pollUntil([&] { return focusedWindow(managed()) == id; }, 5000);
+  };
+  ASSERT_TRUE(hasTheKeys(dialog.id));
+
+  ASSERT_TRUE(pressKey(QStringLiteral("alt+p")));  // "&Personal Messages"
+  QString box;
+  ASSERT_TRUE(pollUntil([&] { return !(box = boxBeside(dialog, pid)).isEmpty(); }, 10000))
+      << "no box says the empty table could not be loaded";
+  ASSERT_TRUE(hasTheKeys(box)) << "the box";
+  ASSERT_TRUE(pressKey(QStringLiteral("Return")));
+  const std::optional<Dialog> editor = windowOf(pid, QStringLiteral("Personal Message Data"), 10000);
+  ASSERT_TRUE(editor) << "no window \"Personal Message Data\"";
+  ASSERT_TRUE(hasTheKeys(editor->id)) << "the list editor after the box";
+  ASSERT_TRUE(pressKey(QStringLiteral("alt+u")));  // "&Use"
+  ASSERT_TRUE(pollUntil([&] { return gone(pid, editor->id); }, 5000)) << "the list editor did not take Alt+U";
+  ASSERT_TRUE(hasTheKeys(dialog.id)) << "the dialog after Use";
+
+  ASSERT_TRUE(pressKey(QStringLiteral("alt+s")));  // "Configure &Screensaver"
+  QString settings;
+  ASSERT_TRUE(pollUntil([&] { return !(settings = windowsNamed(QStringLiteral("Starfield")).value(0)).isEmpty(); },
+                        10000))
+      << "the saver's own settings did not come up";
+  ASSERT_TRUE(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), settings}));
+  ASSERT_TRUE(pressKey(QStringLiteral("Return")));
+  ASSERT_TRUE(pollUntil([&] { return windowsNamed(QStringLiteral("Starfield")).isEmpty(); }, 10000));
+  ASSERT_TRUE(hasTheKeys(dialog.id)) << "the dialog after the saver's settings";
+
+  ASSERT_TRUE(pressKey(QStringLiteral("alt+o")));
+  ASSERT_TRUE(pressKey(QStringLiteral("s")));  // "&Select Screensavers"
+  std::optional<Dialog> select;
+  ASSERT_TRUE(pollUntil(
+      [&] {
+        for (qint64 candidate : processesMatching(QStringLiteral("INCLUDE.EXE"))) {
+          if ((select = windowOf(candidate, QStringLiteral("Select Screensavers"), 200))) return true;
+        }
+        return false;
+      },
+      10000))
+      << "the selection program did not come up";
+  ASSERT_TRUE(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), select->id}));
+  ASSERT_TRUE(pressKey(QStringLiteral("Escape")));
+  ASSERT_TRUE(pollUntil([] { return processesMatching(QStringLiteral("INCLUDE.EXE")).isEmpty(); }, 10000))
+      << "the selection program stayed";
+  ASSERT_TRUE(hasTheKeys(dialog.id)) << "the dialog after the selection program";
+  ASSERT_TRUE(pressKey(QStringLiteral("Escape")));  // the dialog's "&Cancel"
+  EXPECT_TRUE(endsWithCodeZero(config, 10000)) << "the keys did not reach the dialog";
+}
+
 TEST_P(ConfigWindowsRun, F1InTheDialogOpensItsHelpTopicOverIt) {
   QProcess& config = startSaver({QStringLiteral("/c")});
   const qint64 pid = config.processId();
