@@ -27,6 +27,8 @@ platform::FormDesign Design() {
   platform::FormDesign design;
   design.width = 4680;
   design.height = 2340;
+  // A box of the list editor: it stays above it and has no taskbar entry.
+  design.owner = QStringLiteral("DBForm");
   return design;
 }
 

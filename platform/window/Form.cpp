@@ -19,6 +19,7 @@
 #include <stdexcept>
 
 #include "platform/Services.h"
+#include "platform/desktop/TaskbarEntry.h"
 #include "platform/window/Controls.h"
 #include "platform/window/DataControl.h"
 #include "platform/window/Dispatch.h"
@@ -388,6 +389,9 @@ void Form::buildControl(QWidget* client, const ControlDesign& design) {
 void Form::buildMenu(const ControlDesign& design) {
   if (design.parent.isEmpty()) {
     QMenu* menu = built_->menuBar->addMenu(design.caption);
+    // A menu drops down as a window of its own, which takes no font from
+    // the window it belongs to by itself.
+    menu->setFont(fontFor(design_.font));
     menu->setObjectName(design.name);
     menu->menuAction()->setObjectName(design.name);
     built_->menus[design.name] = menu;
@@ -565,10 +569,12 @@ void Form::show() {
 
 // The desktop learns of the owner as the window is shown.
 void Form::belongToOwner() {
-  if (design_.owner.isEmpty() || !isRegistered(design_.owner) || !form(design_.owner).loaded()) return;
+  if (design_.owner.isEmpty()) return;
+  window_->winId();
+  if (!window_->isVisible()) keepOffTaskbar(window_);
+  if (!isRegistered(design_.owner) || !form(design_.owner).loaded()) return;
   QWidget* owner = form(design_.owner).window();
   owner->winId();
-  window_->winId();
   window_->windowHandle()->setTransientParent(owner->windowHandle());
 }
 

@@ -265,6 +265,9 @@ TEST_F(DBAddTest, EnterInTheTextPressesOkAndEscCancelsWithoutWriting) {
   drive.sayings({QStringLiteral("x")});
   OpenEditor("Sayings");
   const auto press = [this](const QString& text, Qt::Key key) {
+    // The offscreen platform lets the editor closed before take the new
+    // one's activation with it when it is destroyed: it goes first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     configWindows.dbForm.btnAddNewClick();
     EntryEditor().window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(EntryEditor().window()));

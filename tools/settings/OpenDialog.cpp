@@ -29,15 +29,25 @@ struct Desktop {
   xcb_connection_t* connection;
   xcb_window_t root;
   xcb_atom_t atom(const char* name) const { return platform::internAtom(connection, name).value_or(XCB_NONE); }
-  // A window manager names itself on the root window.
-  bool managed() const { return !property(connection, root, atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW).isEmpty(); }
+  // A window manager names its own window on the root window, and that
+  // window names itself: a manager that went leaves the root's name stale.
+  bool managed() const {
+    const xcb_atom_t check = atom("_NET_SUPPORTING_WM_CHECK");
+    const QByteArray named = property(connection, root, check, XCB_ATOM_WINDOW);
+    if (named.size() != sizeof(xcb_window_t)) return false;
+    xcb_window_t manager = XCB_NONE;
+    std::memcpy(&manager, named.constData(), sizeof manager);
+    return property(connection, manager, check, XCB_ATOM_WINDOW) == named;
+  }
 };
 
 // The windows a window manager lists, minimised ones included; on a bare
 // server the shown children of the root.
 std::vector<xcb_window_t> topLevelWindows(const Desktop& desktop) {
   std::vector<xcb_window_t> windows;
-  const QByteArray listed = property(desktop.connection, desktop.root, desktop.atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW);
+  const QByteArray listed = desktop.managed() ? property(desktop.connection, desktop.root,
+                                                         desktop.atom("_NET_CLIENT_LIST"), XCB_ATOM_WINDOW)
+                                              : QByteArray();
   if (!listed.isEmpty()) {
     windows.resize(static_cast<std::size_t>(listed.size()) / sizeof(xcb_window_t));
     std::memcpy(windows.data(), listed.constData(), windows.size() * sizeof(xcb_window_t));
