@@ -17,7 +17,8 @@ QPalette classicPalette();
 QFont dialogFont();
 
 // Gives the application the classic palette and the style the windows were
-// laid out in (Fusion), over whatever the platform theme chose. Called once,
+// laid out in (Fusion, with no icons on a box's buttons), over whatever the
+// platform theme chose. Called once,
 // after the application object is made.
 void useClassicLook();
 

@@ -8,6 +8,9 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <QFile>
+#include <QHash>
+#include <cmath>
+#include <tuple>
 
 #include "tests/e2e/ConfigDialog.h"
 #include "tests/e2e/Desktop.h"
@@ -267,6 +270,109 @@ TEST_P(ConfigWindowsRun, TheKeysComeBackWhenABoxOrAnotherProgramsWindowCloses) {
   ASSERT_TRUE(hasTheKeys(dialog.id)) << "the dialog after the selection program";
   ASSERT_TRUE(pressKey(QStringLiteral("Escape")));  // the dialog's "&Cancel"
   EXPECT_TRUE(endsWithCodeZero(config, 10000)) << "the keys did not reach the dialog";
+}
+
+// WCAG's relative luminance and contrast ratio.
+double luminance(QRgb colour) {
+  const auto channel = [](int value) {
+    const double c = value / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(qRed(colour)) + 0.7152 * channel(qGreen(colour)) + 0.0722 * channel(qBlue(colour));
+}
+
+double contrast(QRgb a, QRgb b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A part of the screen that holds a caption: its face, the colour most of
+// it has, and the most contrasting colour on it, the caption's text.
+struct Caption {
+  QRgb face = 0;
+  double contrast = 0;
+};
+
+// The design's light grey; a button's face shades it a little.
+bool designGrey(QRgb colour) {
+  constexpr int kShadeMax = 16;
+  return std::abs(qRed(colour) - 192) <= kShadeMax && std::abs(qGreen(colour) - 192) <= kShadeMax &&
+         std::abs(qBlue(colour) - 192) <= kShadeMax;
+}
+
+Caption captionIn(const QImage& screen, const QRect& part) {
+  QHash<QRgb, int> counts;
+  for (int y = part.top(); y <= part.bottom(); ++y) {
+    for (int x = part.left(); x <= part.right(); ++x) ++counts[screen.pixel(x, y) & 0xffffff];
+  }
+  Caption caption;
+  int most = 0;
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+    if (it.value() > most) std::tie(caption.face, most) = std::pair(it.key() | 0xff000000u, it.value());
+  }
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+    caption.contrast = std::max(caption.contrast, contrast(caption.face, it.key()));
+  return caption;
+}
+
+// A dark desktop theme (GTK's Adwaita dark, through Qt's GTK platform theme)
+// leaves the windows in the design's colours: black captions on the light
+// grey faces, in the dialog, the box that says the empty table could not be
+// read, the list editor and the entry editor.
+TEST_P(ConfigWindowsRun, UnderADarkThemeTheWindowsKeepTheDesignsColours) {
+  execute(drive.databaseFile(), "DELETE FROM Personal;");
+  QProcess& config = startSaver({QStringLiteral("/c")}, [](QProcessEnvironment& environment) {
+    environment.insert(QStringLiteral("QT_QPA_PLATFORMTHEME"), QStringLiteral("gtk3"));
+    environment.insert(QStringLiteral("GTK_THEME"), QStringLiteral("Adwaita:dark"));
+  });
+  const qint64 pid = config.processId();
+  const Dialog dialog = open(config);
+  ASSERT_FALSE(dialog.id.isEmpty());
+  const auto expectReadable = [&](const QRect& part, const char* what) {
+    QImage screen;
+    Caption caption;
+    const bool readable = pollUntil(
+        [&] {
+          caption = captionIn(screen = grabScreen(), part);
+          return designGrey(caption.face) && caption.contrast >= 4.5;
+        },
+        5000);
+    EXPECT_TRUE(readable) << what << ": face " << qPrintable(QColor(caption.face).name()) << ", contrast "
+                          << caption.contrast;
+    return screen;
+  };
+  // "Use Screensaver:", and the invitation on the Test button's face.
+  expectReadable(QRect(dialog.at(120 + 240, 120 + 120), dialog.at(120 + 240 + 1815, 120 + 120 + 255)), "the dialog");
+  const QRgb testFace = grabScreen().pixel(dialog.at(5040 + 75, 3960 + 127));  // beside the invitation
+  EXPECT_TRUE(designGrey(testFace)) << "the Test button's face under the invitation: "
+                                    << qPrintable(QColor(testFace).name());
+
+  ASSERT_TRUE(pressKey(QStringLiteral("alt+p")));
+  QString box;
+  ASSERT_TRUE(pollUntil([&] { return !(box = boxBeside(dialog, pid)).isEmpty(); }, 10000));
+  const std::optional<QRect> boxPlace = geometryOf(box);
+  ASSERT_TRUE(boxPlace);
+  expectReadable(boxPlace->adjusted(8, 8, -8, -boxPlace->height() / 2), "the message box").save(shot("dark-box"));
+  ASSERT_TRUE(pressReturnIn(box));
+
+  const std::optional<Dialog> editor = windowOf(pid, QStringLiteral("Personal Message Data"), 10000);
+  ASSERT_TRUE(editor);
+  // "&Add New", the button's caption on its face.
+  expectReadable(QRect(editor->at(240 + 100, 2520 + 100), editor->at(240 + 975 - 100, 2520 + 495 - 100)),
+                 "the list editor");
+  ASSERT_TRUE(pressKey(QStringLiteral("alt+a")));
+  const std::optional<Dialog> entry = windowOf(pid, QStringLiteral("Add a new Personal Message"), 10000);
+  ASSERT_TRUE(entry);
+  const QImage screen =
+      expectReadable(QRect(entry->at(2160 + 100, 1800 + 60), entry->at(2160 + 1095 - 100, 1800 + 375 - 60)),
+                     "the entry editor's Cancel");
+  screen.save(shot("dark-entry"));
+  ASSERT_TRUE(pressKey(QStringLiteral("Escape")));
+  ASSERT_TRUE(pollUntil([&] { return gone(pid, entry->id); }, 5000));
+  ASSERT_TRUE(clickAt(editor->at(8040 + 487, 2520 + 247)));  // the list editor's "&OK"
+  ASSERT_TRUE(pollUntil([&] { return gone(pid, editor->id); }, 5000));
+  ASSERT_TRUE(pressKey(QStringLiteral("Escape")));
+  EXPECT_TRUE(endsWithCodeZero(config, 10000));
 }
 
 TEST_P(ConfigWindowsRun, F1InTheDialogOpensItsHelpTopicOverIt) {
