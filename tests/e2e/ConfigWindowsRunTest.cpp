@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <cmath>
 #include <tuple>
 
@@ -367,6 +368,61 @@ TEST_P(ConfigWindowsRun, UnderADarkThemeTheWindowsKeepTheDesignsColours) {
       expectReadable(QRect(entry->at(2160 + 100, 1800 + 60), entry->at(2160 + 1095 - 100, 1800 + 375 - 60)),
                      "the entry editor's Cancel");
   screen.save(shot("dark-entry"));
+  ASSERT_TRUE(pressKey(QStringLiteral("Escape")));
+  ASSERT_TRUE(pollUntil([&] { return gone(pid, entry->id); }, 5000));
+  ASSERT_TRUE(clickAt(editor->at(8040 + 487, 2520 + 247)));  // the list editor's "&OK"
+  ASSERT_TRUE(pollUntil([&] { return gone(pid, editor->id); }, 5000));
+  ASSERT_TRUE(pressKey(QStringLiteral("Escape")));
+  EXPECT_TRUE(endsWithCodeZero(config, 10000));
+}
+
+// A window property as xprop prints it, after the "=" or ":".
+QString xprop(const QString& id, const char* name) {
+  QProcess xprop;
+  xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QString::fromLatin1(name)});
+  xprop.waitForFinished(5000);
+  return QString::fromUtf8(xprop.readAllStandardOutput()).section(QRegularExpression(QStringLiteral("[=:]")), 1).trimmed();
+}
+
+// The window manager functions a window asks for (_MOTIF_WM_HINTS): the
+// second number, or -1 when it names none.
+int motifFunctions(const QString& id) {
+  const QStringList hints = xprop(id, "_MOTIF_WM_HINTS").split(QLatin1Char(','));
+  if (hints.size() < 2 || !(hints.at(0).trimmed().toInt(nullptr, 16) & 1)) return -1;
+  return hints.at(1).trimmed().toInt(nullptr, 16);
+}
+
+// What the windows ask of a window manager, as their designs have them: the
+// message box, the list editor and the entry editor no maximise button, the
+// box and the entry editor no minimise button either, and the entry editor,
+// a box of the list editor, no taskbar entry.
+TEST_P(ConfigWindowsRun, TheWindowsAskTheWindowManagerForTheirDesignsButtons) {
+  constexpr int kMinimize = 8, kMaximize = 16;
+  execute(drive.databaseFile(), "DELETE FROM Personal;");
+  QProcess& config = startSaver({QStringLiteral("/c")});
+  const qint64 pid = config.processId();
+  const Dialog dialog = open(config);
+  ASSERT_FALSE(dialog.id.isEmpty());
+  ASSERT_TRUE(pressKey(QStringLiteral("alt+p")));
+  QString box;
+  ASSERT_TRUE(pollUntil([&] { return !(box = boxBeside(dialog, pid)).isEmpty(); }, 10000));
+  const int boxFunctions = motifFunctions(box);
+  EXPECT_TRUE(boxFunctions >= 0 && !(boxFunctions & (kMinimize | kMaximize))) << "the box: " << boxFunctions;
+  ASSERT_TRUE(pressReturnIn(box));
+  const std::optional<Dialog> editor = windowOf(pid, QStringLiteral("Personal Message Data"), 10000);
+  ASSERT_TRUE(editor);
+  const int editorFunctions = motifFunctions(editor->id);
+  EXPECT_TRUE(editorFunctions >= 0 && (editorFunctions & kMinimize) && !(editorFunctions & kMaximize))
+      << "the list editor: " << editorFunctions;
+  ASSERT_TRUE(pressKey(QStringLiteral("alt+a")));
+  const std::optional<Dialog> entry = windowOf(pid, QStringLiteral("Add a new Personal Message"), 10000);
+  ASSERT_TRUE(entry);
+  const int entryFunctions = motifFunctions(entry->id);
+  EXPECT_TRUE(entryFunctions >= 0 && !(entryFunctions & (kMinimize | kMaximize))) << "the entry editor: " << entryFunctions;
+  EXPECT_TRUE(xprop(entry->id, "_NET_WM_STATE").contains(QLatin1String("_NET_WM_STATE_SKIP_TASKBAR")));
+  EXPECT_EQ(xprop(entry->id, "WM_TRANSIENT_FOR").section(QLatin1Char('#'), 1).trimmed().toUInt(nullptr, 16),
+            editor->id.toUInt()) << "the entry editor belongs to the list editor";
+  grabScreen().save(shot("entry-editor-hints"));
   ASSERT_TRUE(pressKey(QStringLiteral("Escape")));
   ASSERT_TRUE(pollUntil([&] { return gone(pid, entry->id); }, 5000));
   ASSERT_TRUE(clickAt(editor->at(8040 + 487, 2520 + 247)));  // the list editor's "&OK"
