@@ -5,7 +5,10 @@
 #include <QDBusConnectionInterface>
 #include <optional>
 
+#include "platform/desktop/LoginSession.h"
+#include "platform/desktop/ServerSaver.h"
 #include "platform/desktop/X11Session.h"
+#include "platform/system/TerminationRequest.h"
 #include "platform/system/Drive.h"
 #include "tools/firstuse/FirstUse.h"
 #include "tools/idle/IdleControl.h"
@@ -61,6 +64,25 @@ std::optional<QString> serveBus(QDBusConnection& bus, ScreenSaverService& saver,
   return std::nullopt;
 }
 
+// The X server's own saver and logind's session, where there are: the
+// watcher goes on without either, and says so.
+struct SessionServices {
+  std::unique_ptr<platform::ServerSaver> serverSaver;
+  std::unique_ptr<platform::LoginSession> login;
+};
+
+SessionServices takeSessionServices(IdleWatcher& watcher, const Log& log) {
+  SessionServices services;
+  QString error;
+  services.serverSaver = platform::makeX11ServerSaver(&error);
+  if (services.serverSaver) watcher.takeServerSaver(*services.serverSaver);
+  else log(error + QStringLiteral(": the X server's own screen saver may blank the screen"));
+  services.login = platform::makeLogindSession(&error);
+  if (services.login) watcher.useLoginSession(*services.login);
+  else log(QStringLiteral("no locking before sleep: ") + error);
+  return services;
+}
+
 }  // namespace
 
 int runWatcher(int argc, char** argv, const QString& rootDir) {
@@ -96,7 +118,14 @@ int runWatcher(int argc, char** argv, const QString& rootDir) {
   if (const std::optional<QString> busProblem = serveBus(bus, saver, control, log)) return refuse(log, *busProblem);
   log(QStringLiteral("watching display %1, drive C: at %2").arg(display, platform::driveRoot()));
   watcher.start();
-  return QApplication::exec();
+  // Ending on a signal as on the X server's going: the server's settings
+  // are put back on the way out.
+  const platform::TerminationRequest termination([] { QCoreApplication::exit(kExitError); });
+  const SessionServices session = takeSessionServices(watcher, log);
+  const int code = QApplication::exec();
+  watcher.giveServerSaverBack();
+  termination.endAsRequested();
+  return code;
 }
 
 }  // namespace idle

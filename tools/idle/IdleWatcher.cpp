@@ -1,15 +1,27 @@
 #include "tools/idle/IdleWatcher.h"
 
+#include "tools/firstuse/FirstUse.h"
 #include "tools/idle/RunGuard.h"
 #include "tools/idle/StartCode.h"
 
 namespace idle {
+
+namespace {
+
+constexpr qint64 kMsPerMinute = 60000;
+// How long the machine waits at most for the screen to be covered before
+// it sleeps; logind's own limit is 5 s unless set otherwise.
+constexpr int kSleepDelayMs = 3000;
+
+}  // namespace
 
 IdleWatcher::IdleWatcher(const IdleServices& services, Log log)
     : services_(services),
       log_(std::move(log)),
       supervisor_(services.starter, services.cover, services.selections, services.clock, log_) {
   supervisor_.onFinished([this] { runStateChanged(); });
+  sleepDeadline_.setSingleShot(true);
+  QObject::connect(&sleepDeadline_, &QTimer::timeout, [this] { coveredForSleep(); });
 }
 
 void IdleWatcher::start() {
@@ -55,7 +67,7 @@ QString IdleWatcher::activate() {
   if (runUp()) return {};
   const QString failure = settings_.module.isEmpty()
                               ? QStringLiteral("no screen saver is named in C:\\WINDOWS\\system.ini [boot] ScrnSave.EXE")
-                              : startRun();
+                              : startRun(settings_.runCommand());
   if (!failure.isEmpty()) log_(QStringLiteral("a run was asked for, but ") + failure);
   return failure;
 }
@@ -72,15 +84,157 @@ quint32 IdleWatcher::activeSeconds() const {
   return static_cast<quint32>(qMax<qint64>(0, upSince_.secsTo(services_.clock.now())));
 }
 
+quint32 IdleWatcher::sessionIdleSeconds() const { return static_cast<quint32>(services_.idle.idleMs() / 1000); }
+
 void IdleWatcher::simulateActivity() {
   services_.idle.resetIdle();
+  inputFromProgram();
+}
+
+// A program's word that the user is there counts as input does: the count
+// starts again, and a run that input would end ends.
+void IdleWatcher::inputFromProgram() {
+  if (services_.starter.running() && !supervisor_.guarded()) supervisor_.stop();
   decision_.restartCount(services_.idle.idleMs());
   rearm();
 }
 
+LockOutcome IdleWatcher::lock() {
+  if (supervisor_.guarded()) return {{}, true, {}};
+  const QString command = firstuse::kDriveModule + QStringLiteral(" /s");
+  const GuardReading guard = readRunGuard(command);
+  if (!guard.guarded) {
+    const QString said = QStringLiteral("a lock was asked for, but no password is set in Glimmerby's settings: there "
+                                        "is nothing to lock with, and an ordinary run starts") +
+                         (guard.problem.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(guard.problem));
+    log_(said);
+    return {activate(), false, said};
+  }
+  if (runUp() && !services_.starter.running()) {
+    const QString failure = QStringLiteral("a run that another program started is up, which this program cannot lock");
+    log_(QStringLiteral("a lock was asked for, but ") + failure);
+    return {failure, true, {}};
+  }
+  if (runUp()) {
+    log_(QStringLiteral("a lock was asked for: the unguarded run makes way for a guarded one"));
+    lockPending_ = true;
+    supervisor_.stop();
+    return {{}, true, {}};
+  }
+  const QString failure = startRun(command);
+  if (!failure.isEmpty()) log_(QStringLiteral("a lock was asked for, but ") + failure);
+  return {failure, true, {}};
+}
+
+void IdleWatcher::takeServerSaver(platform::ServerSaver& server) {
+  if (server_) return;
+  if (!server.take(settings_.timeoutSeconds)) {
+    log_(QStringLiteral("the X server's own screen saver could not be taken over: it may blank the screen itself"));
+    return;
+  }
+  server_ = &server;
+  server.onEvent([this](platform::ServerSaverEvent event) { serverSaverEvent(event); });
+  if (!server.hasDpms()) log_(QStringLiteral("the display has no DPMS: the monitor is never turned off"));
+  rearm();
+}
+
+void IdleWatcher::giveServerSaverBack() {
+  if (!server_) return;
+  server_->onEvent(nullptr);
+  server_->giveBack();
+  server_ = nullptr;
+  waitingForServer_ = false;
+  poweredOff_ = false;
+  rearm();
+}
+
+void IdleWatcher::useLoginSession(platform::LoginSession& session) {
+  session_ = &session;
+  session.onLock([this] {
+    log_(QStringLiteral("the login session asks for the screen to be locked"));
+    lock();
+  });
+  session.onPrepareForSleep([this](bool sleeping) { prepareForSleep(sleeping); });
+  takeSleepDelay();
+  updateLockedHint();
+}
+
+void IdleWatcher::serverSaverEvent(platform::ServerSaverEvent event) {
+  switch (event) {
+    case platform::ServerSaverEvent::TimedOut:
+      if (!waitingForServer_) return;
+      waitingForServer_ = false;
+      idleReached();
+      return;
+    case platform::ServerSaverEvent::Activated:
+      log_(QStringLiteral("a program asked the X server for its screen saver"));
+      activate();
+      return;
+    case platform::ServerSaverEvent::Reset:
+      inputFromProgram();
+      return;
+  }
+}
+
+std::optional<qint64> IdleWatcher::powerOffAt() const {
+  if (!server_ || !server_->hasDpms() || !runUp() || poweredOff_ || settings_.powerOffMinutes == 0) return std::nullopt;
+  return powerCountFromMs_ + qint64(settings_.powerOffMinutes) * kMsPerMinute;
+}
+
+// Done once for each stretch without input, whether the display could be
+// powered down or not.
+void IdleWatcher::powerOff() {
+  poweredOff_ = true;
+  if (server_->powerOff())
+    log_(QStringLiteral("the monitor is turned off after %1 minutes of the screen saver").arg(settings_.powerOffMinutes));
+  else log_(QStringLiteral("the monitor could not be turned off: a program switched DPMS off"));
+  rearm();
+}
+
+// The machine sleeps once the screen is covered, or after a few seconds in
+// any case: a run that never shows must not keep it awake.
+void IdleWatcher::prepareForSleep(bool sleeping) {
+  if (!sleeping) {
+    takeSleepDelay();
+    return;
+  }
+  log_(QStringLiteral("the machine is about to sleep: the screen is locked first"));
+  const bool upBefore = runUp() && !lockPending_;
+  const LockOutcome outcome = lock();
+  if (!outcome.failure.isEmpty() || (upBefore && !lockPending_)) {
+    coveredForSleep();
+    return;
+  }
+  services_.selections.whenOwnerShows(kRunSelection, [this] { coveredForSleep(); });
+  sleepDeadline_.start(kSleepDelayMs);
+}
+
+void IdleWatcher::coveredForSleep() {
+  sleepDeadline_.stop();
+  if (!session_ || !session_->delayingSleep()) return;
+  session_->allowSleep();
+  log_(QStringLiteral("the screen is covered: the machine may sleep"));
+}
+
+void IdleWatcher::takeSleepDelay() {
+  const QString problem = session_->delaySleep();
+  if (!problem.isEmpty())
+    log_(QStringLiteral("the machine may sleep before the screen is locked: logind gave no delay inhibitor: ") + problem);
+}
+
+void IdleWatcher::updateLockedHint() {
+  const bool locked = supervisor_.guarded();
+  if (!session_ || lockedHint_ == locked) return;
+  lockedHint_ = locked;
+  session_->setLockedHint(locked);
+}
+
 WatcherStatus IdleWatcher::status() const {
-  return {runUp(),          supervisor_.running(), services_.starter.pid(), supervisor_.guarded(),
-          settings_.describe(), inhibitors_.all()};
+  QString power = settings_.describePower();
+  if (!server_) power = QStringLiteral("the X server's own settings turn the monitor off");
+  else if (!server_->hasDpms()) power = QStringLiteral("the display has no DPMS: the monitor is never turned off");
+  return {runUp(),        supervisor_.running(), services_.starter.pid(), supervisor_.guarded(), settings_.describe(),
+          power,          inhibitors_.all()};
 }
 
 // A module that could not be started is tried again once the files change.
@@ -98,6 +252,7 @@ void IdleWatcher::loadSettings() {
   if (changed) log_(settings_.describe());
   decision_.setTimeoutMs(qint64(settings_.timeoutSeconds) * 1000);
   decision_.setEnabled(settings_.active && !settings_.module.isEmpty() && !startFailed_);
+  if (server_) server_->setTimeout(settings_.timeoutSeconds);
   rearm();
 }
 
@@ -115,11 +270,16 @@ void IdleWatcher::rearm() {
   decision_.setRunUp(runUp());
   decision_.setInhibited(inhibitors_.active());
   services_.idle.cancel();
-  if (const std::optional<qint64> at = decision_.startAt())
-    services_.idle.waitForIdle(*at, [this] { idleReached(); });
-  if (decision_.needsInput()) {
+  const std::optional<qint64> at = decision_.startAt();
+  const std::optional<qint64> off = powerOffAt();
+  if (at && !waitingForServer_) services_.idle.waitForIdle(*at, [this] { idleReached(); });
+  else if (off) services_.idle.waitForIdle(*off, [this] { powerOff(); });
+  // Input powers the display up by itself, and counts for the next power-off.
+  if (decision_.needsInput() || off || poweredOff_) {
     services_.idle.waitForInput([this] {
       decision_.inputSeen();
+      powerCountFromMs_ = 0;
+      poweredOff_ = false;
       rearm();
     });
   }
@@ -130,7 +290,14 @@ void IdleWatcher::idleReached() {
     rearm();
     return;
   }
-  const QString failure = startRun();
+  // The server's own time-out has not passed: a program suspends the
+  // saver, or switched it off. The run waits for that time-out.
+  if (server_ && !server_->on()) {
+    waitingForServer_ = true;
+    rearm();
+    return;
+  }
+  const QString failure = startRun(settings_.runCommand());
   if (failure.isEmpty()) return;
   log_(failure + QStringLiteral("; it is tried again when WIN.INI or system.ini change"));
   startFailed_ = true;
@@ -138,8 +305,7 @@ void IdleWatcher::idleReached() {
   rearm();
 }
 
-QString IdleWatcher::startRun() {
-  const QString command = settings_.runCommand();
+QString IdleWatcher::startRun(const QString& command) {
   const GuardReading guard = readRunGuard(command);
   // The settings that cannot be read are said once while they stay so.
   if (!guard.problem.isEmpty() && guard.problem != loggedGuardProblem_) log_(guard.problem);
@@ -162,10 +328,19 @@ void IdleWatcher::runStateChanged() {
   const bool up = runUp();
   const bool changed = up != wasUp_;
   if (changed && up) upSince_ = services_.clock.now();
+  if (changed && up) powerCountFromMs_ = services_.idle.idleMs();
   if (changed && !up) decision_.restartCount(services_.idle.idleMs());
+  // A run that ends without input leaves no monitor dark.
+  if (changed && !up && poweredOff_ && server_) server_->powerOn();
+  if (changed && !up) poweredOff_ = false;
   wasUp_ = up;
   rearm();
+  updateLockedHint();
   if (changed && onActiveChanged_) onActiveChanged_(up);
+  if (!up && lockPending_) {
+    lockPending_ = false;
+    lock();
+  }
 }
 
 // The count starts again when the last inhibition ends: a film watched to

@@ -4,10 +4,14 @@
 // that long, and starts the module named there with "/s", one run at a time,
 // unless programs inhibit it. The D-Bus services call in here.
 #include <QDateTime>
+#include <QTimer>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
+#include "platform/desktop/LoginSession.h"
+#include "platform/desktop/ServerSaver.h"
 #include "tools/idle/IdleDecision.h"
 #include "tools/idle/IdleServices.h"
 #include "tools/idle/Inhibitors.h"
@@ -23,7 +27,15 @@ struct WatcherStatus {
   qint64 pid = 0;            // the run's process when started here and up
   bool guarded = false;
   QString settings;          // SaverSettings::describe()
+  QString power;             // when the monitor is turned off, or why it is not
   std::vector<Inhibition> inhibitions;
+};
+
+// What a request to lock the screen came to.
+struct LockOutcome {
+  QString failure;      // why no run is up; empty when one is
+  bool guarded = false;  // a password guards the run; false: nothing to lock with
+  QString said;          // what the log said of it
 };
 
 class IdleWatcher {
@@ -49,8 +61,27 @@ class IdleWatcher {
   bool setActive(bool on);
   // Seconds since the run came up; 0 when none is.
   quint32 activeSeconds() const;
-  // Counts as input: the idle count starts again.
+  // Seconds since the last input.
+  quint32 sessionIdleSeconds() const;
+  // Counts as input: the idle count starts again, and a run that this
+  // program started unguarded ends.
   void simulateActivity();
+  // Starts a guarded run now: Glimmerby's own module, whose password ends
+  // it. An unguarded run that this program started makes way for it. With
+  // no password set there is nothing to lock with: an ordinary run starts.
+  LockOutcome lock();
+
+  // While Glimmerby is the system's screen saver the X server's own saver
+  // and DPMS are this program's: the server blanks nothing, its standard
+  // calls reach the watcher, runs start only once the server's own time-out
+  // has passed too (a program may suspend it), and the monitor is turned off
+  // after the minutes that WIN.INI sets. Given back by giveServerSaverBack()
+  // and when the server saver goes; it must outlive the watcher's use of it.
+  void takeServerSaver(platform::ServerSaver& server);
+  void giveServerSaverBack();
+  // logind's session: its Lock locks, the machine's sleep waits for a lock,
+  // and its LockedHint follows the guarded run.
+  void useLoginSession(platform::LoginSession& session);
   WatcherStatus status() const;
 
   // Runs whenever a run comes up or goes.
@@ -62,7 +93,15 @@ class IdleWatcher {
   void logNewProblems(const QStringList& problems);
   void rearm();
   void idleReached();
-  QString startRun();
+  QString startRun(const QString& command);
+  void serverSaverEvent(platform::ServerSaverEvent event);
+  void inputFromProgram();
+  std::optional<qint64> powerOffAt() const;
+  void powerOff();
+  void prepareForSleep(bool sleeping);
+  void coveredForSleep();
+  void takeSleepDelay();
+  void updateLockedHint();
   bool runUp() const;
   void runStateChanged();
   void inhibitionsChanged(bool wasInhibited);
@@ -81,6 +120,14 @@ class IdleWatcher {
   bool runOwned_ = false;     // some run owns the run selection
   bool wasUp_ = false;
   QDateTime upSince_;
+  platform::ServerSaver* server_ = nullptr;
+  bool waitingForServer_ = false;  // a run is due once the server's time-out passes
+  qint64 powerCountFromMs_ = 0;
+  bool poweredOff_ = false;
+  platform::LoginSession* session_ = nullptr;
+  bool lockPending_ = false;  // a guarded run starts once the unguarded one ended
+  std::optional<bool> lockedHint_;
+  QTimer sleepDeadline_;
   std::function<void(bool)> onActiveChanged_;
 };
 
