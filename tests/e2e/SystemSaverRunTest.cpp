@@ -136,6 +136,9 @@ TEST_F(SystemSaverRun, UnderAWindowManagerTheServerBlanksNothing) {
 
 TEST_F(SystemSaverRun, XsetAndXdgScreensaverActivateAndResetTheRun) {
   ASSERT_TRUE(startWatching(600));
+  // Xvfb has no DPMS: the power setting cannot be carried out, and says so.
+  EXPECT_TRUE(watch.run({QStringLiteral("--status")})
+                  .output.contains(QStringLiteral("power: the display has no DPMS: the monitor is never turned off\n")));
   for (const QString& program : {QStringLiteral("xset"), QStringLiteral("xdg-screensaver")}) {
     SCOPED_TRACE(program.toStdString());
     const QStringList prefix = program == QStringLiteral("xset") ? QStringList{QStringLiteral("s")} : QStringList{};

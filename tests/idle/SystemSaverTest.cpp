@@ -16,6 +16,7 @@
 #include "platform/system/System.h"
 #include "tests/support/DriveFixture.h"
 #include "tools/idle/IdleWatcher.h"
+#include "tools/idle/SessionLock.h"
 
 namespace {
 
@@ -63,8 +64,8 @@ class SystemSaver : public ::testing::Test {
   platform::FakeServerSaver server;
   platform::FakeLoginSession session;
   QStringList logged;
-  idle::IdleWatcher watcher{{idle, selections, starter, cover, files, clock},
-                            [this](const QString& line) { logged << line; }};
+  idle::Log record = [this](const QString& line) { logged << line; };
+  idle::IdleWatcher watcher{{idle, selections, starter, cover, files, clock}, record};
 };
 
 // The server keeps its own time-out, so that a program that suspends it is
@@ -261,7 +262,7 @@ TEST_F(SystemSaver, ARunThatAnotherProgramStartedCannotBeLocked) {
 TEST_F(SystemSaver, LogindsLockLocksAndTheLockedHintFollowsTheGuardedRun) {
   guard();
   watcher.start();
-  watcher.useLoginSession(session);
+  idle::SessionLock lock(watcher, session, selections, record);
   session.lock();
   EXPECT_TRUE(watcher.status().guarded);
   starter.end({});
@@ -273,7 +274,7 @@ TEST_F(SystemSaver, LogindsLockLocksAndTheLockedHintFollowsTheGuardedRun) {
 TEST_F(SystemSaver, SleepWaitsUntilTheLockedScreenIsCovered) {
   guard();
   watcher.start();
-  watcher.useLoginSession(session);
+  idle::SessionLock lock(watcher, session, selections, record);
   EXPECT_TRUE(session.delayingSleep()) << "the delay is taken at start";
   session.prepareForSleep(true);
   EXPECT_TRUE(watcher.status().guarded);
@@ -290,11 +291,21 @@ TEST_F(SystemSaver, SleepWaitsUntilTheLockedScreenIsCovered) {
   EXPECT_EQ(runsStarted(), 1u);
 }
 
+TEST_F(SystemSaver, ARunThatNeverShowsHoldsSleepOffOnlyUntilTheDeadline) {
+  guard();
+  watcher.start();
+  idle::SessionLock lock(watcher, session, selections, record);
+  session.prepareForSleep(true);
+  EXPECT_TRUE(session.delayingSleep());
+  lock.sleepDeadlinePassed();
+  EXPECT_FALSE(session.delayingSleep());
+}
+
 TEST_F(SystemSaver, SleepIsNotHeldWhenNoRunCanStart) {
   guard();
   starter.codes = {platform::kFileNotFound};
   watcher.start();
-  watcher.useLoginSession(session);
+  idle::SessionLock lock(watcher, session, selections, record);
   session.prepareForSleep(true);
   EXPECT_FALSE(session.delayingSleep());
 }
@@ -302,7 +313,7 @@ TEST_F(SystemSaver, SleepIsNotHeldWhenNoRunCanStart) {
 TEST_F(SystemSaver, NoDelayInhibitorIsSaid) {
   session.inhibitError = QStringLiteral("Access denied");
   watcher.start();
-  watcher.useLoginSession(session);
+  idle::SessionLock lock(watcher, session, selections, record);
   EXPECT_TRUE(log().contains(QStringLiteral("logind gave no delay inhibitor: Access denied"))) << log().toStdString();
 }
 

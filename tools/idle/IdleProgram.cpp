@@ -14,6 +14,7 @@
 #include "tools/idle/IdleControl.h"
 #include "tools/idle/IdleWatcher.h"
 #include "tools/idle/ScreenSaverService.h"
+#include "tools/idle/SessionLock.h"
 
 namespace idle {
 
@@ -69,16 +70,17 @@ std::optional<QString> serveBus(QDBusConnection& bus, ScreenSaverService& saver,
 struct SessionServices {
   std::unique_ptr<platform::ServerSaver> serverSaver;
   std::unique_ptr<platform::LoginSession> login;
+  std::unique_ptr<SessionLock> lock;
 };
 
-SessionServices takeSessionServices(IdleWatcher& watcher, const Log& log) {
+SessionServices takeSessionServices(IdleWatcher& watcher, platform::DisplaySelections& selections, const Log& log) {
   SessionServices services;
   QString error;
   services.serverSaver = platform::makeX11ServerSaver(&error);
   if (services.serverSaver) watcher.takeServerSaver(*services.serverSaver);
   else log(error + QStringLiteral(": the X server's own screen saver may blank the screen"));
   services.login = platform::makeLogindSession(&error);
-  if (services.login) watcher.useLoginSession(*services.login);
+  if (services.login) services.lock = std::make_unique<SessionLock>(watcher, *services.login, selections, log);
   else log(QStringLiteral("no locking before sleep: ") + error);
   return services;
 }
@@ -121,7 +123,7 @@ int runWatcher(int argc, char** argv, const QString& rootDir) {
   // Ending on a signal as on the X server's going: the server's settings
   // are put back on the way out.
   const platform::TerminationRequest termination([] { QCoreApplication::exit(kExitError); });
-  const SessionServices session = takeSessionServices(watcher, log);
+  const SessionServices session = takeSessionServices(watcher, *real.selections, log);
   const int code = QApplication::exec();
   watcher.giveServerSaverBack();
   termination.endAsRequested();

@@ -9,9 +9,6 @@ namespace idle {
 namespace {
 
 constexpr qint64 kMsPerMinute = 60000;
-// How long the machine waits at most for the screen to be covered before
-// it sleeps; logind's own limit is 5 s unless set otherwise.
-constexpr int kSleepDelayMs = 3000;
 
 }  // namespace
 
@@ -20,8 +17,6 @@ IdleWatcher::IdleWatcher(const IdleServices& services, Log log)
       log_(std::move(log)),
       supervisor_(services.starter, services.cover, services.selections, services.clock, log_) {
   supervisor_.onFinished([this] { runStateChanged(); });
-  sleepDeadline_.setSingleShot(true);
-  QObject::connect(&sleepDeadline_, &QTimer::timeout, [this] { coveredForSleep(); });
 }
 
 void IdleWatcher::start() {
@@ -100,7 +95,7 @@ void IdleWatcher::inputFromProgram() {
 }
 
 LockOutcome IdleWatcher::lock() {
-  if (supervisor_.guarded()) return {{}, true, {}};
+  if (supervisor_.guarded()) return {{}, true, {}, false};
   const QString command = firstuse::kDriveModule + QStringLiteral(" /s");
   const GuardReading guard = readRunGuard(command);
   if (!guard.guarded) {
@@ -108,22 +103,24 @@ LockOutcome IdleWatcher::lock() {
                                         "is nothing to lock with, and an ordinary run starts") +
                          (guard.problem.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(guard.problem));
     log_(said);
-    return {activate(), false, said};
+    const bool upBefore = runUp();
+    const QString failure = activate();
+    return {failure, false, said, !upBefore && failure.isEmpty()};
   }
   if (runUp() && !services_.starter.running()) {
     const QString failure = QStringLiteral("a run that another program started is up, which this program cannot lock");
     log_(QStringLiteral("a lock was asked for, but ") + failure);
-    return {failure, true, {}};
+    return {failure, true, {}, false};
   }
   if (runUp()) {
     log_(QStringLiteral("a lock was asked for: the unguarded run makes way for a guarded one"));
     lockPending_ = true;
     supervisor_.stop();
-    return {{}, true, {}};
+    return {{}, true, {}, true};
   }
   const QString failure = startRun(command);
   if (!failure.isEmpty()) log_(QStringLiteral("a lock was asked for, but ") + failure);
-  return {failure, true, {}};
+  return {failure, true, {}, failure.isEmpty()};
 }
 
 void IdleWatcher::takeServerSaver(platform::ServerSaver& server) {
@@ -146,17 +143,6 @@ void IdleWatcher::giveServerSaverBack() {
   waitingForServer_ = false;
   poweredOff_ = false;
   rearm();
-}
-
-void IdleWatcher::useLoginSession(platform::LoginSession& session) {
-  session_ = &session;
-  session.onLock([this] {
-    log_(QStringLiteral("the login session asks for the screen to be locked"));
-    lock();
-  });
-  session.onPrepareForSleep([this](bool sleeping) { prepareForSleep(sleeping); });
-  takeSleepDelay();
-  updateLockedHint();
 }
 
 void IdleWatcher::serverSaverEvent(platform::ServerSaverEvent event) {
@@ -189,44 +175,6 @@ void IdleWatcher::powerOff() {
     log_(QStringLiteral("the monitor is turned off after %1 minutes of the screen saver").arg(settings_.powerOffMinutes));
   else log_(QStringLiteral("the monitor could not be turned off: a program switched DPMS off"));
   rearm();
-}
-
-// The machine sleeps once the screen is covered, or after a few seconds in
-// any case: a run that never shows must not keep it awake.
-void IdleWatcher::prepareForSleep(bool sleeping) {
-  if (!sleeping) {
-    takeSleepDelay();
-    return;
-  }
-  log_(QStringLiteral("the machine is about to sleep: the screen is locked first"));
-  const bool upBefore = runUp() && !lockPending_;
-  const LockOutcome outcome = lock();
-  if (!outcome.failure.isEmpty() || (upBefore && !lockPending_)) {
-    coveredForSleep();
-    return;
-  }
-  services_.selections.whenOwnerShows(kRunSelection, [this] { coveredForSleep(); });
-  sleepDeadline_.start(kSleepDelayMs);
-}
-
-void IdleWatcher::coveredForSleep() {
-  sleepDeadline_.stop();
-  if (!session_ || !session_->delayingSleep()) return;
-  session_->allowSleep();
-  log_(QStringLiteral("the screen is covered: the machine may sleep"));
-}
-
-void IdleWatcher::takeSleepDelay() {
-  const QString problem = session_->delaySleep();
-  if (!problem.isEmpty())
-    log_(QStringLiteral("the machine may sleep before the screen is locked: logind gave no delay inhibitor: ") + problem);
-}
-
-void IdleWatcher::updateLockedHint() {
-  const bool locked = supervisor_.guarded();
-  if (!session_ || lockedHint_ == locked) return;
-  lockedHint_ = locked;
-  session_->setLockedHint(locked);
 }
 
 WatcherStatus IdleWatcher::status() const {
@@ -335,7 +283,9 @@ void IdleWatcher::runStateChanged() {
   if (changed && !up) poweredOff_ = false;
   wasUp_ = up;
   rearm();
-  updateLockedHint();
+  const bool guarded = supervisor_.guarded();
+  if (guarded != wasGuarded_ && onGuardChanged_) onGuardChanged_(guarded);
+  wasGuarded_ = guarded;
   if (changed && onActiveChanged_) onActiveChanged_(up);
   if (!up && lockPending_) {
     lockPending_ = false;

@@ -4,13 +4,11 @@
 // that long, and starts the module named there with "/s", one run at a time,
 // unless programs inhibit it. The D-Bus services call in here.
 #include <QDateTime>
-#include <QTimer>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
 
-#include "platform/desktop/LoginSession.h"
 #include "platform/desktop/ServerSaver.h"
 #include "tools/idle/IdleDecision.h"
 #include "tools/idle/IdleServices.h"
@@ -36,6 +34,7 @@ struct LockOutcome {
   QString failure;      // why no run is up; empty when one is
   bool guarded = false;  // a password guards the run; false: nothing to lock with
   QString said;          // what the log said of it
+  bool newRun = false;   // a run comes that is not up yet
 };
 
 class IdleWatcher {
@@ -79,9 +78,8 @@ class IdleWatcher {
   // and when the server saver goes; it must outlive the watcher's use of it.
   void takeServerSaver(platform::ServerSaver& server);
   void giveServerSaverBack();
-  // logind's session: its Lock locks, the machine's sleep waits for a lock,
-  // and its LockedHint follows the guarded run.
-  void useLoginSession(platform::LoginSession& session);
+  // Runs whenever a guarded run comes up or goes.
+  void onGuardChanged(std::function<void(bool guarded)> handler) { onGuardChanged_ = std::move(handler); }
   WatcherStatus status() const;
 
   // Runs whenever a run comes up or goes.
@@ -98,10 +96,6 @@ class IdleWatcher {
   void inputFromProgram();
   std::optional<qint64> powerOffAt() const;
   void powerOff();
-  void prepareForSleep(bool sleeping);
-  void coveredForSleep();
-  void takeSleepDelay();
-  void updateLockedHint();
   bool runUp() const;
   void runStateChanged();
   void inhibitionsChanged(bool wasInhibited);
@@ -124,10 +118,9 @@ class IdleWatcher {
   bool waitingForServer_ = false;  // a run is due once the server's time-out passes
   qint64 powerCountFromMs_ = 0;
   bool poweredOff_ = false;
-  platform::LoginSession* session_ = nullptr;
   bool lockPending_ = false;  // a guarded run starts once the unguarded one ended
-  std::optional<bool> lockedHint_;
-  QTimer sleepDeadline_;
+  bool wasGuarded_ = false;
+  std::function<void(bool)> onGuardChanged_;
   std::function<void(bool)> onActiveChanged_;
 };
 
