@@ -168,6 +168,8 @@ TEST_F(SystemSaverRun, XScreenSaverSuspendHoldsTheRunOff) {
   game.suspendScreenSaver(true);
   ASSERT_TRUE(nudgePointer());
   EXPECT_TRUE(noRunFor(kTimeoutMs + 2000));
+  EXPECT_TRUE(watch.run({QStringLiteral("--status")})
+                  .output.contains(QStringLiteral("inhibited: yes\n  by the X server's own screen saver")));
   game.suspendScreenSaver(false);
   EXPECT_TRUE(runUpWithin(kTimeoutMs + kRunUpMs));
 }

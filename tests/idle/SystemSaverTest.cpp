@@ -89,6 +89,7 @@ TEST_F(SystemSaver, ARunWaitsForTheServersOwnTimeout) {
   idle.pass(kTimeoutMs);
   EXPECT_EQ(runsStarted(), 0u);
   EXPECT_FALSE(idle.idleWait()) << "no wake-up while the server holds the saver off";
+  EXPECT_TRUE(watcher.status().heldByServer);
   idle.pass(kTimeoutMs);
   EXPECT_EQ(runsStarted(), 0u);
   server.send(ServerSaverEvent::TimedOut);

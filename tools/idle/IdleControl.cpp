@@ -67,6 +67,7 @@ QVariantMap IdleControl::Status() {
   for (const Inhibition& held : status.inhibitions) inhibitors << held.describe();
   return {{QStringLiteral("display"), display_},          {QStringLiteral("settings"), status.settings},
           {QStringLiteral("power"), status.power},
+          {QStringLiteral("heldByServer"), status.heldByServer},
           {QStringLiteral("running"), status.running},    {QStringLiteral("startedHere"), status.startedHere},
           {QStringLiteral("pid"), status.pid},
           {QStringLiteral("guarded"), status.guarded},    {QStringLiteral("inhibitors"), inhibitors}};
@@ -88,7 +89,10 @@ int printStatus() {
     else out() << ", started by glimmerby-idle, being started again";
     if (status.value(QStringLiteral("guarded")).toBool()) out() << ", guarded by a password";
   }
-  out() << '\n' << "inhibited: " << yesNo(!inhibitors.isEmpty()) << '\n';
+  const bool heldByServer = status.value(QStringLiteral("heldByServer")).toBool();
+  out() << '\n' << "inhibited: " << yesNo(!inhibitors.isEmpty() || heldByServer) << '\n';
+  if (heldByServer)
+    out() << "  by the X server's own screen saver: a program suspends it, or switched it off (xset s off)\n";
   for (const QString& inhibitor : inhibitors) out() << "  by " << inhibitor << '\n';
   out().flush();
   return 0;

@@ -29,7 +29,7 @@ class IdleControl : public QObject, protected QDBusContext {
   // there is nothing to lock with (an ordinary run started then); an error
   // reply says why no run is up.
   Q_SCRIPTABLE bool Lock();
-  // "display", "settings", "power", "running", "startedHere", "pid", "guarded" and
+  // "display", "settings", "power", "heldByServer", "running", "startedHere", "pid", "guarded" and
   // "inhibitors" (one Inhibition::describe() each).
   Q_SCRIPTABLE QVariantMap Status();
 

@@ -181,8 +181,8 @@ WatcherStatus IdleWatcher::status() const {
   QString power = settings_.describePower();
   if (!server_) power = QStringLiteral("the X server's own settings turn the monitor off");
   else if (!server_->hasDpms()) power = QStringLiteral("the display has no DPMS: the monitor is never turned off");
-  return {runUp(),        supervisor_.running(), services_.starter.pid(), supervisor_.guarded(), settings_.describe(),
-          power,          inhibitors_.all()};
+  return {runUp(), supervisor_.running(), services_.starter.pid(), supervisor_.guarded(), settings_.describe(),
+          power,   waitingForServer_,     inhibitors_.all()};
 }
 
 // A module that could not be started is tried again once the files change.

@@ -26,6 +26,7 @@ struct WatcherStatus {
   bool guarded = false;
   QString settings;          // SaverSettings::describe()
   QString power;             // when the monitor is turned off, or why it is not
+  bool heldByServer = false;  // a run is due, but the X server's own saver is suspended or off
   std::vector<Inhibition> inhibitions;
 };
 
