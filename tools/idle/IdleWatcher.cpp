@@ -9,6 +9,7 @@ namespace idle {
 namespace {
 
 constexpr qint64 kMsPerMinute = 60000;
+const QString kNoDpms = QStringLiteral("the display has no DPMS: the monitor is never turned off");
 
 }  // namespace
 
@@ -131,7 +132,7 @@ void IdleWatcher::takeServerSaver(platform::ServerSaver& server) {
   }
   server_ = &server;
   server.onEvent([this](platform::ServerSaverEvent event) { serverSaverEvent(event); });
-  if (!server.hasDpms()) log_(QStringLiteral("the display has no DPMS: the monitor is never turned off"));
+  if (!server.hasDpms()) log_(kNoDpms);
   rearm();
 }
 
@@ -180,7 +181,7 @@ void IdleWatcher::powerOff() {
 WatcherStatus IdleWatcher::status() const {
   QString power = settings_.describePower();
   if (!server_) power = QStringLiteral("the X server's own settings turn the monitor off");
-  else if (!server_->hasDpms()) power = QStringLiteral("the display has no DPMS: the monitor is never turned off");
+  else if (!server_->hasDpms()) power = kNoDpms;
   return {runUp(), supervisor_.running(), services_.starter.pid(), supervisor_.guarded(), settings_.describe(),
           power,   waitingForServer_,     inhibitors_.all()};
 }
@@ -271,17 +272,12 @@ QString IdleWatcher::startRun(const QString& command) {
 
 bool IdleWatcher::runUp() const { return supervisor_.running() || runOwned_; }
 
-// When a run goes, the idle count starts again from that moment.
 void IdleWatcher::runStateChanged() {
   const bool up = runUp();
   const bool changed = up != wasUp_;
-  if (changed && up) upSince_ = services_.clock.now();
-  if (changed && up) powerCountFromMs_ = services_.idle.idleMs();
-  if (changed && !up) decision_.restartCount(services_.idle.idleMs());
-  // A run that ends without input leaves no monitor dark.
-  if (changed && !up && poweredOff_ && server_) server_->powerOn();
-  if (changed && !up) poweredOff_ = false;
   wasUp_ = up;
+  if (changed && up) runCameUp();
+  if (changed && !up) runWent();
   rearm();
   const bool guarded = supervisor_.guarded();
   if (guarded != wasGuarded_ && onGuardChanged_) onGuardChanged_(guarded);
@@ -291,6 +287,20 @@ void IdleWatcher::runStateChanged() {
     lockPending_ = false;
     lock();
   }
+}
+
+// The monitor's minutes count from the run's start.
+void IdleWatcher::runCameUp() {
+  upSince_ = services_.clock.now();
+  powerCountFromMs_ = services_.idle.idleMs();
+}
+
+// The idle count starts again from the moment a run goes, and a run that
+// ends without input leaves no monitor dark.
+void IdleWatcher::runWent() {
+  decision_.restartCount(services_.idle.idleMs());
+  if (poweredOff_ && server_) server_->powerOn();
+  poweredOff_ = false;
 }
 
 // The count starts again when the last inhibition ends: a film watched to

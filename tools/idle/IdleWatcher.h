@@ -99,6 +99,8 @@ class IdleWatcher {
   void powerOff();
   bool runUp() const;
   void runStateChanged();
+  void runCameUp();
+  void runWent();
   void inhibitionsChanged(bool wasInhibited);
 
   IdleServices services_;
