@@ -75,8 +75,9 @@ class IdleWatcher {
   // and DPMS are this program's: the server blanks nothing, its standard
   // calls reach the watcher, runs start only once the server's own time-out
   // has passed too (a program may suspend it), and the monitor is turned off
-  // after the minutes that WIN.INI sets. Given back by giveServerSaverBack()
-  // and when the server saver goes; it must outlive the watcher's use of it.
+  // after the minutes that WIN.INI sets. Taken and given back only while
+  // this program is the system's saver; giveServerSaverBack() puts the
+  // server's settings back, and comes before the server saver goes.
   void takeServerSaver(platform::ServerSaver& server);
   void giveServerSaverBack();
   // Runs whenever a guarded run comes up or goes.
