@@ -27,8 +27,8 @@ class LoginSession {
   virtual void setLockedHint(bool locked) = 0;
 };
 
-// The session of this program (XDG_SESSION_ID, else its process) on the
-// system bus. nullptr with the reason in error when there is no system bus,
+// The session of this program (XDG_SESSION_ID, else its process's, else the
+// user's graphical session) on the system bus. nullptr with the reason in error when there is no system bus,
 // no logind on it, or no session of this program's.
 std::unique_ptr<LoginSession> makeLogindSession(QString* error);
 

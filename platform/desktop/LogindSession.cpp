@@ -1,11 +1,15 @@
 #include <unistd.h>
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusInterface>
+#include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusReply>
 #include <QDBusUnixFileDescriptor>
+#include <QDBusVariant>
 #include <QObject>
+#include <optional>
 
 #include "platform/desktop/LoginSession.h"
 
@@ -75,11 +79,67 @@ class LogindSession : public LoginSession {
   QDBusUnixFileDescriptor inhibitor_;
 };
 
-QDBusReply<QDBusObjectPath> findSession(QDBusConnection& bus) {
+// This user's object, looked for in the list, where every logind has it.
+std::optional<QString> userPath(QDBusInterface& manager, QString* error) {
+  const QDBusMessage reply = manager.call(QStringLiteral("ListUsers"));
+  if (reply.type() == QDBusMessage::ErrorMessage) {
+    *error = reply.errorMessage();
+    return std::nullopt;
+  }
+  const QDBusArgument users = reply.arguments().value(0).value<QDBusArgument>();
+  std::optional<QString> found;
+  users.beginArray();
+  while (!users.atEnd()) {
+    uint uid = 0;
+    QString name;
+    QDBusObjectPath path;
+    users.beginStructure();
+    users >> uid >> name >> path;
+    users.endStructure();
+    if (uid == ::getuid()) found = path.path();
+  }
+  users.endArray();
+  if (!found) *error = QStringLiteral("logind knows no such user");
+  return found;
+}
+
+// The user's graphical session, as logind tells it: a program that
+// systemd's user manager started belongs to no session of its own.
+std::optional<QString> userDisplaySession(QDBusConnection& bus, QDBusInterface& manager, QString* error) {
+  const std::optional<QString> user = userPath(manager, error);
+  if (!user) return std::nullopt;
+  QDBusInterface properties(kLogind, *user, QStringLiteral("org.freedesktop.DBus.Properties"), bus);
+  const QDBusReply<QDBusVariant> display =
+      properties.call(QStringLiteral("Get"), QStringLiteral("org.freedesktop.login1.User"), QStringLiteral("Display"));
+  QString id;
+  QDBusObjectPath path;
+  if (display.isValid()) {
+    const QDBusArgument session = display.value().variant().value<QDBusArgument>();
+    session.beginStructure();
+    session >> id >> path;
+    session.endStructure();
+  }
+  if (id.isEmpty()) {
+    *error = QStringLiteral("the user has no graphical session");
+    return std::nullopt;
+  }
+  return path.path();
+}
+
+// XDG_SESSION_ID names the session; else the one of this process, else the
+// user's graphical one.
+std::optional<QString> findSession(QDBusConnection& bus, QString* error) {
   QDBusInterface manager(kLogind, kManagerPath, kManager, bus);
   const QString id = qEnvironmentVariable("XDG_SESSION_ID");
-  if (!id.isEmpty()) return manager.call(QStringLiteral("GetSession"), id);
-  return manager.call(QStringLiteral("GetSessionByPID"), static_cast<uint>(::getpid()));
+  const QDBusReply<QDBusObjectPath> session =
+      id.isEmpty() ? manager.call(QStringLiteral("GetSessionByPID"), static_cast<uint>(::getpid()))
+                   : manager.call(QStringLiteral("GetSession"), id);
+  if (session.isValid()) return session.value().path();
+  if (!id.isEmpty()) {
+    *error = session.error().message();
+    return std::nullopt;
+  }
+  return userDisplaySession(bus, manager, error);
 }
 
 }  // namespace
@@ -90,12 +150,13 @@ std::unique_ptr<LoginSession> makeLogindSession(QString* error) {
     if (error) *error = QStringLiteral("no system bus: ") + bus.lastError().message();
     return nullptr;
   }
-  const QDBusReply<QDBusObjectPath> session = findSession(bus);
-  if (!session.isValid()) {
-    if (error) *error = QStringLiteral("systemd-logind knows no session of this program: ") + session.error().message();
+  QString why;
+  const std::optional<QString> session = findSession(bus, &why);
+  if (!session) {
+    if (error) *error = QStringLiteral("systemd-logind knows no session of this program: ") + why;
     return nullptr;
   }
-  return std::make_unique<LogindSession>(bus, session.value().path());
+  return std::make_unique<LogindSession>(bus, *session);
 }
 
 }  // namespace platform

@@ -66,7 +66,23 @@ bool LogindMock::start() {
     error_ = QStringLiteral("the mock took no session: ") + added.errorMessage();
     return false;
   }
-  return true;
+  return makeUsersDisplay();
+}
+
+// As logind does for a graphical session: the user's Display names it.
+bool LogindMock::makeUsersDisplay() {
+  QDBusArgument display;
+  display.beginStructure();
+  display << kLogindSessionId << QDBusObjectPath(sessionPath());
+  display.endStructure();
+  QDBusMessage set = QDBusMessage::createMethodCall(
+      kLogind, kManagerPath + QStringLiteral("/user/%1").arg(::getuid()), QStringLiteral("org.freedesktop.DBus.Properties"),
+      QStringLiteral("Set"));
+  set << QStringLiteral("org.freedesktop.login1.User") << QStringLiteral("Display")
+      << QVariant::fromValue(QDBusVariant(QVariant::fromValue(display)));
+  const QDBusMessage reply = connection().call(set);
+  if (reply.type() == QDBusMessage::ErrorMessage) error_ = QStringLiteral("the mock took no Display: ") + reply.errorMessage();
+  return reply.type() != QDBusMessage::ErrorMessage;
 }
 
 bool LogindMock::lockSession() {

@@ -19,7 +19,8 @@ class LogindMock {
   LogindMock& operator=(const LogindMock&) = delete;
   ~LogindMock();
 
-  // Starts the bus and the mock, and adds the session; false with a reason
+  // Starts the bus and the mock, and adds the session, the user's graphical
+  // one; false with a reason
   // in error() otherwise.
   bool start();
   // For DBUS_SYSTEM_BUS_ADDRESS.
@@ -36,6 +37,7 @@ class LogindMock {
 
  private:
   QDBusConnection connection();
+  bool makeUsersDisplay();
 
   SessionBus bus_;
   QProcess mock_;

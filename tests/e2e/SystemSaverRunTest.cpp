@@ -217,6 +217,16 @@ TEST_F(LogindRun, LogindsLockLocksAndTheLockedHintFollows) {
   EXPECT_TRUE(pollUntil([this] { return logind.lockedHint(); }, 1000));
 }
 
+// As systemd's user manager starts it: in no session of its own, with no
+// XDG_SESSION_ID, it follows the user's graphical session.
+TEST_F(LogindRun, WithoutASessionOfItsOwnTheUsersGraphicalSessionLocksIt) {
+  watch.setVariable(QStringLiteral("XDG_SESSION_ID"), QString());
+  ASSERT_TRUE(startWatching(600));
+  ASSERT_TRUE(logind.lockSession());
+  EXPECT_TRUE(runUpWithin(kRunUpMs));
+  EXPECT_TRUE(pollUntil([this] { return logind.lockedHint(); }, 1000));
+}
+
 // The delay is taken at start, held until the locked screen is covered, and
 // taken again once the machine woke.
 TEST_F(LogindRun, SleepWaitsForTheLockedScreen) {
