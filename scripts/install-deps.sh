@@ -12,7 +12,7 @@ packages=(
   libxcb-xtest0-dev libx11-dev procps
   openbox tint2 xserver-xephyr dbus-daemon
   libxcb-xinerama0-dev libxcb-screensaver0-dev libxcb-dpms0-dev xscreensaver-data
-  x11-xserver-utils xdg-utils python3-dbusmock
+  x11-xserver-utils xdg-utils python3-dbusmock libglib2.0-bin
   dpkg-dev lintian systemd
 )
 
