@@ -8,8 +8,8 @@
 #include "platform/desktop/LoginSession.h"
 #include "platform/desktop/ServerSaver.h"
 #include "platform/desktop/X11Session.h"
-#include "platform/system/TerminationRequest.h"
 #include "platform/system/Drive.h"
+#include "platform/system/TerminationRequest.h"
 #include "tools/firstuse/FirstUse.h"
 #include "tools/idle/IdleControl.h"
 #include "tools/idle/IdleWatcher.h"
@@ -81,7 +81,7 @@ SessionServices takeSessionServices(IdleWatcher& watcher, platform::DisplaySelec
   else log(error + QStringLiteral(": the X server's own screen saver may blank the screen"));
   services.login = platform::makeLogindSession(&error);
   if (services.login) services.lock = std::make_unique<SessionLock>(watcher, *services.login, selections, log);
-  else log(QStringLiteral("no locking before sleep: ") + error);
+  else log(QStringLiteral("the login session's lock and the lock before sleep are not served: ") + error);
   return services;
 }
 
