@@ -431,6 +431,44 @@ TEST_P(ConfigWindowsRun, TheWindowsAskTheWindowManagerForTheirDesignsButtons) {
   EXPECT_TRUE(endsWithCodeZero(config, 10000));
 }
 
+// Add New again while the entry editor holds a typed text: the editor comes
+// to the front with the keys, the text still in it, above the list editor
+// that was clicked meanwhile.
+TEST_P(ConfigWindowsRun, AnOpenEntryEditorComesForwardWithWhatWasTyped) {
+  QProcess& config = startSaver({QStringLiteral("/c")});
+  const qint64 pid = config.processId();
+  const Dialog dialog = open(config);
+  ASSERT_FALSE(dialog.id.isEmpty());
+  ASSERT_TRUE(movePointer(2, 2));
+  const auto hasTheKeys = [&](const QString& id) {
+    return pollUntil([&] { return focusedWindow(managed()) == id; }, 5000);
+  };
+  ASSERT_TRUE(pressKey(QStringLiteral("alt+q")));  // "&Quotes"
+  const std::optional<Dialog> editor = windowOf(pid, QStringLiteral("Quote Data"), 10000);
+  ASSERT_TRUE(editor);
+  ASSERT_TRUE(hasTheKeys(editor->id));
+  ASSERT_TRUE(pressKey(QStringLiteral("alt+a")));
+  const std::optional<Dialog> entry = windowOf(pid, QStringLiteral("Add a new Quote"), 10000);
+  ASSERT_TRUE(entry);
+  ASSERT_TRUE(hasTheKeys(entry->id));
+  ASSERT_TRUE(typeText(QStringLiteral("Half a")));
+  ASSERT_TRUE(clickAt(editor->at(240 + 200, 120 + 2000)));  // the list editor's list, beside the entry editor
+  ASSERT_TRUE(hasTheKeys(editor->id)) << "the click did not reach the list editor";
+  ASSERT_TRUE(movePointer(2, 2));
+  ASSERT_TRUE(pressKey(QStringLiteral("alt+a")));  // "&Add New" again
+  ASSERT_TRUE(hasTheKeys(entry->id)) << "the entry editor did not come forward";
+  ASSERT_TRUE(typeText(QStringLiteral(" thought")));
+  ASSERT_TRUE(pressKey(QStringLiteral("Return")));
+  ASSERT_TRUE(pollUntil([&] { return gone(pid, entry->id); }, 5000));
+  EXPECT_TRUE(drive.numberedRows(QStringLiteral("Sayings"), QStringLiteral("Saying")).last().endsWith(
+      QStringLiteral("Half a thought")))
+      << "the typed text was not kept";
+  ASSERT_TRUE(pressKey(QStringLiteral("alt+o")));  // the list editor's "&OK"
+  ASSERT_TRUE(pollUntil([&] { return gone(pid, editor->id); }, 5000));
+  ASSERT_TRUE(pressKey(QStringLiteral("Escape")));
+  EXPECT_TRUE(endsWithCodeZero(config, 10000));
+}
+
 TEST_P(ConfigWindowsRun, F1InTheDialogOpensItsHelpTopicOverIt) {
   QProcess& config = startSaver({QStringLiteral("/c")});
   const qint64 pid = config.processId();
