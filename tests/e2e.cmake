@@ -39,7 +39,7 @@ target_compile_definitions(e2e_tests PRIVATE
   GLIM_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
   GLIM_E2E_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}"
   GLIM_PACKAGE_DIR="${GLIMMERBY_PACKAGE_DIR}")
-add_dependencies(e2e_tests glimmerby glimmerby-install glimmerby-idle starfield glimmerby-hack glimmerby-select
+add_dependencies(e2e_tests glimmerby glimmerby-install glimmerby-idle glimmerby-settings starfield glimmerby-hack glimmerby-select
   glimmerby-help e2e-desktop-window)
 
 # Another program's window on the desktop, for the runs to cover.
