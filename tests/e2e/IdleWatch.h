@@ -31,6 +31,9 @@ class IdleWatch {
   // Writes WIN.INI [Windows] ScreenSaveActive and ScreenSaveTimeOut and
   // system.ini [boot] ScrnSave.EXE (the drive's own module).
   void writeSettings(bool active, int timeoutSeconds) const;
+  // A variable of the watcher's environment, for its next start and its
+  // commands. It sees no system bus unless DBUS_SYSTEM_BUS_ADDRESS is set so.
+  void setVariable(const QString& name, const QString& value) { variables_.insert(name, value); }
   // Starts the watcher and waits until it serves the bus.
   bool start();
   // Starts it and waits until it has said that it does not serve the
@@ -64,6 +67,7 @@ class IdleWatch {
   const SessionBus& bus_;
   QProcess process_;
   QString log_;
+  QProcessEnvironment variables_;
 };
 
 }  // namespace e2e

@@ -6,14 +6,18 @@
 #include <QDBusServiceWatcher>
 #include <optional>
 
+#include "platform/desktop/LoginSession.h"
 #include "platform/desktop/OtherScreenSavers.h"
+#include "platform/desktop/ServerSaver.h"
 #include "platform/desktop/X11Session.h"
 #include "platform/system/Drive.h"
+#include "platform/system/TerminationRequest.h"
 #include "tools/firstuse/FirstUse.h"
 #include "tools/idle/IdleControl.h"
 #include "tools/idle/IdleWatcher.h"
 #include "tools/idle/ScreenSaverService.h"
 #include "tools/idle/SessionGate.h"
+#include "tools/idle/SessionLock.h"
 
 namespace idle {
 
@@ -44,12 +48,33 @@ QString ownerOf(QDBusConnection& bus, const QString& name) {
   return pid.isValid() ? QStringLiteral("process %1").arg(pid.value()) : QStringLiteral("another program");
 }
 
+// The X server's own saver and logind's session, where there are: the
+// watcher goes on without either, and says so.
+struct SessionServices {
+  std::unique_ptr<platform::ServerSaver> serverSaver;
+  std::unique_ptr<platform::LoginSession> login;
+  std::unique_ptr<SessionLock> lock;
+};
+
+SessionServices takeSessionServices(IdleWatcher& watcher, platform::DisplaySelections& selections, const Log& log) {
+  SessionServices services;
+  QString error;
+  services.serverSaver = platform::makeX11ServerSaver(&error);
+  if (services.serverSaver) watcher.takeServerSaver(*services.serverSaver);
+  else log(error + QStringLiteral(": the X server's own screen saver may blank the screen"));
+  services.login = platform::makeLogindSession(&error);
+  if (services.login) services.lock = std::make_unique<SessionLock>(watcher, *services.login, selections, log);
+  else log(QStringLiteral("the login session's lock and the lock before sleep are not served: ") + error);
+  return services;
+}
+
 // What serves the session once the gate lets it: made at the first
 // activation, kept while the program runs.
 struct Serving {
   std::optional<IdleWatcher> watcher;
   std::optional<ScreenSaverService> saver;
   std::optional<IdleControl> control;
+  SessionServices session;
 };
 
 // Objects first, then the names, so that a call that comes with the name
@@ -77,33 +102,43 @@ QString takeNames(QDBusConnection& bus) {
   return {};
 }
 
-void handBackNames(QDBusConnection& bus, const Log& log) {
+// The first time: brings the drive up to date (an upgrade may have come
+// meanwhile), makes the watcher and its objects, starts it and takes the X
+// server's own saver and logind's session. Again after a hand-back: takes
+// the names, the server's saver and logind's lock back. Returns why the
+// session cannot be served.
+QString serve(RealServices& real, Serving& serving, QDBusConnection& bus, const QString& display, const Log& log) {
+  if (serving.watcher) {
+    if (serving.session.serverSaver) serving.watcher->takeServerSaver(*serving.session.serverSaver);
+    if (serving.session.login && !serving.session.lock)
+      serving.session.lock = std::make_unique<SessionLock>(*serving.watcher, *serving.session.login, *real.selections, log);
+    return takeNames(bus);
+  }
+  const QString refreshError = firstuse::refreshDrive();
+  if (!refreshError.isEmpty()) log(QStringLiteral("the drive could not be brought up to date: ") + refreshError);
+  QString error;
+  real.idle = platform::makeX11IdleSource(&error);
+  if (!real.idle) return error;
+  serving.watcher.emplace(real.refs(), log);
+  serving.saver.emplace(*serving.watcher, bus);
+  serving.control.emplace(*serving.watcher, display);
+  if (const QString problem = registerObjects(bus, serving, log); !problem.isEmpty()) return problem;
+  if (const QString problem = takeNames(bus); !problem.isEmpty()) return problem;
+  log(QStringLiteral("watching display %1, drive C: at %2").arg(display, platform::driveRoot()));
+  serving.watcher->start();
+  serving.session = takeSessionServices(*serving.watcher, *real.selections, log);
+  return {};
+}
+
+// Switched off: the names, the X server's own saver and logind's lock go
+// back to the session.
+void handBack(QDBusConnection& bus, Serving& serving, const Log& log) {
+  serving.watcher->giveServerSaverBack();
+  serving.session.lock.reset();
   if (!bus.isConnected()) return;
   for (const QString& name : {kScreenSaverService, kControlService}) bus.unregisterService(name);
   log(QStringLiteral("Glimmerby is no longer the system's screen saver; ") + kScreenSaverService +
       QStringLiteral(" is handed back"));
-}
-
-// The first time: brings the drive up to date (an upgrade may have come
-// meanwhile), makes the watcher and its objects, and starts it. Every time:
-// takes the names. Returns why the session cannot be served.
-QString serve(RealServices& real, Serving& serving, QDBusConnection& bus, const QString& display, const Log& log) {
-  if (!serving.watcher) {
-    const QString refreshError = firstuse::refreshDrive();
-    if (!refreshError.isEmpty()) log(QStringLiteral("the drive could not be brought up to date: ") + refreshError);
-    QString error;
-    real.idle = platform::makeX11IdleSource(&error);
-    if (!real.idle) return error;
-    serving.watcher.emplace(real.refs(), log);
-    serving.saver.emplace(*serving.watcher, bus);
-    serving.control.emplace(*serving.watcher, display);
-    if (const QString problem = registerObjects(bus, serving, log); !problem.isEmpty()) return problem;
-    if (const QString problem = takeNames(bus); !problem.isEmpty()) return problem;
-    log(QStringLiteral("watching display %1, drive C: at %2").arg(display, platform::driveRoot()));
-    serving.watcher->start();
-    return {};
-  }
-  return takeNames(bus);
 }
 
 }  // namespace
@@ -139,16 +174,21 @@ int runWatcher(int argc, char** argv, const QString& rootDir) {
   Serving serving;
   int refused = 0;
   QObject::connect(&gate, &SessionGate::activeChanged, [&](bool active) {
-    if (!active) return handBackNames(bus, log);
+    if (!active) return handBack(bus, serving, log);
     const QString problem = serve(real, serving, bus, display, log);
     if (problem.isEmpty()) return;
     log(problem);
     refused = kExitRefused;
     QCoreApplication::exit(kExitRefused);
   });
+  // Ending on a signal as on the X server's going: the server's settings
+  // are put back on the way out.
+  const platform::TerminationRequest termination([] { QCoreApplication::exit(kExitError); });
   gate.start();
-  if (refused != 0) return refused;
-  return QApplication::exec();
+  const int code = refused != 0 ? refused : QApplication::exec();
+  if (serving.watcher) serving.watcher->giveServerSaverBack();
+  termination.endAsRequested();
+  return code;
 }
 
 }  // namespace idle

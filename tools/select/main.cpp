@@ -6,6 +6,7 @@
 #include "platform/desktop/DisplayCheck.h"
 #include "platform/Services.h"
 #include "platform/system/Drive.h"
+#include "platform/window/ClassicLook.h"
 #include "store/Error.h"
 #include "store/FindDataDir.h"
 #include "store/Schema.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
   if (!platform::hasDisplay(QStringLiteral("glimmerby-select"))) return 1;
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Select Screensavers"));
+  platform::useClassicLook();
   if (!knownArguments(QApplication::arguments()))
     return fail(QStringLiteral("Usage: INCLUDE.EXE [/X]\nThe selection program takes no other arguments."));
   try {

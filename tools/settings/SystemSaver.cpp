@@ -9,22 +9,13 @@ namespace {
 
 const QString kWindows = QStringLiteral("Windows");
 
-// ScreenSavePowerOff as a number of minutes; the default when it is missing
-// or no number of 0 or more.
-int readPowerOffMinutes() {
-  QString buffer(16, QChar(0));
-  const int length = platform::GetProfileString(kWindows, QStringLiteral("ScreenSavePowerOff"), QString(), buffer, 16);
-  bool number = false;
-  const int minutes = buffer.left(length).trimmed().toInt(&number);
-  return number && minutes >= 0 ? qMin(minutes, kLongestDelayMinutes) : kDefaultPowerOffMinutes;
-}
-
 }  // namespace
 
 SystemSaver readSystemSaver() {
   const idle::SaverSettings read = idle::readSaverSettings();
   const qint64 minutes = (qint64(read.timeoutSeconds) + 59) / 60;
-  return {read.module, read.active, int(qBound(qint64(1), minutes, qint64(kLongestDelayMinutes))), readPowerOffMinutes()};
+  return {read.module, read.active, int(qBound(qint64(1), minutes, qint64(kLongestDelayMinutes))),
+          qMin(read.powerOffMinutes, kLongestDelayMinutes)};
 }
 
 bool writeSystemSaver(const SystemSaver& before, const SystemSaver& after) {

@@ -5,22 +5,24 @@
 // ScreenSavePowerOff (minutes until the monitor is powered off; 0 never).
 #include <QString>
 
+#include "tools/idle/SaverSettings.h"
+
 namespace settings {
 
-inline constexpr int kDefaultPowerOffMinutes = 240;
 inline constexpr int kLongestDelayMinutes = 99999;
 
 struct SystemSaver {
   QString module;  // a Windows path; empty when none is named
   bool active = false;
   int delayMinutes = 10;
-  int powerOffMinutes = kDefaultPowerOffMinutes;
+  int powerOffMinutes = idle::kDefaultPowerOffMinutes;
 
   bool operator==(const SystemSaver&) const = default;
 };
 
 // Reads the entries as the idle watcher reads them; a time-out that is not
-// a whole number of minutes is shown rounded up.
+// a whole number of minutes is shown rounded up, and either time is cut to
+// the longest the window takes.
 SystemSaver readSystemSaver();
 
 // Writes the entries that differ from before, each through the profile

@@ -3,8 +3,9 @@
 // this session, then becomes the drive's module in its configuration mode,
 // "C:\WINDOWS\GLIMRBY.SCR /c", so that the settings dialog installs the
 // module as the system's screen saver under its own path, and the watcher
-// starts it from then on. With --screen-saver it shows the Screen Saver
-// window instead: the system's screen saver, its delay and the power time.
+// starts it from then on. A dialog open on the drive already is brought
+// forward instead. With --screen-saver it shows the Screen Saver window:
+// the system's screen saver, its delay and the power time.
 #include <unistd.h>
 
 #include <QApplication>
@@ -15,8 +16,9 @@
 #include <cstring>
 
 #include "platform/desktop/DisplayCheck.h"
-#include "platform/desktop/DpmsPresence.h"
+#include "platform/desktop/ServerSaver.h"
 #include "tools/firstuse/FirstUse.h"
+#include "tools/settings/OpenDialog.h"
 #include "tools/settings/ScreenSaverWindow.h"
 #include "tools/settings/WatcherStart.h"
 
@@ -28,6 +30,15 @@ int report(const QString& message) {
   QMessageBox box(QMessageBox::Critical, kTitle, message, QMessageBox::Ok);
   box.exec();
   return 1;
+}
+
+// Whether the monitor can be powered down here, as the watcher tells it;
+// nullopt when the X server cannot say.
+std::optional<bool> displayHasDpms() {
+  QString error;
+  const std::unique_ptr<platform::ServerSaver> server = platform::makeX11ServerSaver(&error);
+  if (!server) return std::nullopt;
+  return server->hasDpms();
 }
 
 }  // namespace
@@ -46,10 +57,11 @@ int main(int argc, char** argv) {
   if (!module) return report(QStringLiteral("Glimmerby could not be set up for you:\n") + error);
   settings::startIdleWatcher();
   if (window) {
-    settings::ScreenSaverWindow screenSaverWindow(platform::displayHasDpms());
+    settings::ScreenSaverWindow screenSaverWindow(displayHasDpms());
     screenSaverWindow.exec();
     return 0;
   }
+  if (settings::bringOpenDialogForward(*module)) return 0;
   const QByteArray program = QFile::encodeName(*module);
   char configure[] = "/c";
   char* arguments[] = {const_cast<char*>(program.constData()), configure, nullptr};
