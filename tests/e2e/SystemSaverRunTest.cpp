@@ -1,7 +1,8 @@
 // glimmerby-idle as the system's saver on a real X server: the server's own
 // saver blanks nothing while the watcher waits and gets its settings back
-// when the watcher ends or Glimmerby is switched off; the standard calls ("xset s activate" and "reset",
-// XScreenSaverSuspend, xdg-screensaver's generic path) reach the watcher;
+// when the watcher ends or Glimmerby is switched off; the standard calls
+// ("xset s activate" and "reset", XScreenSaverSuspend, xdg-screensaver's
+// generic path) reach the watcher;
 // lock now; logind's lock and its sleep, on a private system bus; and
 // org.freedesktop.ScreenSaver's calls that expect no reply.
 #include <QDBusConnection>
