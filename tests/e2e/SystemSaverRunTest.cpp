@@ -144,6 +144,8 @@ TEST_F(SystemSaverRun, SwitchedOffTheServerGetsItsSaverBackAtOnce) {
       << "the server's own saver did not come on";
   grabScreen().save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/e2e-system-saver-switched-off.png"));
   EXPECT_TRUE(watch.runs().isEmpty());
+  // The server's saver stays on until input; the next run finds it off.
+  EXPECT_EQ(tool(QStringLiteral("xset"), {QStringLiteral("s"), QStringLiteral("reset")}), 0);
 }
 
 TEST_F(SystemSaverRun, UnderAWindowManagerTheServerBlanksNothing) {
