@@ -243,3 +243,24 @@ TEST(WindowsModule, ReadsStayWithinTheBudget) {
 }
 
 }  // namespace
+
+// The test savers that mingw-w64 built, 32-bit and 64-bit, as a real
+// toolchain lays out their resources.
+TEST(WindowsModule, SaversBuiltByMingw) {
+  const struct {
+    const char* file;
+    ModuleKind kind;
+    const char* description;
+  } cases[] = {
+      {"WINCOLOR.SCR", ModuleKind::Pe32, "Known Colour"},
+      {"WINCOL64.SCR", ModuleKind::Pe64, "Known Colour 64"},
+      {"WINSETUP.SCR", ModuleKind::Pe32, "Settings Saver"},
+  };
+  for (const auto& c : cases) {
+    QFile file(QStringLiteral(GLIM_WINSAVER_DIR "/") + QLatin1String(c.file));
+    if (!file.open(QIODevice::ReadOnly)) GTEST_SKIP() << "mingw-w64 is not installed";
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(kindOf(bytes), c.kind) << c.file;
+    EXPECT_EQ(platform::moduleDescription(bytes, QLatin1String(c.file)), QLatin1String(c.description)) << c.file;
+  }
+}
