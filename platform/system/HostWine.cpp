@@ -1,0 +1,146 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <cstdio>
+
+#include "platform/system/Drive.h"
+#include "platform/system/System.h"
+#include "platform/system/Wine.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kPrefixSetupMs = 180000;
+constexpr int kPrefixSettleMs = 60000;
+
+QString wineProgram() { return QStandardPaths::findExecutable(QStringLiteral("wine")); }
+
+QString prefix() { return winePrefixFor(driveRoot()); }
+
+QProcessEnvironment wineEnvironment() {
+  QProcessEnvironment environment = programEnvironment();
+  environment.insert(QStringLiteral("WINEPREFIX"), prefix());
+  if (!environment.contains(QStringLiteral("WINEDEBUG"))) environment.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all"));
+  // Wine's .NET and browser engines are not offered for download (a box
+  // that would wait in the prefix's set-up), and a crash starts no debugger:
+  // a crashing saver just ends.
+  environment.insert(QStringLiteral("WINEDLLOVERRIDES"), QStringLiteral("mscoree,mshtml=;winedbg.exe=d"));
+  return environment;
+}
+
+// A symbolic link that points at target, made afresh when it points
+// elsewhere (the drive was moved).
+bool linkTo(const QString& link, const QString& target) {
+  if (QFileInfo(link).symLinkTarget() == QFileInfo(target).absoluteFilePath()) return true;
+  QFile::remove(link);
+  return QFile::link(target, link);
+}
+
+// Wine lays a prefix out on first use unless its devices are there; these
+// make its drive C: the drive, and Z: the host's root as wine's own do.
+bool layOutPrefix() {
+  const QString devices = prefix() + QStringLiteral("/dosdevices");
+  if (!QDir().mkpath(devices)) return false;
+  return linkTo(devices + QStringLiteral("/c:"), QFileInfo(driveRoot()).absoluteFilePath()) &&
+         (QFileInfo(devices + QStringLiteral("/z:")).isSymLink() || QFile::link(QStringLiteral("/"), devices + QStringLiteral("/z:")));
+}
+
+bool prefixMade() { return QFileInfo::exists(prefix() + QStringLiteral("/system.reg")); }
+
+bool runWine(const QString& program, const QStringList& arguments, int timeoutMs) {
+  QProcess process;
+  process.setProgram(program);
+  process.setArguments(arguments);
+  process.setProcessEnvironment(wineEnvironment());
+  process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  process.setStandardOutputFile(QProcess::nullDevice());
+  process.start();
+  if (!process.waitForFinished(timeoutMs)) {
+    process.kill();
+    process.waitForFinished(1000);
+    return false;
+  }
+  return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+class HostWineRunner : public WineRunner {
+ public:
+  bool available() override { return !wineProgram().isEmpty(); }
+
+  int start(const HostCommand& command, qint64* pid) override {
+    const QString wine = wineProgram();
+    if (wine.isEmpty()) {
+      sayWineMissing(command.program);
+      return kNoAssociation;
+    }
+    if (!layOutPrefix()) return kOutOfResources;
+    QProcess process;
+    process.setProgram(wine);
+    process.setArguments(QStringList{command.program} + command.arguments);
+    process.setWorkingDirectory(command.workingDir);
+    process.setProcessEnvironment(wineEnvironment());
+    if (!process.startDetached(pid)) return kOutOfResources;
+    started_ = true;
+    return kStarted;
+  }
+
+  void endAll() override {
+    if (!started_) return;
+    started_ = false;
+    const QString server = QStandardPaths::findExecutable(QStringLiteral("wineserver"));
+    if (server.isEmpty()) return;
+    QProcess process;
+    process.setProgram(server);
+    process.setArguments({QStringLiteral("-k")});
+    process.setProcessEnvironment(wineEnvironment());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.startDetached();
+  }
+
+ private:
+  // Once a process: every resume starts the saver afresh.
+  void sayWineMissing(const QString& hostPath) {
+    if (missingSaid_) return;
+    missingSaid_ = true;
+    const QString module = toWindowsPath(hostPath).value_or(hostPath);
+    std::fprintf(stderr, "glimmerby: %s is a Windows screen saver and needs wine to run: %s\n",
+                 qPrintable(module), qPrintable(wineMissingText().simplified()));
+  }
+
+  bool started_ = false;
+  bool missingSaid_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<WineRunner> makeHostWineRunner() { return std::make_unique<HostWineRunner>(); }
+
+QString winePrefixFor(const QString& driveRoot) {
+  return QDir::cleanPath(QFileInfo(driveRoot).absoluteFilePath()) + QStringLiteral(".wine");
+}
+
+bool makeWinePrefix(QString* error) {
+  const QString wine = wineProgram();
+  if (wine.isEmpty() || prefixMade()) return true;
+  if (!layOutPrefix()) {
+    *error = QStringLiteral("cannot make the wine prefix %1").arg(prefix());
+    return false;
+  }
+  const bool booted = runWine(wine, {QStringLiteral("wineboot"), QStringLiteral("--init")}, kPrefixSetupMs);
+  const QString server = QStandardPaths::findExecutable(QStringLiteral("wineserver"));
+  if (!server.isEmpty() && !runWine(server, {QStringLiteral("-w")}, kPrefixSettleMs)) runWine(server, {QStringLiteral("-k")}, kPrefixSettleMs);
+  if (booted && prefixMade()) return true;
+  *error = QStringLiteral("wine could not set up its prefix %1").arg(prefix());
+  return false;
+}
+
+QString wineMissingText() {
+  return QStringLiteral(
+      "Windows screen savers need wine.\n"
+      "Install the packages wine, wine64 and wine32:i386 (the i386 architecture) to run them.");
+}
+
+}  // namespace platform
