@@ -55,8 +55,9 @@ bool runWine(const QString& program, const QStringList& arguments, int timeoutMs
   process.setProgram(program);
   process.setArguments(arguments);
   process.setProcessEnvironment(wineEnvironment());
-  process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  // Wine's own notes while it sets a prefix up are no news to the user.
   process.setStandardOutputFile(QProcess::nullDevice());
+  process.setStandardErrorFile(QProcess::nullDevice());
   process.start();
   if (!process.waitForFinished(timeoutMs)) {
     process.kill();
@@ -122,19 +123,15 @@ QString winePrefixFor(const QString& driveRoot) {
   return QDir::cleanPath(QFileInfo(driveRoot).absoluteFilePath()) + QStringLiteral(".wine");
 }
 
-bool makeWinePrefix(QString* error) {
+PrefixMade makeWinePrefix() {
   const QString wine = wineProgram();
-  if (wine.isEmpty() || prefixMade()) return true;
-  if (!layOutPrefix()) {
-    *error = QStringLiteral("cannot make the wine prefix %1").arg(prefix());
-    return false;
-  }
+  if (wine.isEmpty()) return PrefixMade::NoWine;
+  if (prefixMade()) return PrefixMade::Already;
+  if (!layOutPrefix()) return PrefixMade::Failed;
   const bool booted = runWine(wine, {QStringLiteral("wineboot"), QStringLiteral("--init")}, kPrefixSetupMs);
   const QString server = QStandardPaths::findExecutable(QStringLiteral("wineserver"));
   if (!server.isEmpty() && !runWine(server, {QStringLiteral("-w")}, kPrefixSettleMs)) runWine(server, {QStringLiteral("-k")}, kPrefixSettleMs);
-  if (booted && prefixMade()) return true;
-  *error = QStringLiteral("wine could not set up its prefix %1").arg(prefix());
-  return false;
+  return booted && prefixMade() ? PrefixMade::Now : PrefixMade::Failed;
 }
 
 QString wineMissingText() {

@@ -34,10 +34,9 @@ std::unique_ptr<WineRunner> makeHostWineRunner();
 QString winePrefixFor(const QString& driveRoot);
 
 // Makes the prefix for the drive in use and waits until wine has set it up,
-// so that the first Windows saver starts without that wait. Nothing to do
-// when it is made already or wine is not installed. False, with the reason
-// in error, when wine failed.
-bool makeWinePrefix(QString* error);
+// so that the first Windows saver starts without that wait.
+enum class PrefixMade { Now, Already, NoWine, Failed };
+PrefixMade makeWinePrefix();
 
 // What the box says when a Windows saver is chosen and wine is missing.
 QString wineMissingText();

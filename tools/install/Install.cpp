@@ -16,6 +16,7 @@
 #include "tools/install/SaversRows.h"
 #include "tools/install/SessionFiles.h"
 #include "tools/install/StarterDatabase.h"
+#include "tools/install/WinePrefix.h"
 
 namespace install {
 
@@ -78,6 +79,7 @@ void installAll(const Sources& sources) {
   report(ensureDatabase(kDatabasePath), kDatabasePath);
   installExecutables(sources.binDir);
   installDesktopSavers(sources);
+  installWinePrefix();
   installSessionFiles(findProgram(sources.binDir, kIdleWatcher), platform::driveRoot());
 }
 
