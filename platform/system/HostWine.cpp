@@ -39,11 +39,22 @@ bool linkTo(const QString& link, const QString& target) {
   return QFile::link(target, link);
 }
 
+// Wine finds its Windows directory in any letter case, except where it sets
+// up 32-bit programs' view of system32: that looks for "windows" exactly, so
+// the drive's WINDOWS gets that name too.
+bool nameWindowsDirectory() {
+  const QString lower = driveRoot() + QStringLiteral("/windows");
+  if (QFileInfo::exists(lower) || QFileInfo(lower).isSymLink()) return true;
+  const std::optional<QString> windows = toHostPath(kWindowsDir);
+  if (!windows || !QFileInfo(*windows).isDir()) return true;
+  return QFile::link(QFileInfo(*windows).fileName(), lower);
+}
+
 // Wine lays a prefix out on first use unless its devices are there; these
 // make its drive C: the drive, and Z: the host's root as wine's own do.
 bool layOutPrefix() {
   const QString devices = prefix() + QStringLiteral("/dosdevices");
-  if (!QDir().mkpath(devices)) return false;
+  if (!QDir().mkpath(devices) || !nameWindowsDirectory()) return false;
   return linkTo(devices + QStringLiteral("/c:"), QFileInfo(driveRoot()).absoluteFilePath()) &&
          (QFileInfo(devices + QStringLiteral("/z:")).isSymLink() || QFile::link(QStringLiteral("/"), devices + QStringLiteral("/z:")));
 }
