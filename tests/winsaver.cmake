@@ -1,7 +1,7 @@
 # Windows screen savers for the tests, built by mingw-w64 when the cross
 # compilers are there: one that paints a known colour and ends on input (32-
 # and 64-bit), one with its own settings dialog, one that crashes at start.
-set(GLIM_WINSAVER_DIR ${CMAKE_BINARY_DIR}/winsaver)
+set(GLIM_WINSAVER_DIR ${CMAKE_BINARY_DIR}/winsaver CACHE INTERNAL "where the test savers are built")
 set(GLIM_WINSAVERS "")
 set(GLIM_WINSAVER_SOURCE ${CMAKE_CURRENT_LIST_DIR}/winsaver/Saver.c)
 set(GLIM_WINSAVER_RC ${CMAKE_CURRENT_LIST_DIR}/winsaver/Saver.rc)
