@@ -6,12 +6,14 @@
 // settings window comes up from the configuration dialog, and what it stores
 // there, beside itself in Glimmerby's C:\WINDOWS, its run reads.
 #include <QStandardPaths>
+#include <algorithm>
 
 #include "tests/e2e/ConfigDialog.h"
 #include "tests/e2e/Desktop.h"
 #include "tests/e2e/Poll.h"
 #include "tests/e2e/SaverRun.h"
 #include "tests/e2e/ScreenCheck.h"
+#include "tests/e2e/TwoMonitors.h"
 #include "tests/e2e/WindowManagerSession.h"
 #include "tests/e2e/WindowsSavers.h"
 
@@ -116,6 +118,33 @@ INSTANTIATE_TEST_SUITE_P(Wine, WindowsSaverScreens, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) {
                            return info.param ? std::string("Openbox") : std::string("BareServer");
                          });
+
+// Wine gives the saver the first monitor as its screen; the second stays
+// covered by the blank screen, with the strip across both.
+TEST_F(WindowsSaverRun, OnTwoMonitorsBothStayCovered) {
+  TwoMonitors monitors;
+  ASSERT_TRUE(monitors.start(QSize(480, 360))) << qPrintable(monitors.error());
+  drive.setParams(runOver(QStringLiteral("WINCOLOR.SCR")));
+  QProcess& run = startSaver({QStringLiteral("/s")}, homeOf(drive));
+  QImage first;
+  std::optional<Band> strip;
+  ASSERT_TRUE(pollUntil(
+      [&] {
+        strip = stripWithText(first = monitors.grabMonitor(0), kTextPixels);
+        return strip && shareOf(first, *strip, kWindowsSaverColour) > 0.98;
+      },
+      40000))
+      << "no strip over the Windows saver's colour on the first monitor";
+  grabScreen().save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/e2e-windows-saver-two-monitors.png"));
+  const QImage second = monitors.grabMonitor(1);
+  const std::optional<QRgb> around = colourAround(second, *strip);
+  EXPECT_TRUE(around && (isBlankScreenColour(*around) || *around == kWindowsSaverColour))
+      << "the second monitor is not covered";
+  const QList<Band> bands = blackBands(second);
+  EXPECT_TRUE(std::any_of(bands.begin(), bands.end(), [&](const Band& band) { return qAbs(band.top - strip->top) <= 1; }))
+      << "the strip does not run across the second monitor";
+  mouseEndsEverything(run);
+}
 
 TEST_F(WindowsSaverRun, ASaverThatCrashesLeavesTheBlankScreenAndTheStrip) {
   drive.setParams(runOver(QStringLiteral("WINCRASH.SCR")));
