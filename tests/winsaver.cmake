@@ -1,6 +1,7 @@
 # Windows screen savers for the tests, built by mingw-w64 when the cross
 # compilers are there: one that paints a known colour and ends on input (32-
-# and 64-bit), one with its own settings dialog, one that crashes at start.
+# and 64-bit), one with its own settings dialog, one that crashes at start,
+# one that shows an error box at start.
 set(GLIM_WINSAVER_DIR ${CMAKE_BINARY_DIR}/winsaver CACHE INTERNAL "where the test savers are built")
 set(GLIM_WINSAVERS "")
 set(GLIM_WINSAVER_SOURCE ${CMAKE_CURRENT_LIST_DIR}/winsaver/Saver.c)
@@ -27,6 +28,7 @@ glim_winsaver(WINCOLOR.SCR i686-w64-mingw32 1 "Known Colour")
 glim_winsaver(WINCOL64.SCR x86_64-w64-mingw32 1 "Known Colour 64")
 glim_winsaver(WINSETUP.SCR i686-w64-mingw32 2 "Settings Saver")
 glim_winsaver(WINCRASH.SCR i686-w64-mingw32 3 "Crashing Saver")
+glim_winsaver(WINBOX.SCR i686-w64-mingw32 4 "Broken Saver")
 add_custom_target(glim-winsavers ALL DEPENDS ${GLIM_WINSAVERS})
 target_compile_definitions(platform_core_tests PRIVATE GLIM_WINSAVER_DIR="${GLIM_WINSAVER_DIR}")
 add_dependencies(platform_core_tests glim-winsavers)

@@ -51,7 +51,7 @@ class WindowsSaverRun : public SaverRun {
     SaverRun::SetUp();
     QString error;
     ASSERT_TRUE(giveWinePrefix(drive, &error)) << qPrintable(error);
-    for (const char* file : {"WINCOLOR.SCR", "WINCOL64.SCR", "WINCRASH.SCR", "WINSETUP.SCR"})
+    for (const char* file : {"WINCOLOR.SCR", "WINCOL64.SCR", "WINCRASH.SCR", "WINBOX.SCR", "WINSETUP.SCR"})
       addWindowsSaver(drive, QLatin1String(file));
   }
 
@@ -161,6 +161,30 @@ TEST_F(WindowsSaverRun, ASaverThatCrashesLeavesTheBlankScreenAndTheStrip) {
   EXPECT_TRUE(isBlankScreenColour(*around));
   EXPECT_TRUE(stripWithText(screen, kTextPixels)) << "the strip went";
   EXPECT_EQ(run.state(), QProcess::Running);
+  mouseEndsEverything(run);
+}
+
+// A saver that stops in an error box as it starts: the box comes up between
+// the blank screen and the strip, and goes with the run.
+TEST_F(WindowsSaverRun, ASaverThatShowsAnErrorBoxLeavesTheBlankScreenAndTheStripAbove) {
+  drive.setParams(runOver(QStringLiteral("WINBOX.SCR")));
+  QProcess& run = startSaver({QStringLiteral("/s")}, homeOf(drive));
+  QStringList box;
+  ASSERT_TRUE(pollUntil([&] { return !(box = windowsNamed(QStringLiteral("Broken Saver"))).isEmpty(); }, 40000))
+      << "the saver's error box did not come up";
+  QImage screen;
+  const std::optional<Band> strip = stripUp(screen);
+  ASSERT_TRUE(strip) << "no strip came up";
+  const std::optional<QRect> place = geometryOf(box.first());
+  ASSERT_TRUE(place);
+  ASSERT_TRUE(strip->top < place->bottom() && strip->bottom() > place->top()) << "the box is not behind the strip";
+  screen = grabScreen();
+  screen.save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/e2e-windows-saver-error-box.png"));
+  const std::optional<QRgb> blank = colourAround(screen.copy(0, 0, screen.width(), place->top()), Band{});
+  EXPECT_TRUE(blank && isBlankScreenColour(*blank)) << "no blank screen above the box";
+  // Where the strip crosses the box it stays black but for its text.
+  const QRect crossing(place->left(), strip->top + 1, place->width(), strip->height - 2);
+  EXPECT_LT(litPixels(screen, crossing), crossing.width() * crossing.height() / 3) << "the box stands above the strip";
   mouseEndsEverything(run);
 }
 

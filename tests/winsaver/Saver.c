@@ -3,7 +3,8 @@
    1 paints its whole screen in one known colour and ends on input;
    2 does the same in the colour its own "/c" dialog stored in SETSAVER.INI
      beside itself (Yes stores the second colour, No the first);
-   3 crashes as soon as it starts.
+   3 crashes as soon as it starts;
+   4 shows an error box as it starts and waits in it.
    The description is string 1 of the string table (Saver.rc). */
 #include <windows.h>
 
@@ -96,6 +97,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, in
   (void)show;
 #if SAVER_KIND == 3
   *(volatile int*)0 = 1;
+#elif SAVER_KIND == 4
+  MessageBoxA(NULL, "The saver's pictures are missing.", "Broken Saver", MB_OK | MB_ICONERROR);
+  return 1;
 #endif
   const char* switches = commandLine;
   while (*switches == ' ') ++switches;
