@@ -14,6 +14,7 @@ namespace platform {
 namespace {
 
 constexpr int kPrefixSetupMs = 180000;
+const QString kWinePackages = QStringLiteral("wine, wine64 and wine32:i386 (the i386 architecture)");
 constexpr int kPrefixSettleMs = 60000;
 
 QString wineProgram() { return QStandardPaths::findExecutable(QStringLiteral("wine")); }
@@ -118,8 +119,8 @@ class HostWineRunner : public WineRunner {
     if (missingSaid_) return;
     missingSaid_ = true;
     const QString module = toWindowsPath(hostPath).value_or(hostPath);
-    std::fprintf(stderr, "glimmerby: %s is a Windows screen saver and needs wine to run: %s\n",
-                 qPrintable(module), qPrintable(wineMissingText().simplified()));
+    std::fprintf(stderr, "glimmerby: %s is a Windows screen saver and needs wine, which is not installed (packages %s)\n",
+                 qPrintable(module), qPrintable(kWinePackages));
   }
 
   bool started_ = false;
@@ -146,9 +147,7 @@ PrefixMade makeWinePrefix() {
 }
 
 QString wineMissingText() {
-  return QStringLiteral(
-      "Windows screen savers need wine.\n"
-      "Install the packages wine, wine64 and wine32:i386 (the i386 architecture) to run them.");
+  return QStringLiteral("Windows screen savers need wine.\nInstall the packages %1 to run them.").arg(kWinePackages);
 }
 
 }  // namespace platform
