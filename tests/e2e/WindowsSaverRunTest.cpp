@@ -5,7 +5,10 @@
 // without wine the run still covers the screen and says why once. Its own
 // settings window comes up from the configuration dialog, and what it stores
 // there, beside itself in Glimmerby's C:\WINDOWS, its run reads.
+#include <QFile>
 #include <QStandardPaths>
+#include <QThread>
+#include <unistd.h>
 #include <algorithm>
 
 #include "tests/e2e/ConfigDialog.h"
@@ -36,6 +39,14 @@ double shareOf(const QImage& picture, const Band& band, QRgb colour) {
   const QRect below(0, band.bottom(), picture.width(), picture.height() - band.bottom());
   const double all = double(picture.width()) * (picture.height() - band.height);
   return (pixelsOf(picture, above, colour) + pixelsOf(picture, below, colour)) / all;
+}
+
+// utime + stime of a process, in seconds.
+double cpuSecondsOf(qint64 pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return 0;
+  const QList<QByteArray> fields = stat.readAll().split(')').last().trimmed().split(' ');
+  return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
 }
 
 // Keeps the programs of the run out of the real home, wine's included.
@@ -185,6 +196,27 @@ TEST_F(WindowsSaverRun, ASaverThatShowsAnErrorBoxLeavesTheBlankScreenAndTheStrip
   // Where the strip crosses the box it stays black but for its text.
   const QRect crossing(place->left(), strip->top + 1, place->width(), strip->height - 2);
   EXPECT_LT(litPixels(screen, crossing), crossing.width() * crossing.height() / 3) << "the box stands above the strip";
+  mouseEndsEverything(run);
+}
+
+// Wine runs 16-bit code on this machine's kernel, so a 16-bit saver runs as
+// the others do: its code keeps winevdm busy under the strip until the
+// mouse ends it with the run.
+TEST_F(WindowsSaverRun, ASixteenBitSaverRunsUnderTheStripAndGoesWithTheRun) {
+  QFile module(drive.root() + QStringLiteral("/WINDOWS/SIXTEEN.SCR"));
+  ASSERT_TRUE(module.open(QIODevice::WriteOnly));
+  module.write(sixteenBitSaver());
+  module.close();
+  drive.setParams(runOver(QStringLiteral("SIXTEEN.SCR")));
+  QProcess& run = startSaver({QStringLiteral("/s")}, homeOf(drive));
+  QImage screen;
+  ASSERT_TRUE(stripUp(screen)) << "no strip came up";
+  QList<qint64> vdm;
+  ASSERT_TRUE(pollUntil([&] { return !(vdm = processesMatching(QStringLiteral("winevdm.exe"))).isEmpty(); }, 20000))
+      << "wine started no 16-bit machine";
+  const double before = cpuSecondsOf(vdm.first());
+  QThread::sleep(2);
+  EXPECT_GT(cpuSecondsOf(vdm.first()) - before, 1.0) << "the saver's 16-bit code does not run";
   mouseEndsEverything(run);
 }
 

@@ -59,7 +59,55 @@ bool linkWhatIsMissing(const QString& from, const QString& to) {
   return true;
 }
 
+void put16(QByteArray& file, int at, quint16 value) {
+  file[at] = char(value & 0xFF);
+  file[at + 1] = char(value >> 8);
+}
+
 }  // namespace
+
+// An NE header at 0x40 with its tables after it, one code segment at 0x100
+// (jmp $) and the automatic data segment at 0x120, in 16-byte sectors.
+QByteArray sixteenBitSaver() {
+  QByteArray file(0x140, '\0');
+  file.replace(0, 2, "MZ");
+  put16(file, 0x02, 0x80);
+  put16(file, 0x04, 1);
+  put16(file, 0x18, 0x40);
+  file[0x3C] = 0x40;
+  const int ne = 0x40;
+  const QByteArray description = "SCRNSAVE : Sixteen Bits";
+  const QByteArray nonResident = char(description.size()) + description + QByteArray(3, '\0');
+  file.replace(ne, 2, "NE");
+  file[ne + 2] = 5;
+  put16(file, ne + 0x04, 0x60);  // entry table, empty
+  put16(file, ne + 0x06, 2);
+  put16(file, ne + 0x0C, 0x0302);  // a Windows application with its own data
+  put16(file, ne + 0x0E, 2);       // the automatic data segment
+  put16(file, ne + 0x10, 0x400);   // heap
+  put16(file, ne + 0x12, 0x1000);  // stack
+  put16(file, ne + 0x16, 1);       // CS:IP = 1:0
+  put16(file, ne + 0x1A, 2);       // SS:SP = 2:0
+  put16(file, ne + 0x1C, 2);       // segments
+  put16(file, ne + 0x20, nonResident.size());
+  for (const auto& [at, table] : {std::pair{0x22, 0x40}, {0x24, 0x50}, {0x26, 0x54}, {0x28, 0x5E}, {0x2A, 0x5E}})
+    put16(file, ne + at, table);
+  put16(file, ne + 0x2C, 0xB0);  // the non-resident names, from the file's start
+  put16(file, ne + 0x32, 4);     // sector shift
+  file[ne + 0x36] = 2;           // Windows
+  put16(file, ne + 0x3E, 0x030A);
+  for (const auto& [at, sector, flags, size] : {std::tuple{0x40, 0x10, 0x0040, 16}, {0x48, 0x12, 0x0041, 0x100}}) {
+    put16(file, ne + at, sector);
+    put16(file, ne + at + 2, 16);
+    put16(file, ne + at + 4, flags);
+    put16(file, ne + at + 6, size);
+  }
+  put16(file, ne + 0x50, 4);  // no resources
+  file.replace(ne + 0x54, 10, QByteArray("\x06NETEST\0\0\0", 10));
+  file.replace(0xB0, nonResident.size(), nonResident);
+  file.replace(0x100, 2, "\xEB\xFE");
+  return file;
+}
 
 QString windowsSaversMissing() {
   if (QStandardPaths::findExecutable(QStringLiteral("wine")).isEmpty()) return QStringLiteral("wine is not installed");

@@ -22,6 +22,11 @@ QString windowsSaversMissing();
 // Windows directory and gives the drive a Savers row for it.
 void addWindowsSaver(const SaverDrive& drive, const QString& file);
 
+// A 16-bit screen saver (an NE file, described "SCRNSAVE : Sixteen Bits")
+// whose code loops without end: while wine runs 16-bit code, it keeps
+// winevdm busy until it is ended.
+QByteArray sixteenBitSaver();
+
 // Gives the installed drive the template's wine prefix; false with the
 // reason in error when the template could not be made.
 bool giveWinePrefix(const SaverDrive& drive, QString* error);
