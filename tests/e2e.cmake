@@ -54,7 +54,7 @@ target_link_libraries(e2e-desktop-window PRIVATE Qt6::Gui)
 set(GLIM_E2E_DESKTOP_RUNS "RunOn/*:SaverRun.AMonitorAdded*")
 set(GLIM_E2E_IDLE_RUNS "IdleRun.*:IdleFirstUse.*")
 set(GLIM_E2E_CONFIG_RUNS "Desktop/Config*")
-set(GLIM_E2E_WINE_RUNS "Wine/*:WindowsSaverRun.*")
+set(GLIM_E2E_WINE_RUNS "Wine/*:WindowsSaver*")
 add_test(NAME e2e_tests COMMAND e2e_tests
   --gtest_filter=-PackageRun.*:${GLIM_E2E_IDLE_RUNS}:${GLIM_E2E_DESKTOP_RUNS}:${GLIM_E2E_CONFIG_RUNS}:${GLIM_E2E_WINE_RUNS})
 add_test(NAME e2e_idle_tests COMMAND e2e_tests --gtest_filter=${GLIM_E2E_IDLE_RUNS})

@@ -6,6 +6,7 @@
 // settings window comes up from the configuration dialog, and what it stores
 // there, beside itself in Glimmerby's C:\WINDOWS, its run reads.
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QThread>
 #include <unistd.h>
@@ -61,7 +62,9 @@ class WindowsSaverRun : public SaverRun {
     if (!missing.isEmpty()) GTEST_SKIP() << qPrintable(missing);
     SaverRun::SetUp();
     QString error;
-    ASSERT_TRUE(giveWinePrefix(drive, &error)) << qPrintable(error);
+    if (withPrefix()) {
+      ASSERT_TRUE(giveWinePrefix(drive, &error)) << qPrintable(error);
+    }
     for (const char* file : {"WINCOLOR.SCR", "WINCOL64.SCR", "WINCRASH.SCR", "WINBOX.SCR", "WINSETUP.SCR"})
       addWindowsSaver(drive, QLatin1String(file));
   }
@@ -73,6 +76,9 @@ class WindowsSaverRun : public SaverRun {
     for (qint64 pid : wineProcessesOf(drive)) killProcess(pid);
     removeWinePrefix(drive);
   }
+
+  // Whether the drive has its wine prefix when the run starts.
+  virtual bool withPrefix() const { return true; }
 
   // The screen once the strip's text has come up over the saver.
   std::optional<Band> stripUp(QImage& screen) {
@@ -173,6 +179,31 @@ TEST_F(WindowsSaverRun, ASaverThatCrashesLeavesTheBlankScreenAndTheStrip) {
   EXPECT_TRUE(stripWithText(screen, kTextPixels)) << "the strip went";
   EXPECT_EQ(run.state(), QProcess::Running);
   mouseEndsEverything(run);
+}
+
+// The first Windows saver on a drive without its prefix: the run covers the
+// screen while wine sets the prefix up, and the saver then shows.
+class WindowsSaverFirstUse : public WindowsSaverRun {
+ protected:
+  bool withPrefix() const override { return false; }
+};
+
+TEST_F(WindowsSaverFirstUse, TheFirstStartMakesThePrefixAndTheSaverShows) {
+  drive.setParams(runOver(QStringLiteral("WINCOLOR.SCR")));
+  QProcess& run = startSaver({QStringLiteral("/s")}, homeOf(drive));
+  QImage screen;
+  std::optional<Band> strip;
+  ASSERT_TRUE(pollUntil(
+      [&] {
+        strip = stripWithText(screen = grabScreen(), kTextPixels);
+        return strip && shareOf(screen, *strip, kWindowsSaverColour) > 0.98;
+      },
+      90000))
+      << "the saver did not show once wine had set up its prefix";
+  EXPECT_TRUE(QFileInfo(drive.root() + QStringLiteral(".wine/dosdevices/c:")).isSymLink());
+  mouseEndsEverything(run);
+  EXPECT_TRUE(pollUntil([&] { return QFile::exists(drive.root() + QStringLiteral(".wine/system.reg")); }, 10000))
+      << "the prefix was not kept";
 }
 
 // A saver that stops in an error box as it starts: the box comes up between
