@@ -1,10 +1,12 @@
 // Runs over the owner's own Windows screen savers, through wine: the saver's
-// picture covers the screen under the strip, on a bare X server and under
-// openbox with its panel; the mouse ends the saver, wine's processes and the
-// run at once; a saver that crashes leaves the blank screen and the strip;
-// without wine the run still covers the screen and says why once. Its own
-// settings window comes up from the configuration dialog, and what it stores
-// there, beside itself in Glimmerby's C:\WINDOWS, its run reads.
+// picture covers the screen under the strip, on a bare X server, under
+// openbox with its panel and on two monitors; the mouse ends the saver,
+// wine's processes and the run at once; a saver that crashes or stops in an
+// error box leaves the blank screen and the strip; a 16-bit saver runs too;
+// the first saver on a drive has wine set its prefix up; without wine the
+// run still covers the screen and says why once. Its own settings window
+// comes up from the configuration dialog, and what it stores there, beside
+// itself in Glimmerby's C:\WINDOWS, its test run reads.
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
