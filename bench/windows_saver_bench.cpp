@@ -2,7 +2,8 @@
 // program start ("C:\WINDOWS\WINCOLOR.SCR /s") to its first frame on the
 // screen, with Glimmerby's wine prefix made beforehand (the time that making
 // it took is reported too); and the CPU that a run's strip takes over that
-// saver, against the saver's own with and without the strip.
+// saver, against the saver's own with and without the strip, with the X
+// server's in both.
 //
 // Self-contained: starts a private Xvfb and lays out a drive with the test
 // saver on it, which has glimmerby-install make the prefix.
@@ -12,7 +13,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -96,6 +96,18 @@ double cpuSeconds(qint64 pid) {
   return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
 }
 
+// The private X server, which draws what the strip and the saver ask for.
+qint64 xServer() {
+  const QByteArray display = qgetenv("DISPLAY");
+  for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+    QFile command(QStringLiteral("/proc/%1/cmdline").arg(entry));
+    if (!command.open(QIODevice::ReadOnly)) continue;
+    const QList<QByteArray> words = command.readAll().split('\0');
+    if (words.value(0).endsWith("Xvfb") && words.value(1) == display) return entry.toLongLong();
+  }
+  return 0;
+}
+
 double wineCpuSeconds() {
   double sum = 0;
   for (qint64 pid : wineProcesses()) sum += cpuSeconds(pid);
@@ -151,9 +163,12 @@ void BM_StripCpuOverAWindowsSaver(benchmark::State& state) {
     starter->winExec(QStringLiteral("C:\\WINDOWS\\WINCOLOR.SCR /s"), 1);
     waitForSaver(where);
     std::this_thread::sleep_for(std::chrono::seconds(1));
+    const qint64 server = xServer();
     double before = wineCpuSeconds();
+    double serverBefore = cpuSeconds(server);
     std::this_thread::sleep_for(kCpuWindow);
     state.counters["saver_alone_cpu_percent"] = 100 * (wineCpuSeconds() - before) / window;
+    state.counters["x_server_saver_alone_cpu_percent"] = 100 * (cpuSeconds(server) - serverBefore) / window;
     starter->endStarted();
     waitUntilWineIsGone();
 
@@ -162,8 +177,10 @@ void BM_StripCpuOverAWindowsSaver(benchmark::State& state) {
     run.waitForStarted();
     std::this_thread::sleep_for(kStripUp);
     before = wineCpuSeconds();
+    serverBefore = cpuSeconds(server);
     const double runBefore = cpuSeconds(run.processId());
     std::this_thread::sleep_for(kCpuWindow);
+    state.counters["x_server_under_strip_cpu_percent"] = 100 * (cpuSeconds(server) - serverBefore) / window;
     state.counters["saver_under_strip_cpu_percent"] = 100 * (wineCpuSeconds() - before) / window;
     state.counters["strip_cpu_percent"] = 100 * (cpuSeconds(run.processId()) - runBefore) / window;
     run.terminate();
@@ -175,12 +192,4 @@ BENCHMARK(BM_StripCpuOverAWindowsSaver)->Unit(benchmark::kMillisecond)->Iteratio
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  QGuiApplication::setAttribute(Qt::AA_PluginApplication);
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+BENCHMARK_MAIN();
