@@ -20,6 +20,7 @@ class FakeProgramStarter : public ProgramStarter {
 
   void endStarted() override { ++endStartedCalls; }
   bool windowsProgramWithoutWine(const QString& commandLine) override;
+  void whenStartedEnds(std::function<void()> handler) override { startedEnded = std::move(handler); }
 
   std::vector<QString> commands;     // winExec command lines
   std::vector<StartedShell> opened;  // shellExecute calls
@@ -28,6 +29,7 @@ class FakeProgramStarter : public ProgramStarter {
   // Programs (the command line's first word) taken for Windows ones while
   // wine is missing.
   std::vector<QString> withoutWine;
+  std::function<void()> startedEnded;  // a test calls it as if a program ended
 };
 
 }  // namespace platform

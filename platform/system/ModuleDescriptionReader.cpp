@@ -69,6 +69,7 @@ std::optional<QString> statedDescription(const QByteArray& head) {
   return std::nullopt;
 }
 
+// A marker with nothing but blanks after it names nothing: the file name does.
 QString moduleDescription(ModuleBytes& bytes, const QByteArray& head, const QString& fileName) {
   std::optional<QString> stated;
   switch (moduleKind(bytes)) {
@@ -87,7 +88,8 @@ QString moduleDescription(ModuleBytes& bytes, const QByteArray& head, const QStr
       stated = statedDescription(head);
       break;
   }
-  return stated.value_or(trimBlanks(fileName.left(fileName.size() - 4)));
+  if (stated && !stated->isEmpty()) return *stated;
+  return trimBlanks(fileName.left(fileName.size() - 4));
 }
 
 QString moduleDescription(const QByteArray& module, const QString& fileName) {

@@ -30,7 +30,8 @@ std::optional<QString> statedDescription(const QByteArray& head);
 // The description found in the bytes of a module named fileName
 // ("STARS.SCR"), read through bytes, whose first kModuleHeadBytes are head.
 // A marker with no NUL after it ends at the first line break, or at the end
-// of the head. Leading and trailing blanks are removed.
+// of the head. Leading and trailing blanks are removed; a description left
+// blank gives way to the file name.
 QString moduleDescription(ModuleBytes& bytes, const QByteArray& head, const QString& fileName);
 // The same of a whole module held in memory.
 QString moduleDescription(const QByteArray& module, const QString& fileName);

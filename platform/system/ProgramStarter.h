@@ -1,6 +1,7 @@
 #pragma once
 // Starting programs and opening files, as WinExec and ShellExecute do.
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -24,6 +25,9 @@ class ProgramStarter {
   // True when the program of the command line is a Windows one and wine,
   // which runs it, is not installed.
   virtual bool windowsProgramWithoutWine(const QString& commandLine) = 0;
+  // Runs the handler, from the event loop, each time a program that winExec
+  // started ends.
+  virtual void whenStartedEnds(std::function<void()> handler) = 0;
 };
 
 class WineRunner;
