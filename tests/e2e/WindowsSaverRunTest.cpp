@@ -5,8 +5,9 @@
 // error box leaves the blank screen and the strip; a 16-bit saver runs too;
 // the first saver on a drive has wine set its prefix up; without wine the
 // run still covers the screen and says why once. Its own settings window
-// comes up from the configuration dialog, and what it stores there, beside
-// itself in Glimmerby's C:\WINDOWS, its test run reads.
+// comes up from the configuration dialog, and what it stores there, in its
+// Windows directory's CONTROL.INI, Glimmerby's C:\WINDOWS, its test run
+// reads.
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -281,7 +282,7 @@ TEST_F(WindowsSaverRun, WithoutWineTheRunCoversTheScreenAndSaysWhyOnce) {
 }
 
 // "Configure Screensaver" opens the saver's own settings box; its answer,
-// stored beside it, colours its test run from the dialog.
+// stored in CONTROL.INI, colours its test run from the dialog.
 class WindowsSaverConfig : public ConfigDialogRun {
  protected:
   void SetUp() override {
@@ -302,7 +303,7 @@ class WindowsSaverConfig : public ConfigDialogRun {
   }
 };
 
-TEST_P(WindowsSaverConfig, ItsOwnSettingsAreStoredBesideItAndItsTestRunUsesThem) {
+TEST_P(WindowsSaverConfig, ItsSettingsGoToControlIniInGlimmerbysWindowsDirectoryAndItsTestRunUsesThem) {
   drive.setParams(runOver(QStringLiteral("WINSETUP.SCR")));
   QProcess& config = startSaver({QStringLiteral("/c")}, homeOf(drive));
   const Dialog dialog = open(config);
@@ -313,7 +314,9 @@ TEST_P(WindowsSaverConfig, ItsOwnSettingsAreStoredBesideItAndItsTestRunUsesThem)
       << "the saver's settings box did not come up";
   grabScreen().save(shot("windows-saver-setup"));
   ASSERT_TRUE(pressReturnIn(setup.first()));  // "Yes": the second colour
-  const QString stored = drive.root() + QStringLiteral("/WINDOWS/SETSAVER.INI");
+  // CONTROL.INI, named without a directory, lies in the saver's Windows
+  // directory: Glimmerby's C:\WINDOWS.
+  const QString stored = drive.root() + QStringLiteral("/WINDOWS/CONTROL.INI");
   ASSERT_TRUE(pollUntil([&] { return QFile::exists(stored); }, 10000)) << "nothing stored in C:\\WINDOWS";
 
   ASSERT_TRUE(pollUntil([&] { return wineProcessesOf(drive).isEmpty(); }, 15000)) << "the settings box's wine stayed";

@@ -1,8 +1,9 @@
 /* A small Windows screen saver for the tests, built by mingw-w64 in one of
    three kinds (SAVER_KIND):
    1 paints its whole screen in one known colour and ends on input;
-   2 does the same in the colour its own "/c" dialog stored in SETSAVER.INI
-     beside itself (Yes stores the second colour, No the first);
+   2 does the same in the colour its own "/c" dialog stored in CONTROL.INI,
+     which a bare INI name puts in the Windows directory (Yes stores the
+     second colour, No the first);
    3 crashes as soon as it starts;
    4 shows an error box as it starts and waits in it.
    The description is string 1 of the string table (Saver.rc). */
@@ -15,24 +16,14 @@ static COLORREF colour = FIRST_COLOUR;
 static POINT firstPointer;
 static BOOL pointerKnown = FALSE;
 
-static void iniPath(char* path, DWORD size) {
-  DWORD length = GetModuleFileNameA(NULL, path, size);
-  while (length > 0 && path[length - 1] != '\\') --length;
-  lstrcpynA(path + length, "SETSAVER.INI", (int)(size - length));
-}
-
 static void readStoredColour(void) {
-  char path[MAX_PATH];
-  iniPath(path, MAX_PATH);
-  if (GetPrivateProfileIntA("Colour", "Second", 0, path) == 1) colour = SECOND_COLOUR;
+  if (GetPrivateProfileIntA("Settings Saver", "Second", 0, "CONTROL.INI") == 1) colour = SECOND_COLOUR;
 }
 
 static int configure(void) {
-  char path[MAX_PATH];
-  iniPath(path, MAX_PATH);
   int answer = MessageBoxA(NULL, "Paint in the second colour?", "Settings Saver Setup", MB_YESNOCANCEL);
   if (answer == IDCANCEL) return 0;
-  WritePrivateProfileStringA("Colour", "Second", answer == IDYES ? "1" : "0", path);
+  WritePrivateProfileStringA("Settings Saver", "Second", answer == IDYES ? "1" : "0", "CONTROL.INI");
   return 0;
 }
 
