@@ -5,6 +5,7 @@
 #include "config/NotWritten.h"
 #include "config/PointerHelp.h"
 #include "config/Warnings.h"
+#include "config/WineMissing.h"
 #include "main/Palette.h"
 #include "main/Plumbing.h"
 #include "main/Resume.h"
@@ -229,6 +230,7 @@ void Config::configSSClick() {
          platform::MB_ICONSTOP, QStringLiteral("Oops!"));
     return;
   }
+  if (SaidWineMissing(settings.ComboSelect)) return;
   RunProgram(settings.ComboSelect + QStringLiteral(" /c"));
 }
 
@@ -267,6 +269,7 @@ void Config::aboutClick() {
 }
 
 void Config::testClick() {
+  if (Combo1().text() != kRandom && SaidWineMissing(settings.ComboSelect)) return;
   if (!SettingsWritten()) return;
   Window("BlankForm").setBackColor(QBColor(RandomIndex(14)));
   StartTestRun();

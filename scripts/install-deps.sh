@@ -14,6 +14,7 @@ packages=(
   libxcb-xinerama0-dev libxcb-screensaver0-dev libxcb-dpms0-dev xscreensaver-data
   x11-xserver-utils xdg-utils python3-dbusmock libglib2.0-bin
   dpkg-dev lintian systemd
+  wine wine64 wine32:i386 gcc-mingw-w64-i686 gcc-mingw-w64-x86-64 binutils-mingw-w64
 )
 
 missing=()
@@ -25,5 +26,7 @@ done
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 echo "Installing: ${missing[*]}"
+# wine32 runs 32-bit Windows programs and comes from the i386 architecture.
+dpkg --print-foreign-architectures | grep -qx i386 || "${as_root[@]}" dpkg --add-architecture i386
 "${as_root[@]}" apt-get update -qq
 DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -19,12 +19,16 @@ class FakeProgramStarter : public ProgramStarter {
                    const QString& directory, int show) override;
 
   void endStarted() override { ++endStartedCalls; }
+  bool windowsProgramWithoutWine(const QString& commandLine) override;
   void whenStartedEnds(std::function<void()> handler) override { startedEnded = std::move(handler); }
 
   std::vector<QString> commands;     // winExec command lines
   std::vector<StartedShell> opened;  // shellExecute calls
   std::deque<int> codes;             // taken one per call; 33 once empty
   int endStartedCalls = 0;
+  // Programs (the command line's first word) taken for Windows ones while
+  // wine is missing.
+  std::vector<QString> withoutWine;
   std::function<void()> startedEnded;  // a test calls it as if a program ended
 };
 

@@ -10,6 +10,7 @@
 #include "platform/system/Launch.h"
 #include "platform/system/ProgramStarter.h"
 #include "platform/system/System.h"
+#include "platform/system/Wine.h"
 
 namespace platform {
 
@@ -18,16 +19,21 @@ namespace {
 // Each program started is remembered by a pid file descriptor, which stays
 // with its process: a signal sent through it can never reach a later process
 // that was given the same number. The descriptor becomes readable when its
-// process has ended, which the event loop watches for.
+// process has ended, which the event loop watches for. A Windows program
+// goes to wine, which also ends what it started for it.
 class HostProgramStarter : public ProgramStarter {
  public:
+  explicit HostProgramStarter(std::unique_ptr<WineRunner> wine) : wine_(std::move(wine)) {}
   ~HostProgramStarter() override { forget([](const Started&) { return true; }); }
 
   // The host has no show modes: a started program opens its windows itself.
   int winExec(const QString& commandLine, int /*show*/) override {
     forget(&ended);
+    const FoundCommand found = findCommand(commandLine);
+    if (!found.command) return found.failure;
     qint64 pid = 0;
-    const int code = launchProgram(commandLine, &pid);
+    const bool windows = found.command->kind != ModuleKind::Host;
+    const int code = windows ? wine_->start(*found.command, &pid) : startHostCommand(*found.command, &pid);
     if (code >= 32 && pid > 0) remember(static_cast<pid_t>(pid));
     return code;
   }
@@ -37,6 +43,12 @@ class HostProgramStarter : public ProgramStarter {
       ::syscall(SYS_pidfd_send_signal, started.fd, SIGTERM, nullptr, 0);
       return true;
     });
+    wine_->endAll();
+  }
+
+  bool windowsProgramWithoutWine(const QString& commandLine) override {
+    const FoundCommand found = findCommand(commandLine);
+    return found.command && found.command->kind != ModuleKind::Host && !wine_->available();
   }
 
   void whenStartedEnds(std::function<void()> handler) override { endedHandler_ = std::move(handler); }
@@ -87,12 +99,15 @@ class HostProgramStarter : public ProgramStarter {
     });
   }
 
+  std::unique_ptr<WineRunner> wine_;
   std::vector<Started> started_;
   std::function<void()> endedHandler_;
 };
 
 }  // namespace
 
-std::unique_ptr<ProgramStarter> makeHostProgramStarter() { return std::make_unique<HostProgramStarter>(); }
+std::unique_ptr<ProgramStarter> makeHostProgramStarter(std::unique_ptr<WineRunner> wine) {
+  return std::make_unique<HostProgramStarter>(std::move(wine));
+}
 
 }  // namespace platform
