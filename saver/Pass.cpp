@@ -44,7 +44,7 @@ std::vector<platform::ControlDesign> Controls() {
       {.name = QStringLiteral("Panel3D1"), .kind = ControlKind::Panel, .left = 360, .top = 600, .width = 3135,
        .height = 495, .tabIndex = 0},
       {.name = QStringLiteral("Text1"), .kind = ControlKind::TextBox, .left = 120, .top = 120, .width = 2895,
-       .height = 285, .parent = QStringLiteral("Panel3D1"), .tabIndex = 1, .password = true},
+       .height = 285, .parent = QStringLiteral("Panel3D1"), .tabIndex = 1, .password = true, .pastes = false},
       {.name = QStringLiteral("Command2"), .kind = ControlKind::Button, .left = 1680, .top = 1200, .width = 735,
        .height = 375, .caption = QStringLiteral("&Cancel"), .tabIndex = 2, .isCancel = true},
       {.name = QStringLiteral("Command1"), .kind = ControlKind::Button, .left = 2640, .top = 1200, .width = 735,

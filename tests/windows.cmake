@@ -23,4 +23,5 @@ glim_test(saver_tests
     saver/LockTest.cpp
     saver/MonitorsTest.cpp
     saver/PassTest.cpp
+    saver/RunClipboardTest.cpp
   LIBS glim_saver)

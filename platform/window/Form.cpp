@@ -23,6 +23,7 @@
 #include "platform/window/DataControl.h"
 #include "platform/window/Dispatch.h"
 #include "platform/window/FormWidget.h"
+#include "platform/window/PasteRefusal.h"
 #include "platform/window/Twips.h"
 
 namespace platform {
@@ -158,8 +159,11 @@ QWidget* makeWidget(QWidget* parent, const ControlDesign& design) {
       fillBackground(button, QPalette::Button, design.backColor);
       return button;
     }
-    case ControlKind::TextBox:
-      return makeTextBox(parent, design);
+    case ControlKind::TextBox: {
+      QWidget* box = makeTextBox(parent, design);
+      if (!design.pastes) refusePaste(box);
+      return box;
+    }
     case ControlKind::Panel: {
       auto* panel = new Panel3D(parent);
       fillBackground(panel, QPalette::Window, design.backColor);
