@@ -28,6 +28,7 @@ add_executable(e2e_tests
   ${CMAKE_CURRENT_LIST_DIR}/e2e/IdleWatch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/MessageRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/PasswordRunTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/PasteRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/RandomSaverRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/StartupRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/StripRunTest.cpp
