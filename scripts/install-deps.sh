@@ -9,7 +9,7 @@ packages=(
   libsqlite3-dev libsqlitecpp-dev libsodium-dev libsimpleini-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool xclip x11-utils fonts-dejavu-core fonts-liberation2 libxcb1-dev libxcb-sync-dev libxcb-xfixes0-dev
-  libxcb-xtest0-dev libx11-dev procps
+  libxcb-xtest0-dev libxcb-res0-dev libx11-dev procps
   openbox tint2 xserver-xephyr dbus-daemon
   libxcb-xinerama0-dev xscreensaver-data
   dpkg-dev lintian systemd

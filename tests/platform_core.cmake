@@ -7,6 +7,7 @@ add_executable(platform_core_tests
   ${CMAKE_CURRENT_LIST_DIR}/platform_core/LaunchTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/platform_core/ModuleDescriptionReaderTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/platform_core/ModuleNameTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/platform_core/StartedProgramTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/platform_core/TempDrive.cpp
 )
 target_link_libraries(platform_core_tests PRIVATE glim_platform_core GTest::gtest_main)

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QLabel>
 
+#include "platform/Services.h"
 #include "platform/desktop/FocusReturn.h"
 #include "platform/desktop/RunTimeStacking.h"
 #include "platform/desktop/WindowSystem.h"
@@ -120,7 +121,7 @@ class DesktopWindowSystem : public WindowSystem {
   }
 
  private:
-  RunTimeStacking stacking_;
+  RunTimeStacking stacking_{[](std::int64_t pid) { return services().starter->startedProgram(pid); }};
   FocusReturn focusReturn_{[this](QWidget* window) { return roleOf(window); }};
   bool runMode_ = false;
 };

@@ -3,9 +3,11 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/system/Launch.h"
+#include "platform/system/ProcessTree.h"
 #include "platform/system/ProgramStarter.h"
 #include "platform/system/System.h"
 
@@ -19,7 +21,7 @@ namespace {
 class HostProgramStarter : public ProgramStarter {
  public:
   ~HostProgramStarter() override {
-    for (int fd : started_) ::close(fd);
+    for (const Started& started : started_) ::close(started.fd);
   }
 
   // The host has no show modes: a started program opens its windows itself.
@@ -32,11 +34,17 @@ class HostProgramStarter : public ProgramStarter {
   }
 
   void endStarted() override {
-    for (int fd : started_) {
-      ::syscall(SYS_pidfd_send_signal, fd, SIGTERM, nullptr, 0);
-      ::close(fd);
+    for (const Started& started : started_) {
+      ::syscall(SYS_pidfd_send_signal, started.fd, SIGTERM, nullptr, 0);
+      ::close(started.fd);
     }
     started_.clear();
+  }
+
+  bool startedProgram(qint64 pid) override {
+    forgetEnded();
+    return std::any_of(started_.begin(), started_.end(),
+                       [pid](const Started& started) { return descendsFrom(static_cast<pid_t>(pid), started.pid); });
   }
 
   int shellExecute(const QString& operation, const QString& file, const QString& /*parameters*/,
@@ -52,20 +60,25 @@ class HostProgramStarter : public ProgramStarter {
   // calls go direct: the C library's wrappers are not declared for C++ here.
   void remember(pid_t pid) {
     const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-    if (fd >= 0) started_.push_back(fd);
+    if (fd >= 0) started_.push_back({fd, pid});
   }
 
   // A pid file descriptor becomes readable when its process has ended.
   void forgetEnded() {
-    std::erase_if(started_, [](int fd) {
-      pollfd ended{fd, POLLIN, 0};
+    std::erase_if(started_, [](const Started& started) {
+      pollfd ended{started.fd, POLLIN, 0};
       if (::poll(&ended, 1, 0) <= 0) return false;
-      ::close(fd);
+      ::close(started.fd);
       return true;
     });
   }
 
-  std::vector<int> started_;
+  // The number is good while the descriptor shows the process running.
+  struct Started {
+    int fd;
+    pid_t pid;
+  };
+  std::vector<Started> started_;
 };
 
 }  // namespace

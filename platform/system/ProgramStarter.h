@@ -20,6 +20,10 @@ class ProgramStarter {
   // programs opened by shellExecute are left alone. The started programs are
   // forgotten afterwards.
   virtual void endStarted() = 0;
+  // True when the process is one that winExec started and that still runs,
+  // or one that such a program started: the saver underneath and what it
+  // runs.
+  virtual bool startedProgram(qint64 pid) = 0;
 };
 
 // The host's: Launch.h, with each started program tracked by a pid file
