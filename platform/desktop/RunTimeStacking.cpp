@@ -134,7 +134,9 @@ bool RunTimeStacking::nativeEventFilter(const QByteArray& eventType, void* messa
   const auto* event = static_cast<const xcb_generic_event_t*>(message);
   const std::uint8_t type = event->response_type & 0x7f;
   if (tellsOfChildren(type) && eventWindow(event) == root_) {
-    if (type == XCB_CONFIGURE_NOTIFY) putBackBelow(reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window);
+    if (type == XCB_CONFIGURE_NOTIFY) {
+      putBackBelow(reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window);
+    }
     changed();
   }
   if (type == XCB_FOCUS_IN || type == XCB_FOCUS_OUT) changed();

@@ -12,7 +12,8 @@ namespace {
 bool namesProcesses(xcb_connection_t* connection) {
   const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_res_id);
   if (!extension || !extension->present) return false;
-  const auto version = xreply(xcb_res_query_version_reply(connection, xcb_res_query_version(connection, 1, 2), nullptr));
+  const auto version =
+      xreply(xcb_res_query_version_reply(connection, xcb_res_query_version(connection, 1, 2), nullptr));
   return version && (version->server_major > 1 || (version->server_major == 1 && version->server_minor >= 2));
 }
 
