@@ -2,6 +2,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QFrame>
 #include <QLabel>
@@ -121,7 +122,11 @@ class DesktopWindowSystem : public WindowSystem {
   }
 
  private:
-  RunTimeStacking stacking_{[](std::int64_t pid) { return services().starter->startedProgram(pid); }};
+  // This program's own windows that it did not take in (a toolkit's popup)
+  // and those of the saver underneath.
+  RunTimeStacking stacking_{[](std::int64_t pid) {
+    return pid == QCoreApplication::applicationPid() || services().starter->startedProgram(pid);
+  }};
   FocusReturn focusReturn_{[this](QWidget* window) { return roleOf(window); }};
   bool runMode_ = false;
 };

@@ -24,8 +24,8 @@ namespace platform {
 
 class RunTimeStacking : public QObject, public QAbstractNativeEventFilter {
  public:
-  // startedHere: whether a process is one the run started (the saver
-  // underneath) or one of its descendants. Only the windows of such
+  // startedHere: whether a process is this one, one the run started (the
+  // saver underneath) or one of their descendants. Only the windows of such
   // processes may come up above the backdrop; every other program's window
   // is kept below it, whenever it comes up and however often it raises
   // itself.
