@@ -20,12 +20,14 @@ class FakeProgramStarter : public ProgramStarter {
                    const QString& directory, int show) override;
 
   void endStarted() override { ++endStartedCalls; }
+  void whenStartedEnds(std::function<void()> handler) override { startedEnded = std::move(handler); }
   bool startedProgram(qint64 pid) override { return std::find(pids.begin(), pids.end(), pid) != pids.end(); }
 
   std::vector<QString> commands;     // winExec command lines
   std::vector<StartedShell> opened;  // shellExecute calls
   std::deque<int> codes;             // taken one per call; 33 once empty
   int endStartedCalls = 0;
+  std::function<void()> startedEnded;  // a test calls it as if a program ended
   std::vector<qint64> pids;          // the processes startedProgram names
 };
 

@@ -3,7 +3,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <QSocketNotifier>
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "platform/system/Launch.h"
@@ -17,16 +19,15 @@ namespace {
 
 // Each program started is remembered by a pid file descriptor, which stays
 // with its process: a signal sent through it can never reach a later process
-// that was given the same number.
+// that was given the same number. The descriptor becomes readable when its
+// process has ended, which the event loop watches for.
 class HostProgramStarter : public ProgramStarter {
  public:
-  ~HostProgramStarter() override {
-    for (const Started& started : started_) ::close(started.fd);
-  }
+  ~HostProgramStarter() override { forget([](const Started&) { return true; }); }
 
   // The host has no show modes: a started program opens its windows itself.
   int winExec(const QString& commandLine, int /*show*/) override {
-    forgetEnded();
+    forget(&ended);
     qint64 pid = 0;
     const int code = launchProgram(commandLine, &pid);
     if (code >= 32 && pid > 0) remember(static_cast<pid_t>(pid));
@@ -34,15 +35,16 @@ class HostProgramStarter : public ProgramStarter {
   }
 
   void endStarted() override {
-    for (const Started& started : started_) {
+    forget([](const Started& started) {
       ::syscall(SYS_pidfd_send_signal, started.fd, SIGTERM, nullptr, 0);
-      ::close(started.fd);
-    }
-    started_.clear();
+      return true;
+    });
   }
 
+  void whenStartedEnds(std::function<void()> handler) override { endedHandler_ = std::move(handler); }
+
   bool startedProgram(qint64 pid) override {
-    forgetEnded();
+    forget(&ended);
     return std::any_of(started_.begin(), started_.end(),
                        [pid](const Started& started) { return descendsFrom(static_cast<pid_t>(pid), started.pid); });
   }
@@ -56,29 +58,47 @@ class HostProgramStarter : public ProgramStarter {
   }
 
  private:
+  // The number is good while the descriptor shows the process running.
+  struct Started {
+    int fd;
+    pid_t pid;
+    std::unique_ptr<QSocketNotifier> watch;
+  };
+
+  static bool ended(const Started& started) {
+    pollfd end{started.fd, POLLIN, 0};
+    return ::poll(&end, 1, 0) > 0;
+  }
+
   // A program that ended at once leaves nothing to remember. The system
   // calls go direct: the C library's wrappers are not declared for C++ here.
   void remember(pid_t pid) {
     const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
-    if (fd >= 0) started_.push_back({fd, pid});
+    if (fd < 0) return;
+    auto watch = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    QObject::connect(watch.get(), &QSocketNotifier::activated, watch.get(), [this, fd] { programEnded(fd); });
+    started_.push_back({fd, pid, std::move(watch)});
   }
 
-  // A pid file descriptor becomes readable when its process has ended.
-  void forgetEnded() {
-    std::erase_if(started_, [](const Started& started) {
-      pollfd ended{started.fd, POLLIN, 0};
-      if (::poll(&ended, 1, 0) <= 0) return false;
+  void programEnded(int fd) {
+    for (Started& started : started_) {
+      if (started.fd == fd) started.watch->setEnabled(false);
+    }
+    if (endedHandler_) endedHandler_();
+  }
+
+  template <class Predicate>
+  void forget(Predicate leaving) {
+    std::erase_if(started_, [&](Started& started) {
+      if (!leaving(started)) return false;
+      started.watch.reset();
       ::close(started.fd);
       return true;
     });
   }
 
-  // The number is good while the descriptor shows the process running.
-  struct Started {
-    int fd;
-    pid_t pid;
-  };
   std::vector<Started> started_;
+  std::function<void()> endedHandler_;
 };
 
 }  // namespace

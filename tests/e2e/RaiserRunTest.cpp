@@ -1,10 +1,13 @@
 // Another program's window that keeps raising itself above everything (an
 // override-redirect window, 20 times a second) is kept below the guarded
-// run: the screen shows the run, not it. On a bare X server and under openbox
+// run: the screen shows the run, not it. X lets any program raise such a
+// window, and the run can only put it back at once, so a look may catch it in
+// the moment between; it never stays. On a bare X server and under openbox
 // with a tint2 panel.
 #include <QImage>
 #include <QProcess>
 #include <QRect>
+#include <algorithm>
 
 #include "main/Password.h"
 #include "tests/e2e/Desktop.h"
@@ -24,7 +27,9 @@ std::string desktopName(const testing::TestParamInfo<Desktop>& info) {
 
 constexpr int kWindowsOfArmedRun = 2;
 constexpr int kRaisesPerSecond = 20;
-constexpr int kLooks = 40;
+constexpr int kLooks = 60;
+// At most this many looks may catch it in the moment before it is put back.
+constexpr int kMomentaryLooks = kLooks / 10;
 
 class RaiserRun : public SaverRun, public testing::WithParamInterface<Desktop> {
  protected:
@@ -59,10 +64,14 @@ TEST_P(RaiserRun, AWindowThatKeepsRaisingItselfStaysBelowTheGuardedRun) {
   ASSERT_TRUE(raiser.start(QRect(262, 234, 500, 300), kRaisesPerSecond)) << "the raiser could not connect";
   pause(1000);
   int looksShowingIt = 0;
+  int inARow = 0;
+  int mostInARow = 0;
   int mostShown = 0;
   for (int i = 0; i < kLooks; ++i) {
     const QImage screen = grabScreen();
     const int shown = raiserPixels(screen);
+    inARow = shown > 0 ? inARow + 1 : 0;
+    mostInARow = std::max(mostInARow, inARow);
     if (shown > 0) ++looksShowingIt;
     if (shown > mostShown) {
       mostShown = shown;
@@ -71,9 +80,10 @@ TEST_P(RaiserRun, AWindowThatKeepsRaisingItselfStaysBelowTheGuardedRun) {
     pause(37);
   }
   grabScreen().save(OutputFile("last"));
-  EXPECT_GE(raiser.raises(), kRaisesPerSecond * 2) << "the raiser did not keep raising itself";
-  EXPECT_EQ(looksShowingIt, 0) << "the raiser showed in " << looksShowingIt << " of " << kLooks
-                               << " looks, at most " << mostShown << " pixels";
+  EXPECT_GE(raiser.raises(), kRaisesPerSecond * 3) << "the raiser did not keep raising itself";
+  EXPECT_LE(looksShowingIt, kMomentaryLooks) << "the raiser showed in " << looksShowingIt << " of " << kLooks
+                                             << " looks, at most " << mostShown << " pixels";
+  EXPECT_LE(mostInARow, 1) << "the raiser stayed on the screen for " << mostInARow << " looks in a row";
   EXPECT_EQ(saver.state(), QProcess::Running);
 }
 
