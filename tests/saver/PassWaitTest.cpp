@@ -11,6 +11,7 @@
 #include "store/RecordSet.h"
 #include "store/Sql.h"
 #include "tests/saver/StandInForms.h"
+#include "tests/support/ScratchMount.h"
 #include "tests/support/WindowFixture.h"
 
 namespace {
@@ -165,6 +166,30 @@ TEST_F(PassWaitTest, ADataFileWithoutTheCountGetsItAtTheFirstWrongPassword) {
   Enter(QStringLiteral("guess"));
   EXPECT_TRUE(Waiting());
   EXPECT_EQ(Stored().Failed, 1);
+}
+
+// A data file that can only be read still checks the password: the count
+// goes on in memory for this run, and the password opens after the wait.
+TEST_F(PassWaitTest, ADataFileThatCannotBeWrittenStillCountsInMemory) {
+  const QByteArray stored = drive.read(QStringLiteral("C:\\GLIMMER\\GLIMRBY.MDB"));
+  fixture::ScratchMount disk(drive.host(QStringLiteral("C:\\GLIMMER")), 512 * 1024,
+                             {{QStringLiteral("GLIMRBY.MDB"), stored}});
+  if (!disk.available()) GTEST_SKIP() << qPrintable(disk.reason());
+  ASSERT_TRUE(disk.makeReadOnly()) << qPrintable(disk.reason());
+  Open(5);
+  Enter(QStringLiteral("guess"));
+  EXPECT_EQ(Prompt(), QStringLiteral("Please wait 2 seconds\nbefore you try again."));
+  Pass(2000);
+  Tick();
+  Enter(QStringLiteral("guess"));
+  EXPECT_EQ(Prompt(), QStringLiteral("Please wait 4 seconds\nbefore you try again."));
+  windows.pass.command2Click();
+  Open(5);
+  EXPECT_TRUE(Waiting()) << "closing and opening the dialog forgot the count";
+  Pass(4000);
+  Tick();
+  Enter(kRight);
+  EXPECT_TRUE(fakes.programEnd->ended());
 }
 
 }  // namespace
