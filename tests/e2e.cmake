@@ -25,6 +25,7 @@ add_executable(e2e_tests
   ${CMAKE_CURRENT_LIST_DIR}/e2e/DesktopRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/DesktopSaverRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/PackageRunTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/GuessWaitRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/IdleRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/IdleWatch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/LogindMock.cpp
