@@ -19,7 +19,7 @@ std::optional<Services>& inForce() {
 bool complete(const Services& set) {
   return set.messageBoxes && set.beeper && set.pointer && set.random && set.clock && set.instance && set.keys &&
          set.windows && set.monitors && set.starter && set.programEnd && set.inputLock &&
-         set.help;
+         set.help && set.saverSession;
 }
 
 // OpenWithShell on a ".HLP" file: the help viewer in force opens its contents.
@@ -47,6 +47,7 @@ Services realServices() {
   set.programEnd = makeEventLoopEnd();
   set.inputLock = makeX11InputLock();
   set.help = makeHelpWindowViewer();
+  set.saverSession = makeDesktopSaverSession();
   setHelpViewer(openHelpFile);
   return set;
 }

@@ -35,6 +35,7 @@ add_executable(e2e_tests
   ${CMAKE_CURRENT_LIST_DIR}/e2e/PasteRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/RaiserRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/RandomSaverRunTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/ScreenSaverWindowRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/StartupRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/StripRunTest.cpp
 )
@@ -57,14 +58,17 @@ set(GLIM_E2E_DESKTOP_RUNS "RunOn/*:SaverRun.AMonitorAdded*")
 set(GLIM_E2E_IDLE_RUNS "IdleRun.*:IdleFirstUse.*")
 set(GLIM_E2E_CONFIG_RUNS "Desktop/Config*")
 set(GLIM_E2E_SYSTEM_SAVER_RUNS "SystemSaverRun.*:LogindRun.*")
+set(GLIM_E2E_SCREEN_SAVER_RUNS "Desktop/ScreenSaverWindowRun.*")
 add_test(NAME e2e_tests COMMAND e2e_tests
-  --gtest_filter=-PackageRun.*:${GLIM_E2E_IDLE_RUNS}:${GLIM_E2E_DESKTOP_RUNS}:${GLIM_E2E_CONFIG_RUNS}:${GLIM_E2E_SYSTEM_SAVER_RUNS})
+  --gtest_filter=-PackageRun.*:${GLIM_E2E_IDLE_RUNS}:${GLIM_E2E_DESKTOP_RUNS}:${GLIM_E2E_CONFIG_RUNS}:${GLIM_E2E_SYSTEM_SAVER_RUNS}:${GLIM_E2E_SCREEN_SAVER_RUNS})
 add_test(NAME e2e_idle_tests COMMAND e2e_tests --gtest_filter=${GLIM_E2E_IDLE_RUNS})
 add_test(NAME e2e_desktop_tests COMMAND e2e_tests --gtest_filter=${GLIM_E2E_DESKTOP_RUNS})
 add_test(NAME e2e_config_tests COMMAND e2e_tests --gtest_filter=${GLIM_E2E_CONFIG_RUNS})
 add_test(NAME e2e_system_saver_tests COMMAND e2e_tests --gtest_filter=${GLIM_E2E_SYSTEM_SAVER_RUNS})
+add_test(NAME e2e_screen_saver_tests COMMAND e2e_tests --gtest_filter=${GLIM_E2E_SCREEN_SAVER_RUNS})
 # Real time passes in these runs; a slow machine gets room, a hang still ends.
 set_tests_properties(e2e_tests e2e_idle_tests e2e_desktop_tests e2e_config_tests e2e_system_saver_tests
+  e2e_screen_saver_tests
   PROPERTIES TIMEOUT 600)
 
 # The Debian package: built by CPack into build/package, checked by lintian,
