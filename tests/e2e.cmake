@@ -14,6 +14,7 @@ add_executable(e2e_tests
   ${CMAKE_CURRENT_LIST_DIR}/e2e/XServer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/Framebuffer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/OtherClient.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/Raiser.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/ResizableMonitor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/DesktopWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/TwoMonitors.cpp
@@ -24,12 +25,15 @@ add_executable(e2e_tests
   ${CMAKE_CURRENT_LIST_DIR}/e2e/DesktopRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/DesktopSaverRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/PackageRunTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/GuessWaitRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/IdleRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/IdleWatch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/LogindMock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/SystemSaverRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/MessageRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/PasswordRunTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/PasteRunTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/RaiserRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/RandomSaverRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/ScreenSaverWindowRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/StartupRunTest.cpp

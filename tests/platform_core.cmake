@@ -9,6 +9,7 @@ add_executable(platform_core_tests
   ${CMAKE_CURRENT_LIST_DIR}/platform_core/ModuleNameTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/platform_core/WindowsModuleTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/platform_core/WindowsStartTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/platform_core/StartedProgramTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/platform_core/TempDrive.cpp
 )
 target_link_libraries(platform_core_tests PRIVATE glim_platform_core glim_platform_fakes GTest::gtest_main)

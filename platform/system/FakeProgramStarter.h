@@ -1,6 +1,7 @@
 #pragma once
 // Program start, recorded and answered from a script.
 #include <QString>
+#include <algorithm>
 #include <deque>
 #include <vector>
 
@@ -21,6 +22,7 @@ class FakeProgramStarter : public ProgramStarter {
   void endStarted() override { ++endStartedCalls; }
   bool windowsProgramWithoutWine(const QString& commandLine) override;
   void whenStartedEnds(std::function<void()> handler) override { startedEnded = std::move(handler); }
+  bool startedProgram(qint64 pid) override { return std::find(pids.begin(), pids.end(), pid) != pids.end(); }
 
   std::vector<QString> commands;     // winExec command lines
   std::vector<StartedShell> opened;  // shellExecute calls
@@ -30,6 +32,7 @@ class FakeProgramStarter : public ProgramStarter {
   // wine is missing.
   std::vector<QString> withoutWine;
   std::function<void()> startedEnded;  // a test calls it as if a program ended
+  std::vector<qint64> pids;          // the processes startedProgram names
 };
 
 }  // namespace platform

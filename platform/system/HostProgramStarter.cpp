@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <QSocketNotifier>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "platform/system/Launch.h"
+#include "platform/system/ProcessTree.h"
 #include "platform/system/ProgramStarter.h"
 #include "platform/system/System.h"
 #include "platform/system/Wine.h"
@@ -53,6 +55,12 @@ class HostProgramStarter : public ProgramStarter {
 
   void whenStartedEnds(std::function<void()> handler) override { endedHandler_ = std::move(handler); }
 
+  bool startedProgram(qint64 pid) override {
+    forget(&ended);
+    return std::any_of(started_.begin(), started_.end(),
+                       [pid](const Started& started) { return descendsFrom(static_cast<pid_t>(pid), started.pid); });
+  }
+
   int shellExecute(const QString& operation, const QString& file, const QString& /*parameters*/,
                    const QString& directory, int /*show*/) override {
     if (!operation.isEmpty() && operation.compare(QLatin1String("Open"), Qt::CaseInsensitive) != 0) {
@@ -62,8 +70,10 @@ class HostProgramStarter : public ProgramStarter {
   }
 
  private:
+  // The number is good while the descriptor shows the process running.
   struct Started {
     int fd;
+    pid_t pid;
     std::unique_ptr<QSocketNotifier> watch;
   };
 
@@ -79,7 +89,7 @@ class HostProgramStarter : public ProgramStarter {
     if (fd < 0) return;
     auto watch = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
     QObject::connect(watch.get(), &QSocketNotifier::activated, watch.get(), [this, fd] { programEnded(fd); });
-    started_.push_back({fd, std::move(watch)});
+    started_.push_back({fd, pid, std::move(watch)});
   }
 
   void programEnded(int fd) {

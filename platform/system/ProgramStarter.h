@@ -28,6 +28,10 @@ class ProgramStarter {
   // Runs the handler, from the event loop, each time a program that winExec
   // started ends.
   virtual void whenStartedEnds(std::function<void()> handler) = 0;
+  // True when the process is one that winExec started and that still runs,
+  // or one that such a program started: the saver underneath and what it
+  // runs.
+  virtual bool startedProgram(qint64 pid) = 0;
 };
 
 class WineRunner;
