@@ -45,6 +45,7 @@ class HostProgramStarter : public ProgramStarter {
       ::syscall(SYS_pidfd_send_signal, started.fd, SIGTERM, nullptr, 0);
       return true;
     });
+    sessions_.clear();
     wine_->endAll();
   }
 
@@ -57,8 +58,11 @@ class HostProgramStarter : public ProgramStarter {
 
   bool startedProgram(qint64 pid) override {
     forget(&ended);
+    const pid_t process = static_cast<pid_t>(pid);
+    const pid_t session = ::getsid(process);
     return std::any_of(started_.begin(), started_.end(),
-                       [pid](const Started& started) { return descendsFrom(static_cast<pid_t>(pid), started.pid); });
+                       [process](const Started& started) { return descendsFrom(process, started.pid); }) ||
+           (session > 0 && std::find(sessions_.begin(), sessions_.end(), session) != sessions_.end());
   }
 
   int shellExecute(const QString& operation, const QString& file, const QString& /*parameters*/,
@@ -85,11 +89,20 @@ class HostProgramStarter : public ProgramStarter {
   // A program that ended at once leaves nothing to remember. The system
   // calls go direct: the C library's wrappers are not declared for C++ here.
   void remember(pid_t pid) {
+    rememberSession(pid);
     const int fd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
     if (fd < 0) return;
     auto watch = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
     QObject::connect(watch.get(), &QSocketNotifier::activated, watch.get(), [this, fd] { programEnded(fd); });
     started_.push_back({fd, pid, std::move(watch)});
+  }
+
+  // A program started detached leads a session of its own. What it hands its
+  // work to may outlive it and leave its tree (wine's start.exe and the saver
+  // it runs are children of init), but stays in that session.
+  void rememberSession(pid_t pid) {
+    const pid_t session = ::getsid(pid);
+    if (session > 0 && session != ::getsid(0)) sessions_.push_back(session);
   }
 
   void programEnded(int fd) {
@@ -111,6 +124,7 @@ class HostProgramStarter : public ProgramStarter {
 
   std::unique_ptr<WineRunner> wine_;
   std::vector<Started> started_;
+  std::vector<pid_t> sessions_;
   std::function<void()> endedHandler_;
 };
 

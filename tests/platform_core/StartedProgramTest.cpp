@@ -44,4 +44,25 @@ TEST(StartedProgram, IsTheStartedProgramOrOneItStartedAndNoOtherProcess) {
   EXPECT_FALSE(starter->startedProgram(saver)) << "a program ended and forgotten";
 }
 
+// Wine hands the saver to a process of its own and ends: the saver is then
+// a child of init, outside the started program's tree, but in its session.
+TEST(StartedProgram, IsWhatTheStartedProgramLeftBehindInItsSession) {
+  TempDrive drive;
+  const QString report = drive.host(QStringLiteral("pid.txt"));
+  const QByteArray out = QFile::encodeName(report);
+  drive.write(QStringLiteral("WINDOWS/HANDOFF.SCR"),
+              "#!/bin/sh\n(/bin/sleep 30 & echo $! > '" + out + "'; : > '" + out + ".done')\n", true);
+  const auto starter = platform::makeHostProgramStarter(std::make_unique<platform::FakeWineRunner>());
+  ASSERT_GE(starter->winExec(QStringLiteral("HANDOFF.SCR /s"), 1), platform::kStarted);
+  ASSERT_TRUE(waitForFile(report + QStringLiteral(".done")));
+  const qint64 orphan = drive.read(QStringLiteral("pid.txt")).trimmed().toLongLong();
+
+  EXPECT_TRUE(starter->startedProgram(orphan));
+  EXPECT_FALSE(starter->startedProgram(::getpid()));
+
+  starter->endStarted();
+  EXPECT_FALSE(starter->startedProgram(orphan)) << "a session is forgotten with the run's saver";
+  ::kill(static_cast<pid_t>(orphan), SIGTERM);
+}
+
 }  // namespace
