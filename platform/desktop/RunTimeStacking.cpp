@@ -134,6 +134,8 @@ bool RunTimeStacking::nativeEventFilter(const QByteArray& eventType, void* messa
   const auto* event = static_cast<const xcb_generic_event_t*>(message);
   const std::uint8_t type = event->response_type & 0x7f;
   if (tellsOfChildren(type) && eventWindow(event) == root_) {
+    if (type == XCB_CREATE_NOTIFY) forget(reinterpret_cast<const xcb_create_notify_event_t*>(event)->window);
+    if (type == XCB_DESTROY_NOTIFY) forget(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
     if (type == XCB_CONFIGURE_NOTIFY) {
       putBackBelow(reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window);
     }
@@ -293,6 +295,13 @@ bool RunTimeStacking::ofTheSaverUnderneath(std::uint32_t window) {
     foreign_.insert(window);
   }
   return ours;
+}
+
+void RunTimeStacking::forget(std::uint32_t window) {
+  earlier_.remove(window);
+  saverUnderneath_.remove(window);
+  foreign_.remove(window);
+  raisedAbove_.remove(window);
 }
 
 void RunTimeStacking::putBackBelow(std::uint32_t window) {

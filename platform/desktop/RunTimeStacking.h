@@ -69,6 +69,9 @@ class RunTimeStacking : public QObject, public QAbstractNativeEventFilter {
   // window in it, was made by a process the run started.
   bool ofTheSaverUnderneath(std::uint32_t window);
   bool madeByTheSaverUnderneath(std::uint32_t window);
+  // X hands a destroyed window's id to the next client that connects: a
+  // window created with it, or one that goes, is nothing that was known of it.
+  void forget(std::uint32_t window);
   // Says once in the log when another program's window keeps coming up above
   // the backdrop.
   void noteRaisedAbove(const std::vector<StackedWindow>& stack);

@@ -23,6 +23,9 @@ class DesktopWindow {
   // Shows the window at place (a window manager may move it a little) and
   // waits until it is painted on the screen; false otherwise.
   bool show(const QRect& place);
+  // Starts it at place and waits only until its window is there, drawn on
+  // the screen or not; false otherwise.
+  bool open(const QRect& place);
   // The id of its X window, once shown.
   QString id() const { return id_; }
   // Gives it the keyboard focus, as a click on it would; false when xdotool
