@@ -127,6 +127,7 @@ TEST_P(LateWindowRun, TheWindowThatHadTheFocusHasItBackOnceThePasswordEndsTheRun
   const QImage focused = grabScreen();
 
   QProcess& saver = StartArmedRun();
+  ASSERT_TRUE(pollUntil([] { return stripOverStars(grabScreen()); }, 15000)) << "no strip text over the stars";
   ASSERT_TRUE(PasswordBox()) << "no password box";
   ASSERT_TRUE(TypePassword());
   ASSERT_TRUE(endsWithCodeZero(saver, 10000));
