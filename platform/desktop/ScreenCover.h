@@ -1,6 +1,8 @@
 #pragma once
 // A plain window over every monitor that keeps the desktop out of sight and
 // out of reach while a guarded run is missing: the idle watcher's own lock.
+#include <QString>
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -20,6 +22,12 @@ class ScreenCover {
   // Lets keyboard and pointer go. The cover stays, and keeps the focus, so
   // that keys typed until the next program grabs reach no other window.
   virtual void unlock() = 0;
+  // Over the locked cover, in the middle of the primary monitor: a box with
+  // the message and a masked entry that has the keys; Enter hands what was
+  // typed to onEntry and empties the entry. Without onEntry the box shows the
+  // message with the entry shut (a wait). Replaces an earlier box; hide()
+  // takes it away.
+  virtual void askPassword(const QString& message, std::function<void(const QString& entry)> onEntry) = 0;
   // Unmaps the cover, lets input go and gives the focus back to the window
   // it took it from, when that one is still on the screen.
   virtual void hide() = 0;

@@ -1,7 +1,10 @@
 #include <QGuiApplication>
-#include <QtMath>
+#include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <QWidget>
+#include <QtMath>
 
 #include "platform/desktop/X11Connection.h"
 #include "platform/desktop/InputLock.h"
@@ -27,9 +30,70 @@ QRect allMonitors() {
   return area;
 }
 
+// The cover's password box: a message and a masked entry, grey on the black.
+class PasswordBox : public QWidget {
+ public:
+  explicit PasswordBox(QWidget* cover) : QWidget(cover) {
+    setObjectName(QStringLiteral("CoverPassword"));
+    setAutoFillBackground(true);
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, QColor(192, 192, 192));
+    grey.setColor(QPalette::WindowText, Qt::black);
+    setPalette(grey);
+    setCursor(Qt::ArrowCursor);
+    message_.setWordWrap(true);
+    entry_.setEchoMode(QLineEdit::Password);
+    entry_.setMaxLength(kLongestEntry);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->addWidget(&message_);
+    layout->addWidget(&entry_);
+    QObject::connect(&entry_, &QLineEdit::returnPressed, this, [this] {
+      const QString typed = entry_.text();
+      entry_.clear();
+      if (const std::function<void(const QString&)> handler = onEntry_) handler(typed);
+    });
+    hide();
+  }
+
+  void ask(const QString& message, std::function<void(const QString&)> onEntry) {
+    message_.setText(message);
+    onEntry_ = std::move(onEntry);
+    entry_.clear();
+    entry_.setEnabled(static_cast<bool>(onEntry_));
+    setFixedWidth(420);
+    adjustSize();
+    place();
+    show();
+    raise();
+    entry_.setFocus();
+  }
+
+  void close() {
+    onEntry_ = nullptr;
+    entry_.clear();
+    hide();
+  }
+
+  // In the middle of the primary monitor, in the cover's own coordinates.
+  void place() {
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QRect monitor = primary ? primary->geometry() : parentWidget()->rect();
+    QRect box(QPoint(), size());
+    box.moveCenter(parentWidget()->mapFromGlobal(monitor.center()));
+    move(box.topLeft());
+  }
+
+ private:
+  static constexpr int kLongestEntry = 256;
+  QLabel message_;
+  QLineEdit entry_;
+  std::function<void(const QString&)> onEntry_;
+};
+
 class X11ScreenCover : public ScreenCover {
  public:
-  X11ScreenCover() : lock_(makeX11InputLock()) {
+  X11ScreenCover() : box_(&window_), lock_(makeX11InputLock()) {
     window_.setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
     window_.setAttribute(Qt::WA_ShowWithoutActivating);
     window_.setObjectName(QStringLiteral("ScreenCover"));
@@ -65,7 +129,14 @@ class X11ScreenCover : public ScreenCover {
     focus();
   }
 
+  void askPassword(const QString& message, std::function<void(const QString&)> onEntry) override {
+    lock();
+    window_.activateWindow();
+    box_.ask(message, std::move(onEntry));
+  }
+
   void hide() override {
+    box_.close();
     lock_->unlock();
     locked_ = false;
     window_.hide();
@@ -76,7 +147,10 @@ class X11ScreenCover : public ScreenCover {
   bool locked() const override { return locked_; }
 
  private:
-  void fit() { window_.setGeometry(allMonitors()); }
+  void fit() {
+    window_.setGeometry(allMonitors());
+    if (box_.isVisible()) box_.place();
+  }
 
   // Straight to the server with the current time: Qt's own activation uses
   // the time of the last event it saw, which the server may find too old.
@@ -113,6 +187,7 @@ class X11ScreenCover : public ScreenCover {
   }
 
   QWidget window_;
+  PasswordBox box_;
   std::unique_ptr<InputLock> lock_;
   bool locked_ = false;
   xcb_window_t previousFocus_ = XCB_NONE;

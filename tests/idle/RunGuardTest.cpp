@@ -1,6 +1,12 @@
 // Which runs are guarded: only this program's own module, with the password
 // option on and a password set.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QFile>
 
 #include "tests/support/DriveFixture.h"
 #include "tools/idle/RunGuard.h"
@@ -32,6 +38,8 @@ TEST_P(RunGuard, FollowsTheModuleAndItsPasswordSettings) {
   drive.params({.UsePassword = GetParam().usePassword, .Password = GetParam().password});
   const idle::GuardReading reading = readRunGuard(QString::fromLatin1(GetParam().command));
   EXPECT_EQ(reading.guarded, GetParam().guarded);
+  // What the password is checked against when the run cannot.
+  EXPECT_EQ(reading.password, GetParam().guarded ? std::optional(GetParam().password.toString()) : std::nullopt);
   EXPECT_TRUE(reading.problem.isEmpty()) << reading.problem.toStdString();
 }
 
@@ -56,7 +64,42 @@ TEST(RunGuardFailure, UnreadableSettingsGuardNothingAndSaySo) {
   drive.file(QStringLiteral("C:\\WINDOWS\\GLIMRBY.SCR"), "module").withoutDatabase();
   const idle::GuardReading reading = readRunGuard(QStringLiteral("C:\\WINDOWS\\GLIMRBY.SCR /s"));
   EXPECT_FALSE(reading.guarded);
+  EXPECT_FALSE(reading.password.has_value());
   EXPECT_TRUE(reading.problem.contains(QStringLiteral("C:\\GLIMMER\\GLIMRBY.MDB"))) << reading.problem.toStdString();
+}
+
+// Another process holds the file's lock past the wait: the settings may
+// guard the run, so it is taken as guarded, its password not known.
+TEST(RunGuardFailure, SettingsLockedByAnotherProcessTakeTheRunAsGuarded) {
+  fixture::Drive drive;
+  drive.file(QStringLiteral("C:\\WINDOWS\\GLIMRBY.SCR"), "module").params({.UsePassword = 0});
+  const QByteArray database = QFile::encodeName(drive.host(QStringLiteral("C:\\GLIMMER\\GLIMRBY.MDB")));
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t locker = ::fork();
+  ASSERT_GE(locker, 0);
+  if (locker == 0) {
+    const int fd = ::open(database.constData(), O_RDWR);
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    const bool locked = fd >= 0 && ::fcntl(fd, F_SETLK, &whole) == 0;
+    (void)!::write(ready[1], locked ? "y" : "n", 1);
+    ::pause();
+    ::_exit(0);
+  }
+  char answer = 0;
+  ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+  const idle::GuardReading reading =
+      readRunGuard(QStringLiteral("C:\\WINDOWS\\GLIMRBY.SCR /s"), std::chrono::milliseconds(100));
+  ::kill(locker, SIGKILL);
+  ::waitpid(locker, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  ASSERT_EQ(answer, 'y');
+  EXPECT_TRUE(reading.guarded);
+  EXPECT_FALSE(reading.password.has_value());
+  EXPECT_TRUE(reading.problem.contains(QStringLiteral("taken as guarded"))) << reading.problem.toStdString();
 }
 
 }  // namespace

@@ -144,7 +144,7 @@ QString IdleWatcher::startRun() {
   // The settings that cannot be read are said once while they stay so.
   if (!guard.problem.isEmpty() && guard.problem != loggedGuardProblem_) log_(guard.problem);
   loggedGuardProblem_ = guard.problem;
-  const int code = supervisor_.start(command, guard.guarded);
+  const int code = supervisor_.start(command, guard);
   if (code < 32) return startFailure(command, code);
   // The starts of a run that keeps failing are not said each time: the
   // supervisor says its failures, with a count. Another run is said.
