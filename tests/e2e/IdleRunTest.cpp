@@ -3,11 +3,13 @@
 // again, inhibitions and ScreenSaveActive keep it off, and a guarded run that
 // is killed leaves the screen covered and grabbed until a new run is up, with
 // no key reaching another program's window meanwhile; a new run that cannot
-// read its data file says so above the cover, and then gives the screen back.
+// read its data file says so above the cover, and the screen stays locked
+// until the password the run was guarded by is typed.
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 
 #include "tests/e2e/Desktop.h"
@@ -86,15 +88,64 @@ class IdleRun : public SaverRun {
     ASSERT_TRUE(pollUntil([&] { return window.keysReceived() >= 2; }, kRunUpMs)) << "the window takes no keys";
   }
 
-  // The data file goes, journals and all, and the run that is up is killed:
-  // where the new run's "Uh oh!" box stands, once it is up.
-  std::optional<QRect> RestartWithoutTheDataFile() {
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-      QFile::remove(drive.databaseFile() + suffix);
+  // What becomes of the data file while a guarded run is up.
+  enum class DataFileLoss { Removed, Damaged, DirectoryGone };
+
+  // The data file goes, or is damaged, or its directory goes, and the run
+  // that is up is killed: where the new run's "Uh oh!" box stands, once it is
+  // up.
+  std::optional<QRect> RestartWithoutTheDataFile(DataFileLoss loss = DataFileLoss::Removed) {
+    const QString database = drive.databaseFile();
+    for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) QFile::remove(database + suffix);
+    if (loss == DataFileLoss::Removed) QFile::remove(database);
+    if (loss == DataFileLoss::Damaged) {
+      QFile file(database);
+      EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(QByteArray(8192, 'x'));
+    }
+    if (loss == DataFileLoss::DirectoryGone) {
+      const QString directory = QFileInfo(database).absolutePath();
+      EXPECT_TRUE(QDir().rename(directory, directory + QStringLiteral(".gone")));
+    }
     killProcess(watch.runs().first());
     QStringList boxes;
     if (!pollUntil([&] { return !(boxes = windowsNamed(QStringLiteral("Uh oh!"))).isEmpty(); }, kRunUpMs)) return {};
     return geometryOf(boxes.first());
+  }
+
+  // The watcher's own password box in the middle of the screen, over the
+  // black cover, and nothing of the desktop.
+  static bool passwordBoxOnTheCover(const QImage& screen, const QRect& monitor) {
+    QRect box(0, 0, 300, 60);
+    box.moveCenter(monitor.center());
+    return greyWindowPainted(screen, box) && desktopWindowPixels(screen) == 0;
+  }
+
+  // The owner answers the box with OK; the screen stays covered, the
+  // watcher's box takes the password, a wrong one keeps it locked, and the
+  // right one gives it back. No key typed reaches the window under it.
+  void ThePasswordOpensTheScreenThatStaysLocked(DesktopWindow& window, const QRect& monitor,
+                                                const QString& picture) {
+    const int keysBefore = window.keysReceived();
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    EXPECT_TRUE(pollUntil([this] { return watch.runs().isEmpty(); }, kRunUpMs)) << "the run did not end";
+    ASSERT_TRUE(pollUntil([&] { return passwordBoxOnTheCover(grabScreen(), monitor); }, kRunUpMs))
+        << "no password box on the cover";
+    EXPECT_TRUE(keyboardGrabbedElsewhere());
+    grabScreen().save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/") + picture);
+    ASSERT_TRUE(typeText(QStringLiteral("guess")));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    pause(1000);
+    EXPECT_TRUE(passwordBoxOnTheCover(grabScreen(), monitor)) << "a wrong password opened the screen";
+    pause(1500);  // the wait after a wrong password
+    ASSERT_TRUE(typeText(QStringLiteral("secret")));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    EXPECT_TRUE(pollUntil([] { return desktopWindowPixels(grabScreen()) > 360 * 240 / 2; }, kRunUpMs))
+        << "the password did not give the desktop back";
+    EXPECT_FALSE(keyboardGrabbedElsewhere());
+    EXPECT_EQ(window.keysReceived(), keysBefore) << "keys typed at the lock reached the window";
+    EXPECT_TRUE(pollUntil([this] { return watch.log().contains(QStringLiteral("the password was given")); }, 1000));
+    EXPECT_FALSE(watch.log().contains(QStringLiteral("secret"))) << "the password was logged";
   }
 
   // Another program's window on each monitor, for the cover to hide, and a
@@ -110,7 +161,8 @@ class IdleRun : public SaverRun {
   }
 
   void KillTheGuardedRun(const QString& picture, DesktopWindow& window, bool slowWatcher);
-  void ARestartThatCannotReadItsDataFileSaysSoAndGivesTheScreenBack(const QString& picture);
+  void ARestartThatCannotReadItsDataFileLeavesTheScreenLockedUntilThePassword(DataFileLoss loss,
+                                                                             const QString& picture);
 
   SessionBus bus;
   IdleWatch watch{drive, bus};
@@ -309,16 +361,19 @@ TEST_F(IdleRun, UnderAWindowManagerAKilledGuardedRunTakesItsSaverAlongAndLeavesT
 
 // The data file goes while a guarded run is up, and the run is killed: the
 // new run's "Uh oh!" box stands above the cover and holds the keyboard; once
-// it is answered, the run ends and the desktop is there again.
-void IdleRun::ARestartThatCannotReadItsDataFileSaysSoAndGivesTheScreenBack(const QString& picture) {
+// it is answered, the run ends and the screen stays locked until the
+// password the run was guarded by is typed.
+void IdleRun::ARestartThatCannotReadItsDataFileLeavesTheScreenLockedUntilThePassword(DataFileLoss loss,
+                                                                                    const QString& picture) {
   guardRuns();
   DesktopWindow window;
   ASSERT_TRUE(window.show(QRect(120, 120, 360, 240)));
+  focusTakingKeys(window);
   ASSERT_TRUE(startWatching());
   ASSERT_TRUE(nudgePointer());
   ASSERT_TRUE(runUpWithin(kTimeoutMs + kRunUpMs));
   ASSERT_TRUE(pollUntil(keyboardGrabbedElsewhere, kRunUpMs));
-  const std::optional<QRect> place = RestartWithoutTheDataFile();
+  const std::optional<QRect> place = RestartWithoutTheDataFile(loss);
   ASSERT_TRUE(place) << "no box";
   EXPECT_TRUE(pollUntil(
       [&] {
@@ -329,24 +384,19 @@ void IdleRun::ARestartThatCannotReadItsDataFileSaysSoAndGivesTheScreenBack(const
       << "the box is not drawn on the screen";
   EXPECT_EQ(desktopWindowPixels(grabScreen()), 0);
   EXPECT_TRUE(pollUntil(keyboardGrabbedElsewhere, 1000)) << "nothing holds the keyboard under the box";
-  grabScreen().save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/") + picture);
-
-  ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
-  EXPECT_TRUE(pollUntil([this] { return watch.runs().isEmpty(); }, kRunUpMs)) << "the run did not end";
-  EXPECT_TRUE(pollUntil([] { return desktopWindowPixels(grabScreen()) > 360 * 240 / 2; }, kRunUpMs))
-      << "the desktop was not given back";
-  EXPECT_FALSE(keyboardGrabbedElsewhere());
-  EXPECT_TRUE(pollUntil([this] { return watch.log().contains(QStringLiteral("the screen is given back")); }, 1000));
+  ThePasswordOpensTheScreenThatStaysLocked(window, grabScreen().rect(), picture);
 }
 
-TEST_F(IdleRun, ARestartThatCannotReadItsDataFileSaysSoAboveTheCoverAndGivesTheScreenBack) {
-  ARestartThatCannotReadItsDataFileSaysSoAndGivesTheScreenBack(QStringLiteral("e2e-idle-restart-no-data.png"));
+TEST_F(IdleRun, ARestartThatFindsItsDataFileDamagedLeavesTheScreenLockedUntilThePassword) {
+  ARestartThatCannotReadItsDataFileLeavesTheScreenLockedUntilThePassword(DataFileLoss::Damaged,
+                                                                        QStringLiteral("e2e-idle-restart-no-data.png"));
 }
 
-TEST_F(IdleRun, UnderAWindowManagerARestartThatCannotReadItsDataFileSaysSoAboveTheCover) {
+TEST_F(IdleRun, UnderAWindowManagerARestartWithoutItsDataDirectoryLeavesTheScreenLockedUntilThePassword) {
   WindowManagerSession session;
   ASSERT_TRUE(session.start()) << qPrintable(session.error());
-  ARestartThatCannotReadItsDataFileSaysSoAndGivesTheScreenBack(QStringLiteral("e2e-idle-restart-no-data-openbox.png"));
+  ARestartThatCannotReadItsDataFileLeavesTheScreenLockedUntilThePassword(
+      DataFileLoss::DirectoryGone, QStringLiteral("e2e-idle-restart-no-data-openbox.png"));
 }
 
 bool allBlack(const QImage& picture) {
@@ -357,7 +407,8 @@ bool allBlack(const QImage& picture) {
 }
 
 // On two monitors the box stands in the middle of the first, and the cover
-// keeps both dark around it until it is answered.
+// keeps both dark around it until it is answered, and then until the
+// password is typed in the watcher's box in the middle of the first.
 TEST_F(IdleRun, OnTwoMonitorsARestartThatCannotReadItsDataFileCoversBothAroundItsBox) {
   TwoMonitors monitors;
   DesktopWindow left;
@@ -371,6 +422,11 @@ TEST_F(IdleRun, OnTwoMonitorsARestartThatCannotReadItsDataFileCoversBothAroundIt
   EXPECT_TRUE(allBlack(monitors.grabMonitor(1)));
   grabScreen().save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/e2e-idle-restart-no-data-two-monitors.png"));
 
+  ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+  ASSERT_TRUE(pollUntil([&] { return passwordBoxOnTheCover(monitors.grabMonitor(0), QRect(QPoint(), monitors.monitor(0).size())); }, kRunUpMs))
+      << "no password box on the first monitor";
+  EXPECT_TRUE(allBlack(monitors.grabMonitor(1)));
+  ASSERT_TRUE(typeText(QStringLiteral("secret")));
   ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
   EXPECT_TRUE(pollUntil([&] { return desktopWindowPixels(monitors.grabMonitor(1)) > 200 * 150 / 2; }, kRunUpMs))
       << "the desktop was not given back";

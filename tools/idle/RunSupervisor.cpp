@@ -13,8 +13,8 @@ namespace idle {
 namespace {
 
 const QString kAskPassword = QStringLiteral(
-    "Glimmerby cannot read its data file, and the screen stays locked.\n"
-    "Type the password and press Enter to unlock it.");
+    "Glimmerby cannot read its data file.\n"
+    "The screen stays locked: type the password and press Enter.");
 const QString kAskAgain = QStringLiteral("That is not the password.\nType it again and press Enter.");
 const QString kWaitAfterWrong = QStringLiteral("That is not the password.\nYou can try again in %1 seconds.");
 const QString kCannotCheck = QStringLiteral(
