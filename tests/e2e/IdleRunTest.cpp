@@ -5,6 +5,11 @@
 // no key reaching another program's window meanwhile; a new run that cannot
 // read its data file says so above the cover, and the screen stays locked
 // until the password the run was guarded by is typed.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QElapsedTimer>
@@ -397,6 +402,67 @@ TEST_F(IdleRun, UnderAWindowManagerARestartWithoutItsDataDirectoryLeavesTheScree
   ASSERT_TRUE(session.start()) << qPrintable(session.error());
   ARestartThatCannotReadItsDataFileLeavesTheScreenLockedUntilThePassword(
       DataFileLoss::DirectoryGone, QStringLiteral("e2e-idle-restart-no-data-openbox.png"));
+}
+
+// Another process holds the data file's lock, as a long write would, until
+// it is let go or the object goes.
+class DataFileLock {
+ public:
+  explicit DataFileLock(const QString& file) {
+    const QByteArray path = QFile::encodeName(file);
+    int ready[2];
+    if (::pipe(ready) != 0) return;
+    locker_ = ::fork();
+    if (locker_ == 0) {
+      const int fd = ::open(path.constData(), O_RDWR);
+      struct flock whole {};
+      whole.l_type = F_WRLCK;
+      whole.l_whence = SEEK_SET;
+      const bool locked = fd >= 0 && ::fcntl(fd, F_SETLK, &whole) == 0;
+      (void)!::write(ready[1], locked ? "y" : "n", 1);
+      ::pause();
+      ::_exit(0);
+    }
+    char answer = 0;
+    held_ = locker_ > 0 && ::read(ready[0], &answer, 1) == 1 && answer == 'y';
+    ::close(ready[0]);
+    ::close(ready[1]);
+  }
+  DataFileLock(const DataFileLock&) = delete;
+  DataFileLock& operator=(const DataFileLock&) = delete;
+  ~DataFileLock() { letGo(); }
+
+  bool held() const { return held_; }
+  void letGo() {
+    if (locker_ <= 0) return;
+    ::kill(locker_, SIGKILL);
+    ::waitpid(locker_, nullptr, 0);
+    locker_ = 0;
+  }
+
+ private:
+  pid_t locker_ = 0;
+  bool held_ = false;
+};
+
+// The watcher finds the data file locked past its wait as the run starts:
+// it cannot know the password setting, so the run is guarded, and killing
+// it shows nothing of the desktop.
+TEST_F(IdleRun, ARunWhosePasswordSettingIsLockedAtItsStartIsGuarded) {
+  guardRuns();
+  DesktopWindow window;
+  ASSERT_TRUE(window.show(QRect(120, 120, 360, 240)));
+  focusTakingKeys(window);
+  ASSERT_TRUE(startWatching());
+  DataFileLock lock(drive.databaseFile());
+  ASSERT_TRUE(lock.held());
+  ASSERT_TRUE(nudgePointer());
+  ASSERT_TRUE(pollUntil([this] { return watch.log().contains(QStringLiteral("taken as guarded")); },
+                        kTimeoutMs + 7000));
+  lock.letGo();
+  ASSERT_TRUE(runUpWithin(7000));
+  ASSERT_TRUE(pollUntil(keyboardGrabbedElsewhere, kRunUpMs));
+  KillTheGuardedRun(QStringLiteral("e2e-idle-guarded-locked-settings.png"), window, false);
 }
 
 bool allBlack(const QImage& picture) {
