@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils fonts-dejavu-core fonts-liberation2 libxcb1-dev libxcb-sync-dev libxcb-xfixes0-dev
   libxcb-xtest0-dev libx11-dev procps
-  openbox tint2 xserver-xephyr dbus-daemon
+  openbox tint2 xserver-xephyr dbus-daemon libdbus-1-dev
   libxcb-xinerama0-dev xscreensaver-data
   dpkg-dev lintian systemd
 )

@@ -236,6 +236,51 @@ TEST_F(IdleRun, InhibitionsKeepItOffUntilUnInhibitAndUntilTheInhibitorLeavesTheB
   EXPECT_GT(ms, 0);
 }
 
+// A program that floods the watcher: one call of 63 MiB, then about 64 MiB
+// of calls at once, without waiting for answers. The watcher goes on
+// answering others, refuses the texts too long to be a name or a reason,
+// and hears the flooder leave: its inhibition ends and the saver comes on,
+// however often another program simulates activity meanwhile.
+TEST_F(IdleRun, AHugeCallNeitherDeafensTheWatcherNorHoldsTheSaverOff) {
+  ASSERT_TRUE(startWatching());
+  {
+    // By name only from here on: the last handle going closes it.
+    const QDBusConnection flooder = bus.connect(QStringLiteral("e2e-flooder"));
+    ASSERT_EQ(IdleWatch::call(flooder, QStringLiteral("Inhibit"), {QStringLiteral("flooder"), QStringLiteral("held")})
+                  .type(),
+              QDBusMessage::ReplyMessage);
+    const auto inhibit = [&](const QString& application, const QString& reason) {
+      QDBusMessage message = QDBusMessage::createMethodCall(
+          kSaverService, QStringLiteral("/org/freedesktop/ScreenSaver"), kSaverService, QStringLiteral("Inhibit"));
+      message << application << reason;
+      EXPECT_TRUE(flooder.send(message));
+    };
+    inhibit(QString(63 << 20, QLatin1Char('a')), QStringLiteral("huge"));
+    for (int i = 0; i < 64; ++i) inhibit(QStringLiteral("flooder"), QString(1 << 20, QLatin1Char('r')));
+  }
+  QDBusConnection other = bus.connect(QStringLiteral("e2e-other"));
+  QDBusMessage fair = QDBusMessage::createMethodCall(kSaverService, QStringLiteral("/org/freedesktop/ScreenSaver"),
+                                                     kSaverService, QStringLiteral("GetActive"));
+  EXPECT_EQ(other.call(fair, QDBus::Block, 10000).type(), QDBusMessage::ReplyMessage) << "the watcher went deaf";
+  const QDBusMessage tooLong =
+      IdleWatch::call(other, QStringLiteral("Inhibit"), {QString(10000, QLatin1Char('n')), QStringLiteral("x")});
+  EXPECT_EQ(tooLong.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+  pause(2000);  // the flood is on its way
+  SessionBus::disconnect(QStringLiteral("e2e-flooder"));
+  ASSERT_TRUE(nudgePointer());
+  // Simulated activity holds nothing off: only an inhibition does.
+  EXPECT_TRUE(pollUntil(
+      [&] {
+        if (!watch.runs().isEmpty()) return true;
+        IdleWatch::call(other, QStringLiteral("SimulateUserActivity"));
+        return false;
+      },
+      kTimeoutMs + 8000))
+      << "the flooder's inhibition outlived it, or simulated activity held the saver off";
+  EXPECT_EQ(watch.log().count(QStringLiteral("inhibited by flooder")), 1) << qPrintable(watch.log().left(2000));
+  EXPECT_LT(watch.log().size(), 20000) << "the flood was written to the log";
+}
+
 TEST_F(IdleRun, ScreenSaveActiveZeroKeepsItOffUntilTheSettingsSwitchItOn) {
   ASSERT_TRUE(startWatching(false));
   ASSERT_TRUE(nudgePointer());

@@ -167,9 +167,10 @@ TEST_F(Watcher, AnInhibitionEndsWhenItsCallerLeavesTheBus) {
   watcher.inhibit(kBrowser, QStringLiteral("Fire\nfox"), QStringLiteral("a\n\nfilm"));
   EXPECT_EQ(watcher.status().inhibitions.front().reason, QStringLiteral("a film"));
   EXPECT_EQ(logged.last(), QStringLiteral("inhibited by Fire fox (a film)"));
-  watcher.inhibit(kBrowser, QStringLiteral(" \n "), QString());
+  watcher.inhibit(QStringLiteral(":1.51"), QStringLiteral(" \n "), QString());
   EXPECT_EQ(logged.last(), QStringLiteral("inhibited by an unnamed program"));
   watcher.callerLeft(kBrowser);
+  watcher.callerLeft(QStringLiteral(":1.51"));
   idle.pass(kTimeoutMs);
   EXPECT_EQ(runsStarted(), 1u);
 }
@@ -351,12 +352,30 @@ TEST_F(Watcher, ActiveTimeCountsFromTheRunsStart) {
   EXPECT_EQ(changes, (QList<bool>{true, false}));
 }
 
-TEST_F(Watcher, SimulatedActivityStartsTheCountAgain) {
+// Only an inhibition holds the saver off: simulated activity wakes a run
+// that is up, and leaves the count toward the next one alone.
+TEST_F(Watcher, SimulatedActivityEndsAnUnguardedRunButNeverHoldsTheNextOneOff) {
   watcher.start();
   idle.pass(kTimeoutMs - 1);
   watcher.simulateActivity();
+  EXPECT_EQ(idle.resets, 0);
+  idle.pass(1);
+  EXPECT_EQ(runsStarted(), 1u);
+  watcher.simulateActivity();
   EXPECT_EQ(idle.resets, 1);
-  EXPECT_TRUE(nextRunAfterATimeout());
+  EXPECT_EQ(starter.terminateCalls, 1);
+}
+
+// A caller is said once however many inhibitions it takes, its texts cut
+// short in the log.
+TEST_F(Watcher, EachInhibitorIsLoggedOnceAndShortened) {
+  watcher.start();
+  const QString name(200, QLatin1Char('n'));
+  for (int i = 0; i < 3; ++i) watcher.inhibit(kBrowser, name, QString(500, QLatin1Char('r')));
+  watcher.inhibit(QStringLiteral(":1.11"), QStringLiteral("player"), QString());
+  ASSERT_EQ(logged.filter(QStringLiteral("inhibited by")).size(), 2) << logged.join('\n').toStdString();
+  EXPECT_LT(logged.filter(QStringLiteral("inhibited by")).first().size(), 220);
+  EXPECT_EQ(watcher.inhibitionsOf(kBrowser), 3);
 }
 
 }  // namespace

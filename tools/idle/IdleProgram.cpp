@@ -8,6 +8,7 @@
 #include "platform/desktop/X11Session.h"
 #include "platform/system/Drive.h"
 #include "tools/firstuse/FirstUse.h"
+#include "tools/idle/BusReading.h"
 #include "tools/idle/IdleControl.h"
 #include "tools/idle/IdleWatcher.h"
 #include "tools/idle/ScreenSaverService.h"
@@ -51,6 +52,7 @@ std::optional<QString> serveBus(QDBusConnection& bus, ScreenSaverService& saver,
             .arg(bus.lastError().message()));
     return std::nullopt;
   }
+  keepReadingAhead(bus);
   if (!saver.registerPaths() || !control.registerPath(bus))
     return QStringLiteral("cannot put the screen-saver objects on the session bus");
   for (const QString& name : {kControlService, kScreenSaverService}) {

@@ -24,14 +24,26 @@ void IdleWatcher::start() {
   runStateChanged();
 }
 
+namespace {
+
+// A text of the caller's in a log line: its start, at most this long.
+QString shortened(const QString& text, qsizetype longest) {
+  return text.size() <= longest ? text : text.left(longest - 1) + QChar(0x2026);
+}
+
+}  // namespace
+
 // The texts are the caller's, only ever shown: one line each, whatever the
-// caller put in them.
+// caller put in them. A caller is said once, as it takes its first.
 quint32 IdleWatcher::inhibit(const QString& caller, const QString& application, const QString& reason) {
   const bool was = inhibitors_.active();
+  const bool known = inhibitors_.holds(caller);
   const quint32 cookie = inhibitors_.add(caller, application.simplified(), reason.simplified());
   const Inhibition& added = inhibitors_.all().back();
-  log_(QStringLiteral("inhibited by ") + added.who() +
-       (added.reason.isEmpty() ? QString() : QStringLiteral(" (") + added.reason + QLatin1Char(')')));
+  if (!known) {
+    log_(QStringLiteral("inhibited by ") + shortened(added.who(), 64) +
+         (added.reason.isEmpty() ? QString() : QStringLiteral(" (") + shortened(added.reason, 120) + QLatin1Char(')')));
+  }
   inhibitionsChanged(was);
   return cookie;
 }
@@ -73,9 +85,9 @@ quint32 IdleWatcher::activeSeconds() const {
 }
 
 void IdleWatcher::simulateActivity() {
+  if (!runUp()) return;
   services_.idle.resetIdle();
-  decision_.restartCount(services_.idle.idleMs());
-  rearm();
+  if (services_.starter.running()) supervisor_.stop();
 }
 
 WatcherStatus IdleWatcher::status() const {

@@ -38,6 +38,7 @@ class IdleWatcher {
   // A bus connection went away; its inhibitions end.
   void callerLeft(const QString& caller);
   bool holdsInhibition(const QString& caller) const { return inhibitors_.holds(caller); }
+  int inhibitionsOf(const QString& caller) const { return inhibitors_.countOf(caller); }
 
   bool active() const { return runUp(); }
   // Starts a run now, whatever the idle time, the inhibitions and
@@ -49,7 +50,9 @@ class IdleWatcher {
   bool setActive(bool on);
   // Seconds since the run came up; 0 when none is.
   quint32 activeSeconds() const;
-  // Counts as input: the idle count starts again.
+  // Wakes the screen while a run is up, as input would: the display wakes,
+  // and an unguarded run this program started ends. It never restarts the
+  // count toward a run: only an inhibition holds the saver off.
   void simulateActivity();
   WatcherStatus status() const;
 
