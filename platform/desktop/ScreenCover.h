@@ -12,8 +12,10 @@ class ScreenCover {
   virtual ~ScreenCover() = default;
   // Maps the cover, black, over the union of all monitors, above the windows
   // there now; windows mapped later (the run's) come above it. It takes the
-  // keyboard focus from the window that had it, so that keys typed the moment
-  // a run over it is gone reach no other program's window; it grabs nothing.
+  // keyboard focus from the window that had it, and every key and button
+  // that no other program grabs comes to it, so that keys typed the moment a
+  // run over it is gone reach no other program's window; it grabs nothing
+  // actively, so a run over it grabs as it wants.
   virtual void show() = 0;
   // Raises the cover above every window, gives it the keyboard focus and
   // grabs keyboard and pointer for it, retrying until had (InputLock.h).
@@ -28,8 +30,8 @@ class ScreenCover {
   // message with the entry shut (a wait). Replaces an earlier box; hide()
   // takes it away.
   virtual void askPassword(const QString& message, std::function<void(const QString& entry)> onEntry) = 0;
-  // Unmaps the cover, lets input go and gives the focus back to the window
-  // it took it from, when that one is still on the screen.
+  // Unmaps the cover, lets all input go and gives the focus back to the
+  // window it took it from, when that one is still on the screen.
   virtual void hide() = 0;
   virtual bool shown() const = 0;
   virtual bool locked() const = 0;

@@ -8,6 +8,7 @@
 
 #include "platform/desktop/X11Connection.h"
 #include "platform/desktop/InputLock.h"
+#include "platform/desktop/X11LooseInput.h"
 #include "platform/desktop/ScreenCover.h"
 
 namespace platform {
@@ -108,11 +109,16 @@ class X11ScreenCover : public ScreenCover {
     QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, &window_, [this] { fit(); });
   }
 
+  // From here on a key or a click that nobody grabbed is this program's,
+  // held by the server: nothing of this program has to act the moment a run
+  // over the cover dies, so none reaches another window, whichever took the
+  // focus meanwhile, however slow this program is to lock.
   void show() override {
     if (window_.isVisible()) return;
     fit();
     window_.show();
     takeFocus();
+    if (xcb_connection_t* connection = x11Connection()) catchLooseInput(connection);
   }
 
   void lock() override {
@@ -140,6 +146,7 @@ class X11ScreenCover : public ScreenCover {
     lock_->unlock();
     locked_ = false;
     window_.hide();
+    if (xcb_connection_t* connection = x11Connection()) releaseLooseInput(connection);
     giveFocusBack();
   }
 

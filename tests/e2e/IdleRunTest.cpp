@@ -166,6 +166,7 @@ class IdleRun : public SaverRun {
   }
 
   void KillTheGuardedRun(const QString& picture, DesktopWindow& window, bool slowWatcher);
+  void NoKeyReachesAWindowThatTookTheFocusDuringTheRun(const QString& picture);
   void ARestartThatCannotReadItsDataFileLeavesTheScreenLockedUntilThePassword(DataFileLoss loss,
                                                                              const QString& picture);
 
@@ -407,6 +408,52 @@ TEST_F(IdleRun, UnderAWindowManagerAKilledGuardedRunTakesItsSaverAlongAndLeavesT
   // typed once the run is gone ends: the watcher takes the focus first.
   KillTheGuardedRun(QStringLiteral("e2e-idle-guarded-restart-openbox.png"), window, false);
   EXPECT_TRUE(pollUntil([&] { return stars().isEmpty(); }, 1000)) << "the killed run's saver is still running";
+}
+
+// A window mapped while a guarded run is up takes the focus; the run is
+// killed while the watcher is stopped for 3 s, and keys are typed all along:
+// none reaches that window, nor the one that had the focus before, and once
+// the watcher is back the screen is covered and a new run is up.
+void IdleRun::NoKeyReachesAWindowThatTookTheFocusDuringTheRun(const QString& picture) {
+  guardRuns();
+  DesktopWindow before;
+  ASSERT_TRUE(before.show(QRect(60, 60, 360, 240)));
+  focusTakingKeys(before);
+  ASSERT_TRUE(startWatching());
+  ASSERT_TRUE(nudgePointer());
+  ASSERT_TRUE(runUpWithin(kTimeoutMs + kRunUpMs));
+  ASSERT_TRUE(pollUntil(keyboardGrabbedElsewhere, kRunUpMs));
+  DesktopWindow during;
+  ASSERT_TRUE(during.map(QRect(300, 200, 360, 240)));
+  ASSERT_TRUE(during.focus());
+  ASSERT_TRUE(movePointer(480, 320));
+  const int keysBefore = before.keysReceived();
+  const int keysDuring = during.keysReceived();
+  const qint64 first = watch.runs().first();
+
+  watch.freeze(true);
+  killProcess(first);
+  ASSERT_TRUE(pollUntil([&] { return !keyboardGrabbedElsewhere(); }, kRunUpMs)) << "the run's grab outlived it";
+  QElapsedTimer stopped;
+  stopped.start();
+  while (stopped.elapsed() < 3000) typeText(QStringLiteral("leak"));
+  watch.freeze(false);
+  EXPECT_TRUE(pollUntil([&] { return watch.runs().value(0, first) != first && blankScreenShown(); }, kRunUpMs))
+      << "no new run";
+  EXPECT_EQ(desktopWindowPixels(grabScreen()), 0);
+  EXPECT_EQ(during.keysReceived(), keysDuring) << "keys reached the window that took the focus during the run";
+  EXPECT_EQ(before.keysReceived(), keysBefore) << "keys reached the window that had the focus before the run";
+  grabScreen().save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/") + picture);
+}
+
+TEST_F(IdleRun, NoKeyReachesAWindowThatTookTheFocusDuringTheRunWhileTheWatcherIsStopped) {
+  NoKeyReachesAWindowThatTookTheFocusDuringTheRun(QStringLiteral("e2e-idle-slow-watcher.png"));
+}
+
+TEST_F(IdleRun, UnderAWindowManagerNoKeyReachesAWindowThatTookTheFocusDuringTheRunWhileTheWatcherIsStopped) {
+  WindowManagerSession session;
+  ASSERT_TRUE(session.start()) << qPrintable(session.error());
+  NoKeyReachesAWindowThatTookTheFocusDuringTheRun(QStringLiteral("e2e-idle-slow-watcher-openbox.png"));
 }
 
 // The data file goes while a guarded run is up, and the run is killed: the
