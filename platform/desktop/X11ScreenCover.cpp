@@ -9,6 +9,7 @@
 #include "platform/desktop/X11Connection.h"
 #include "platform/desktop/InputLock.h"
 #include "platform/desktop/X11LooseInput.h"
+#include "platform/desktop/XcbClient.h"
 #include "platform/desktop/ScreenCover.h"
 
 namespace platform {
@@ -104,9 +105,15 @@ class X11ScreenCover : public ScreenCover {
     black.setColor(QPalette::Window, Qt::black);
     window_.setPalette(black);
     window_.setAutoFillBackground(true);
-    // A monitor plugged in while covered is covered too.
-    QObject::connect(qGuiApp, &QGuiApplication::screenAdded, &window_, [this] { fit(); });
+    // A monitor plugged in, or one that grows, while covered is covered too,
+    // as soon as the server says so.
+    for (QScreen* screen : QGuiApplication::screens()) followScreen(screen);
+    QObject::connect(qGuiApp, &QGuiApplication::screenAdded, &window_, [this](QScreen* screen) {
+      followScreen(screen);
+      fit();
+    });
     QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, &window_, [this] { fit(); });
+    followRoot();
   }
 
   // From here on a key or a click that nobody grabbed is this program's,
@@ -154,6 +161,26 @@ class X11ScreenCover : public ScreenCover {
   bool locked() const override { return locked_; }
 
  private:
+  void followScreen(QScreen* screen) {
+    QObject::connect(screen, &QScreen::geometryChanged, &window_, [this] { fit(); });
+  }
+
+  // The root window's own size changes first, and where the toolkit may not
+  // see a monitor change (a monitor resized): heard on a connection of the
+  // cover's own, so that the toolkit's choice of root events stays as it is.
+  void followRoot() {
+    if (!x11Connection()) return;
+    root_ = std::make_unique<XcbClient>();
+    if (!root_->connected()) return;
+    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(root_->connection(), root_->root(), XCB_CW_EVENT_MASK, &mask);
+    root_->onEvent([this](const xcb_generic_event_t& event) {
+      if ((event.response_type & 0x7f) != XCB_CONFIGURE_NOTIFY) return;
+      if (reinterpret_cast<const xcb_configure_notify_event_t&>(event).window == root_->root()) fit();
+    });
+    root_->flush();
+  }
+
   void fit() {
     window_.setGeometry(allMonitors());
     if (box_.isVisible()) box_.place();
@@ -195,6 +222,7 @@ class X11ScreenCover : public ScreenCover {
 
   QWidget window_;
   PasswordBox box_;
+  std::unique_ptr<XcbClient> root_;
   std::unique_ptr<InputLock> lock_;
   bool locked_ = false;
   xcb_window_t previousFocus_ = XCB_NONE;

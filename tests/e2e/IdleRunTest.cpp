@@ -21,6 +21,7 @@
 #include "tests/e2e/DesktopWindow.h"
 #include "tests/e2e/IdleWatch.h"
 #include "tests/e2e/Poll.h"
+#include "tests/e2e/ResizableMonitor.h"
 #include "tests/e2e/SaverRun.h"
 #include "tests/e2e/ScreenCheck.h"
 #include "tests/e2e/SessionBus.h"
@@ -29,6 +30,8 @@
 
 namespace e2e {
 namespace {
+
+bool allBlack(const QImage& picture);
 
 constexpr int kTimeoutS = 2;
 constexpr int kTimeoutMs = kTimeoutS * 1000;
@@ -588,6 +591,41 @@ TEST_F(IdleRun, OnTwoMonitorsARestartThatCannotReadItsDataFileCoversBothAroundIt
   ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
   EXPECT_TRUE(pollUntil([&] { return desktopWindowPixels(monitors.grabMonitor(1)) > 200 * 150 / 2; }, kRunUpMs))
       << "the desktop was not given back";
+  watch.stop();
+}
+
+// Only the cover is up (the run keeps failing, its restart waits) when the
+// screen grows, as when a monitor is resized: the new part is black from
+// the first frame that shows it on.
+TEST_F(IdleRun, AScreenThatGrowsWhileOnlyTheCoverIsUpIsCoveredAtOnce) {
+  ResizableMonitor monitor;
+  ASSERT_TRUE(monitor.start(QSize(480, 360))) << qPrintable(monitor.error());
+  // A window wider than the screen: its right part shows once it grows.
+  DesktopWindow wide;
+  ASSERT_TRUE(wide.map(QRect(20, 20, 900, 300)));
+  ASSERT_TRUE(pollUntil([&] { return desktopWindowPixels(monitor.grab()) > 0; }, kRunUpMs));
+  guardRuns();
+  ASSERT_TRUE(startWatching());
+  ASSERT_TRUE(nudgePointer());
+  ASSERT_TRUE(pollUntil([this] { return !watch.runs().isEmpty(); }, kTimeoutMs + kRunUpMs));
+  const QString module = drive.root() + QStringLiteral("/WINDOWS/GLIMRBY.SCR");
+  const QFile::Permissions executable = QFile::permissions(module);
+  ASSERT_TRUE(QFile::setPermissions(module, QFile::ReadOwner | QFile::WriteOwner));
+  killProcess(watch.runs().first());
+  ASSERT_TRUE(pollUntil([&] { return allBlack(monitor.grab()); }, 1000)) << "the cover is not up";
+
+  ASSERT_TRUE(monitor.resize(QSize(960, 360)));
+  QElapsedTimer since;
+  since.start();
+  int framesUncovered = 0;
+  int frames = 0;
+  while (since.elapsed() < 1500) {
+    ++frames;
+    if (desktopWindowPixels(monitor.grab()) > 0) ++framesUncovered;
+  }
+  EXPECT_LE(framesUncovered, 1) << "of " << frames << " frames";
+  monitor.grab().save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/e2e-idle-cover-grown.png"));
+  ASSERT_TRUE(QFile::setPermissions(module, executable));
   watch.stop();
 }
 
