@@ -170,6 +170,7 @@ class IdleRun : public SaverRun {
 
   void KillTheGuardedRun(const QString& picture, DesktopWindow& window, bool slowWatcher);
   void NoKeyReachesAWindowThatTookTheFocusDuringTheRun(const QString& picture);
+  void AWatcherStartedAgainTakesTheGuardedRunOver(const QString& picture);
   void ARestartThatCannotReadItsDataFileLeavesTheScreenLockedUntilThePassword(DataFileLoss loss,
                                                                              const QString& picture);
 
@@ -627,6 +628,68 @@ TEST_F(IdleRun, AScreenThatGrowsWhileOnlyTheCoverIsUpIsCoveredAtOnce) {
   monitor.grab().save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/e2e-idle-cover-grown.png"));
   ASSERT_TRUE(QFile::setPermissions(module, executable));
   watch.stop();
+}
+
+// The watcher is ended as its service manager ends it, alone: the guarded
+// run it started goes on, and the copy started again takes it over. Killed,
+// the run leaves the screen covered, no key reaches the window under it, and
+// the watcher's box takes the password.
+void IdleRun::AWatcherStartedAgainTakesTheGuardedRunOver(const QString& picture) {
+  guardRuns();
+  DesktopWindow window;
+  ASSERT_TRUE(window.show(QRect(120, 120, 360, 240)));
+  focusTakingKeys(window);
+  ASSERT_TRUE(startWatching());
+  ASSERT_TRUE(nudgePointer());
+  ASSERT_TRUE(runUpWithin(kTimeoutMs + kRunUpMs));
+  const qint64 run = watch.runs().first();
+  watch.stop();
+  pause(500);
+  ASSERT_TRUE(processRunning(run)) << "the run died with its watcher";
+  EXPECT_TRUE(blankScreenShown());
+
+  IdleWatch again(drive, bus);
+  ASSERT_TRUE(again.start());
+  ASSERT_TRUE(pollUntil([&] { return again.log().contains(QStringLiteral("took over the guarded run")); }, kRunUpMs))
+      << qPrintable(again.log());
+  ASSERT_TRUE(pollUntil(blankScreenShown, kRunUpMs)) << "the run is not on the screen above the cover";
+  const int keysBefore = window.keysReceived();
+  killProcess(run);
+  QElapsedTimer since;
+  since.start();
+  int framesWithDesktop = 0;
+  while (since.elapsed() < 1500) {
+    if (desktopWindowPixels(grabScreen()) > 0) ++framesWithDesktop;
+    typeText(QStringLiteral("x"));
+  }
+  EXPECT_EQ(framesWithDesktop, 0);
+  ASSERT_TRUE(pollUntil([] { return passwordBoxOnTheCover(grabScreen(), grabScreen().rect()); }, kRunUpMs))
+      << "no password box on the cover";
+  grabScreen().save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/") + picture);
+  ASSERT_TRUE(typeText(QStringLiteral("secret")));
+  ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+  // A first wrong entry (the keys typed meanwhile) makes the next one wait.
+  EXPECT_TRUE(pollUntil(
+      [&] {
+        if (desktopWindowPixels(grabScreen()) > 360 * 240 / 2) return true;
+        typeText(QStringLiteral("secret"));
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        return false;
+      },
+      8000))
+      << "the password did not give the desktop back";
+  EXPECT_EQ(window.keysReceived(), keysBefore) << "keys typed at the lock reached the window";
+  again.stop();
+}
+
+TEST_F(IdleRun, AWatcherStartedAgainTakesTheGuardedRunOver) {
+  AWatcherStartedAgainTakesTheGuardedRunOver(QStringLiteral("e2e-idle-taken-over.png"));
+}
+
+TEST_F(IdleRun, UnderAWindowManagerAWatcherStartedAgainTakesTheGuardedRunOver) {
+  WindowManagerSession session;
+  ASSERT_TRUE(session.start()) << qPrintable(session.error());
+  AWatcherStartedAgainTakesTheGuardedRunOver(QStringLiteral("e2e-idle-taken-over-openbox.png"));
 }
 
 // The first start on an account finds no drive and lays it out.

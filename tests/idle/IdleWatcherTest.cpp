@@ -352,6 +352,39 @@ TEST_F(Watcher, ActiveTimeCountsFromTheRunsStart) {
   EXPECT_EQ(changes, (QList<bool>{true, false}));
 }
 
+// A guarded run is up as the watcher starts, left by a copy of it that died:
+// its screen is covered, and when it ends the cover's box takes the
+// password. An unguarded one is only counted as up.
+TEST_F(Watcher, AGuardedRunUpAtTheStartIsTakenOver) {
+  drive.params({.UsePassword = -1, .Password = QStringLiteral("secret")});
+  selections.setOwned(idle::kRunSelection, true);
+  watcher.start();
+  EXPECT_TRUE(cover.shown());
+  EXPECT_FALSE(cover.locked());
+  EXPECT_TRUE(watcher.status().guarded);
+  EXPECT_FALSE(watcher.setActive(false));
+  selections.setOwned(idle::kRunSelection, false);
+  EXPECT_TRUE(cover.locked());
+  EXPECT_TRUE(watcher.active()) << "the locked screen counts as a run up";
+  idle.pass(2 * kTimeoutMs);
+  EXPECT_EQ(runsStarted(), 0u);
+  ASSERT_TRUE(cover.enter(QStringLiteral("secret")));
+  EXPECT_FALSE(cover.shown());
+  EXPECT_FALSE(watcher.active());
+  EXPECT_TRUE(nextRunAfterATimeout());
+}
+
+TEST_F(Watcher, AnUnguardedRunUpAtTheStartIsOnlyCounted) {
+  drive.params({.UsePassword = 0});
+  selections.setOwned(idle::kRunSelection, true);
+  watcher.start();
+  EXPECT_TRUE(watcher.active());
+  EXPECT_TRUE(cover.calls.isEmpty());
+  selections.setOwned(idle::kRunSelection, false);
+  EXPECT_TRUE(cover.calls.isEmpty());
+  EXPECT_FALSE(watcher.active());
+}
+
 // Only an inhibition holds the saver off: simulated activity wakes a run
 // that is up, and leaves the count toward the next one alone.
 TEST_F(Watcher, SimulatedActivityEndsAnUnguardedRunButNeverHoldsTheNextOneOff) {

@@ -15,13 +15,28 @@ IdleWatcher::IdleWatcher(const IdleServices& services, Log log)
 void IdleWatcher::start() {
   runOwned_ = services_.selections.watch(kRunSelection, [this](bool owned) {
     runOwned_ = owned;
+    if (!owned) supervisor_.adoptedRunEnded();
     runStateChanged();
   });
   services_.files.watch(saverSettingsFiles(), [this] { filesChanged(); });
   // A session idle already when this program starts is counted from now.
   decision_.restartCount(services_.idle.idleMs());
   loadSettings();
+  if (runOwned_) adoptRun();
   runStateChanged();
+}
+
+// A run up as this program starts was started by a copy of it that died
+// (its service manager starts it again, and leaves the run be): a guarded
+// one is watched over as this program's own.
+void IdleWatcher::adoptRun() {
+  const QString command = settings_.runCommand();
+  const GuardReading guard = readRunGuard(command);
+  if (!guard.problem.isEmpty()) log_(guard.problem);
+  if (!guard.guarded) return;
+  supervisor_.adopt(command, guard);
+  log_(QStringLiteral("took over the guarded run that is up; when it ends the screen stays locked until the password "
+                      "is given"));
 }
 
 namespace {

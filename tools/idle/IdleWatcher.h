@@ -60,6 +60,7 @@ class IdleWatcher {
   void onActiveChanged(std::function<void(bool active)> handler) { onActiveChanged_ = std::move(handler); }
 
  private:
+  void adoptRun();
   void filesChanged();
   void loadSettings();
   void logNewProblems(const QStringList& problems);

@@ -15,6 +15,9 @@ namespace {
 const QString kAskPassword = QStringLiteral(
     "Glimmerby cannot read its data file.\n"
     "The screen stays locked: type the password and press Enter.");
+const QString kAskAfterAdoptedRun = QStringLiteral(
+    "The screen saver ended while the screen was locked.\n"
+    "The screen stays locked: type the password and press Enter.");
 const QString kAskAgain = QStringLiteral("That is not the password.\nType it again and press Enter.");
 const QString kWaitAfterWrong = QStringLiteral("That is not the password.\nYou can try again in %1 seconds.");
 const QString kCannotCheck = QStringLiteral(
@@ -124,9 +127,31 @@ void RunSupervisor::endedAfterError() {
   log_(QStringLiteral("the guarded run %1 ended after an error it showed; the screen stays locked until the "
                       "password is given")
            .arg(command_));
+  askPassword(kAskPassword);
+}
+
+void RunSupervisor::adopt(const QString& commandLine, const GuardReading& guard) {
+  if (running() || !guard.guarded) return;
+  command_ = commandLine;
+  guarded_ = true;
+  password_ = guard.password;
+  adopted_ = true;
+  cover_.show();
+}
+
+void RunSupervisor::adoptedRunEnded() {
+  if (!adopted_) return;
+  adopted_ = false;
+  cover_.lock();
+  log_(QStringLiteral("the guarded run that was taken over ended; the screen stays locked until the password is "
+                      "given"));
+  askPassword(kAskAfterAdoptedRun);
+}
+
+void RunSupervisor::askPassword(const QString& message) {
   askingPassword_ = true;
   nextPasswordWaitMs_ = kFirstWrongPasswordWaitMs;
-  cover_.askPassword(kAskPassword, [this](const QString& entry) { passwordEntered(entry); });
+  cover_.askPassword(message, [this](const QString& entry) { passwordEntered(entry); });
 }
 
 void RunSupervisor::passwordEntered(const QString& entry) {

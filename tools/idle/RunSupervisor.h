@@ -49,7 +49,7 @@ class RunSupervisor {
   // A run is up, or a guarded one is being started again, or its screen
   // waits locked for the password.
   bool running() const { return starter_.running() || restartPending() || askingPassword_; }
-  bool guarded() const { return running() && guarded_; }
+  bool guarded() const { return (running() || adopted_) && guarded_; }
   bool restartPending() const { return pauseMs_.has_value(); }
   // How many runs in a row failed soon after their start; 0 after a normal end.
   int failuresInARow() const { return quickFailures_; }
@@ -72,6 +72,14 @@ class RunSupervisor {
   void handOver();
   bool handingOver() const { return handingOver_; }
 
+  // Takes over a guarded run that is up but is not this program's child (a
+  // copy of this program started it, and died): its screen is covered from
+  // now on, and when it ends, however it ends (which cannot be known of a
+  // run not one's own), the cover's box takes the password.
+  void adopt(const QString& commandLine, const GuardReading& guard);
+  bool adopted() const { return adopted_; }
+  void adoptedRunEnded();
+
   // The cover's box takes the password, once a guarded run has ended after
   // an error, until the password is given; the wait after a wrong one, while
   // it lasts (the timer calls reopen() when it has passed; tests directly).
@@ -82,6 +90,7 @@ class RunSupervisor {
  private:
   void ended(const platform::ChildEnd& how);
   void endedAfterError();
+  void askPassword(const QString& message);
   void passwordEntered(const QString& entry);
   void wrongPassword();
   // Reads the guard again when its password is not known (the settings were
@@ -104,6 +113,7 @@ class RunSupervisor {
   std::optional<QString> password_;  // of the guarded run, when known
   GuardReader readGuard_;
   bool askingPassword_ = false;
+  bool adopted_ = false;
   std::optional<qint64> passwordWaitMs_;
   qint64 nextPasswordWaitMs_ = kFirstWrongPasswordWaitMs;
   QTimer passwordTimer_;
