@@ -5,11 +5,6 @@
 // no key reaching another program's window meanwhile; a new run that cannot
 // read its data file says so above the cover, and the screen stays locked
 // until the password the run was guarded by is typed.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QElapsedTimer>
@@ -27,6 +22,7 @@
 #include "tests/e2e/SessionBus.h"
 #include "tests/e2e/TwoMonitors.h"
 #include "tests/e2e/WindowManagerSession.h"
+#include "tests/support/FileLockedElsewhere.h"
 
 namespace e2e {
 namespace {
@@ -94,6 +90,18 @@ class IdleRun : public SaverRun {
     ASSERT_TRUE(window.focus());
     ASSERT_TRUE(typeText(QStringLiteral("ab")));
     ASSERT_TRUE(pollUntil([&] { return window.keysReceived() >= 2; }, kRunUpMs)) << "the window takes no keys";
+  }
+
+  // A guarded run up, with the keyboard grabbed, over another program's
+  // window that had the focus and took keys before it.
+  void GuardedRunOver(DesktopWindow& window, const QRect& place = QRect(120, 120, 360, 240)) {
+    guardRuns();
+    ASSERT_TRUE(window.show(place));
+    focusTakingKeys(window);
+    ASSERT_TRUE(startWatching());
+    ASSERT_TRUE(nudgePointer());
+    ASSERT_TRUE(runUpWithin(kTimeoutMs + kRunUpMs));
+    ASSERT_TRUE(pollUntil(keyboardGrabbedElsewhere, kRunUpMs));
   }
 
   // What becomes of the data file while a guarded run is up.
@@ -380,14 +388,8 @@ void IdleRun::KillTheGuardedRun(const QString& picture, DesktopWindow& window, b
 }
 
 TEST_F(IdleRun, AGuardedRunKilledLeavesTheScreenCoveredAndGrabbedUntilANewRunIsUp) {
-  guardRuns();
   DesktopWindow window;
-  ASSERT_TRUE(window.show(QRect(120, 120, 360, 240)));
-  focusTakingKeys(window);
-  ASSERT_TRUE(startWatching());
-  ASSERT_TRUE(nudgePointer());
-  ASSERT_TRUE(runUpWithin(kTimeoutMs + kRunUpMs));
-  ASSERT_TRUE(pollUntil(keyboardGrabbedElsewhere, kRunUpMs));
+  ASSERT_NO_FATAL_FAILURE(GuardedRunOver(window));
   KillTheGuardedRun(QStringLiteral("e2e-idle-guarded-restart.png"), window, true);
 }
 
@@ -419,14 +421,8 @@ TEST_F(IdleRun, UnderAWindowManagerAKilledGuardedRunTakesItsSaverAlongAndLeavesT
 // none reaches that window, nor the one that had the focus before, and once
 // the watcher is back the screen is covered and a new run is up.
 void IdleRun::NoKeyReachesAWindowThatTookTheFocusDuringTheRun(const QString& picture) {
-  guardRuns();
   DesktopWindow before;
-  ASSERT_TRUE(before.show(QRect(60, 60, 360, 240)));
-  focusTakingKeys(before);
-  ASSERT_TRUE(startWatching());
-  ASSERT_TRUE(nudgePointer());
-  ASSERT_TRUE(runUpWithin(kTimeoutMs + kRunUpMs));
-  ASSERT_TRUE(pollUntil(keyboardGrabbedElsewhere, kRunUpMs));
+  ASSERT_NO_FATAL_FAILURE(GuardedRunOver(before, QRect(60, 60, 360, 240)));
   DesktopWindow during;
   ASSERT_TRUE(during.map(QRect(300, 200, 360, 240)));
   ASSERT_TRUE(during.focus());
@@ -466,14 +462,8 @@ TEST_F(IdleRun, UnderAWindowManagerNoKeyReachesAWindowThatTookTheFocusDuringTheR
 // password the run was guarded by is typed.
 void IdleRun::ARestartThatCannotReadItsDataFileLeavesTheScreenLockedUntilThePassword(DataFileLoss loss,
                                                                                     const QString& picture) {
-  guardRuns();
   DesktopWindow window;
-  ASSERT_TRUE(window.show(QRect(120, 120, 360, 240)));
-  focusTakingKeys(window);
-  ASSERT_TRUE(startWatching());
-  ASSERT_TRUE(nudgePointer());
-  ASSERT_TRUE(runUpWithin(kTimeoutMs + kRunUpMs));
-  ASSERT_TRUE(pollUntil(keyboardGrabbedElsewhere, kRunUpMs));
+  ASSERT_NO_FATAL_FAILURE(GuardedRunOver(window));
   const std::optional<QRect> place = RestartWithoutTheDataFile(loss);
   ASSERT_TRUE(place) << "no box";
   EXPECT_TRUE(pollUntil(
@@ -500,47 +490,6 @@ TEST_F(IdleRun, UnderAWindowManagerARestartWithoutItsDataDirectoryLeavesTheScree
       DataFileLoss::DirectoryGone, QStringLiteral("e2e-idle-restart-no-data-openbox.png"));
 }
 
-// Another process holds the data file's lock, as a long write would, until
-// it is let go or the object goes.
-class DataFileLock {
- public:
-  explicit DataFileLock(const QString& file) {
-    const QByteArray path = QFile::encodeName(file);
-    int ready[2];
-    if (::pipe(ready) != 0) return;
-    locker_ = ::fork();
-    if (locker_ == 0) {
-      const int fd = ::open(path.constData(), O_RDWR);
-      struct flock whole {};
-      whole.l_type = F_WRLCK;
-      whole.l_whence = SEEK_SET;
-      const bool locked = fd >= 0 && ::fcntl(fd, F_SETLK, &whole) == 0;
-      (void)!::write(ready[1], locked ? "y" : "n", 1);
-      ::pause();
-      ::_exit(0);
-    }
-    char answer = 0;
-    held_ = locker_ > 0 && ::read(ready[0], &answer, 1) == 1 && answer == 'y';
-    ::close(ready[0]);
-    ::close(ready[1]);
-  }
-  DataFileLock(const DataFileLock&) = delete;
-  DataFileLock& operator=(const DataFileLock&) = delete;
-  ~DataFileLock() { letGo(); }
-
-  bool held() const { return held_; }
-  void letGo() {
-    if (locker_ <= 0) return;
-    ::kill(locker_, SIGKILL);
-    ::waitpid(locker_, nullptr, 0);
-    locker_ = 0;
-  }
-
- private:
-  pid_t locker_ = 0;
-  bool held_ = false;
-};
-
 // The watcher finds the data file locked past its wait as the run starts:
 // it cannot know the password setting, so the run is guarded, and killing
 // it shows nothing of the desktop.
@@ -550,7 +499,7 @@ TEST_F(IdleRun, ARunWhosePasswordSettingIsLockedAtItsStartIsGuarded) {
   ASSERT_TRUE(window.show(QRect(120, 120, 360, 240)));
   focusTakingKeys(window);
   ASSERT_TRUE(startWatching());
-  DataFileLock lock(drive.databaseFile());
+  fixture::FileLockedElsewhere lock(drive.databaseFile());
   ASSERT_TRUE(lock.held());
   ASSERT_TRUE(nudgePointer());
   ASSERT_TRUE(pollUntil([this] { return watch.log().contains(QStringLiteral("taken as guarded")); },
@@ -635,13 +584,8 @@ TEST_F(IdleRun, AScreenThatGrowsWhileOnlyTheCoverIsUpIsCoveredAtOnce) {
 // the run leaves the screen covered, no key reaches the window under it, and
 // the watcher's box takes the password.
 void IdleRun::AWatcherStartedAgainTakesTheGuardedRunOver(const QString& picture) {
-  guardRuns();
   DesktopWindow window;
-  ASSERT_TRUE(window.show(QRect(120, 120, 360, 240)));
-  focusTakingKeys(window);
-  ASSERT_TRUE(startWatching());
-  ASSERT_TRUE(nudgePointer());
-  ASSERT_TRUE(runUpWithin(kTimeoutMs + kRunUpMs));
+  ASSERT_NO_FATAL_FAILURE(GuardedRunOver(window));
   const qint64 run = watch.runs().first();
   watch.stop();
   pause(500);

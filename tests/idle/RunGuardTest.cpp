@@ -1,14 +1,9 @@
 // Which runs are guarded: only this program's own module, with the password
 // option on and a password set.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <QFile>
 
 #include "tests/support/DriveFixture.h"
+#include "tests/support/FileLockedElsewhere.h"
 #include "tools/idle/RunGuard.h"
 
 namespace {
@@ -73,30 +68,10 @@ TEST(RunGuardFailure, UnreadableSettingsGuardNothingAndSaySo) {
 TEST(RunGuardFailure, SettingsLockedByAnotherProcessTakeTheRunAsGuarded) {
   fixture::Drive drive;
   drive.file(QStringLiteral("C:\\WINDOWS\\GLIMRBY.SCR"), "module").params({.UsePassword = 0});
-  const QByteArray database = QFile::encodeName(drive.host(QStringLiteral("C:\\GLIMMER\\GLIMRBY.MDB")));
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  const pid_t locker = ::fork();
-  ASSERT_GE(locker, 0);
-  if (locker == 0) {
-    const int fd = ::open(database.constData(), O_RDWR);
-    struct flock whole {};
-    whole.l_type = F_WRLCK;
-    whole.l_whence = SEEK_SET;
-    const bool locked = fd >= 0 && ::fcntl(fd, F_SETLK, &whole) == 0;
-    (void)!::write(ready[1], locked ? "y" : "n", 1);
-    ::pause();
-    ::_exit(0);
-  }
-  char answer = 0;
-  ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+  fixture::FileLockedElsewhere lock(drive.host(QStringLiteral("C:\\GLIMMER\\GLIMRBY.MDB")));
+  ASSERT_TRUE(lock.held());
   const idle::GuardReading reading =
       readRunGuard(QStringLiteral("C:\\WINDOWS\\GLIMRBY.SCR /s"), std::chrono::milliseconds(100));
-  ::kill(locker, SIGKILL);
-  ::waitpid(locker, nullptr, 0);
-  ::close(ready[0]);
-  ::close(ready[1]);
-  ASSERT_EQ(answer, 'y');
   EXPECT_TRUE(reading.guarded);
   EXPECT_FALSE(reading.password.has_value());
   EXPECT_TRUE(reading.problem.contains(QStringLiteral("taken as guarded"))) << reading.problem.toStdString();
