@@ -1,6 +1,7 @@
 #include "main/Startup.h"
 
 #include "main/Palette.h"
+#include "main/Password.h"
 #include "main/Shared.h"
 #include "platform/window/Form.h"
 #include "platform/Services.h"
@@ -70,6 +71,8 @@ void RunMode() {
     ReportDataFileMissing();
     return;
   }
+  // The idle watcher keeps a guarded run's screen covered, whatever it read.
+  if (PasswordGuardsQuitting()) sys().instance->markGuarded();
   run.RunOrigin.clear();
   run.RunState = 1;
   platform::form(QStringLiteral("BlankForm")).setBackColor(QBColor(RandomIndex(14)));

@@ -544,6 +544,25 @@ TEST_F(IdleRun, OnTwoMonitorsARestartThatCannotReadItsDataFileCoversBothAroundIt
   watch.stop();
 }
 
+// The owner sets a password just as a run starts: the watcher read none, the
+// run reads it and says so, and from then on its screen is covered as a
+// guarded run's: killed, it shows nothing of the desktop.
+TEST_F(IdleRun, ARunThatSaysAPasswordGuardsItIsGuarded) {
+  DesktopWindow window;
+  ASSERT_TRUE(window.show(QRect(120, 120, 360, 240)));
+  focusTakingKeys(window);
+  ASSERT_TRUE(startWatching());
+  ASSERT_TRUE(nudgePointer());
+  ASSERT_TRUE(pollUntil([this] { return watch.log().contains(QStringLiteral("started C:\\WINDOWS\\GLIMRBY.SCR /s\n")); },
+                        kTimeoutMs + kRunUpMs, 2));
+  guardRuns();
+  ASSERT_TRUE(pollUntil([this] { return watch.log().contains(QStringLiteral("says a password guards it")); }, kRunUpMs))
+      << "the run read its settings before the password was set";
+  ASSERT_TRUE(runUpWithin(kRunUpMs));
+  ASSERT_TRUE(pollUntil(keyboardGrabbedElsewhere, kRunUpMs));
+  KillTheGuardedRun(QStringLiteral("e2e-idle-run-says-guarded.png"), window, false);
+}
+
 // Only the cover is up (the run keeps failing, its restart waits) when the
 // screen grows, as when a monitor is resized: the new part is black from
 // the first frame that shows it on.

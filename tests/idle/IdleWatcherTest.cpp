@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "platform/desktop/FakeDisplaySelections.h"
+#include "platform/desktop/InstanceGuard.h"
 #include "platform/desktop/FakeIdleSource.h"
 #include "platform/desktop/FakeScreenCover.h"
 #include "platform/system/FakeClock.h"
@@ -372,6 +373,35 @@ TEST_F(Watcher, AGuardedRunUpAtTheStartIsTakenOver) {
   EXPECT_FALSE(cover.shown());
   EXPECT_FALSE(watcher.active());
   EXPECT_TRUE(nextRunAfterATimeout());
+}
+
+// Where the watcher read no password, the run's own word that one guards it
+// counts: its screen is covered, and killed it leaves the screen locked.
+TEST_F(Watcher, ARunThatSaysAPasswordGuardsItIsGuarded) {
+  const QString mark = QString::fromLatin1(platform::kGuardedMark);
+  drive.params({.UsePassword = 0});
+  watcher.start();
+  idle.pass(kTimeoutMs);
+  ASSERT_EQ(runsStarted(), 1u);
+  EXPECT_FALSE(cover.shown());
+  selections.markOwner(idle::kRunSelection, mark);
+  EXPECT_TRUE(cover.shown());
+  EXPECT_TRUE(watcher.status().guarded);
+  starter.end({true, 9});
+  EXPECT_TRUE(cover.locked());
+  EXPECT_EQ(runsStarted(), 2u) << "started again";
+}
+
+TEST_F(Watcher, ARunUpAtTheStartThatSaysAPasswordGuardsItIsTakenOver) {
+  drive.params({.UsePassword = 0});
+  selections.setOwned(idle::kRunSelection, true);
+  watcher.start();
+  EXPECT_FALSE(cover.shown());
+  selections.markOwner(idle::kRunSelection, QString::fromLatin1(platform::kGuardedMark));
+  EXPECT_TRUE(cover.shown());
+  selections.setOwned(idle::kRunSelection, false);
+  EXPECT_TRUE(cover.locked());
+  EXPECT_TRUE(watcher.active());
 }
 
 TEST_F(Watcher, AnUnguardedRunUpAtTheStartIsOnlyCounted) {

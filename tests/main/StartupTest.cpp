@@ -80,6 +80,25 @@ TEST_F(StartupTest, SecondInstanceEndsSilentlyUnlessNamedOrConfiguring) {
   }
 }
 
+// The run says on the display whether a password guards it, for the idle
+// watcher; a run that no password guards says nothing.
+TEST_F(StartupTest, AGuardedRunSaysSoOnTheDisplay) {
+  struct Case {
+    QVariant usePassword;
+    QVariant password;
+    bool marked;
+  };
+  for (const Case& c : {Case{-1, QStringLiteral("secret"), true}, Case{0, QStringLiteral("secret"), false},
+                        Case{-1, QString(), false}}) {
+    drive.params({.UsePassword = c.usePassword, .Password = c.password});
+    auto& f = platform::installFakes();
+    glim::resetShared();
+    glim::Main(QStringLiteral("/s"));
+    EXPECT_TRUE(RunStarted());
+    EXPECT_EQ(f.instance->markedGuarded, c.marked) << c.usePassword.toInt() << ' ' << c.password.toString().toStdString();
+  }
+}
+
 TEST_F(StartupTest, RunShowsTheBlankScreenInADrawnColourBeforeTheBanner) {
   const struct {
     double r;

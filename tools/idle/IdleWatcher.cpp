@@ -41,10 +41,26 @@ void IdleWatcher::adoptRun() {
   const QString command = settings_.runCommand();
   const GuardReading guard = readRunGuard(command);
   if (!guard.problem.isEmpty()) log_(guard.problem);
-  if (!guard.guarded) return;
+  if (!guard.guarded) {
+    listenForGuard([this, command] { adoptMarkedRun(command); });
+    return;
+  }
   supervisor_.adopt(command, guard);
   log_(QStringLiteral("took over the guarded run that is up; when it ends the screen stays locked until the password "
                       "is given"));
+}
+
+// The run says a password guards it: its password is read when needed.
+void IdleWatcher::adoptMarkedRun(const QString& command) {
+  if (!runOwned_ || supervisor_.running()) return;
+  supervisor_.adopt(command, {true, std::nullopt, {}});
+  log_(QStringLiteral("took over the run that is up, which says a password guards it; when it ends the screen stays "
+                      "locked until the password is given"));
+}
+
+void IdleWatcher::listenForGuard(std::function<void()> onGuarded) {
+  services_.selections.whenOwnerMarked(kRunSelection, QString::fromLatin1(platform::kGuardedMark),
+                                       std::move(onGuarded));
 }
 
 namespace {
@@ -287,6 +303,9 @@ QString IdleWatcher::startRun(const QString& command) {
   // The settings that cannot be read are said once while they stay so.
   if (!guard.problem.isEmpty() && guard.problem != loggedGuardProblem_) log_(guard.problem);
   loggedGuardProblem_ = guard.problem;
+  // A run that says a password guards it is guarded, whatever was read here.
+  if (guard.guarded) listenForGuard(nullptr);
+  else listenForGuard([this] { supervisor_.runSaysGuarded(); });
   const int code = supervisor_.start(command, guard);
   if (code < 32) return startFailure(command, code);
   // The starts of a run that keeps failing are not said each time: the

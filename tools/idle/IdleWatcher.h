@@ -91,6 +91,9 @@ class IdleWatcher {
 
  private:
   void adoptRun();
+  void adoptMarkedRun(const QString& command);
+  // The run that comes up next is heard when it says a password guards it.
+  void listenForGuard(std::function<void()> onGuarded);
   void filesChanged();
   void loadSettings();
   void logNewProblems(const QStringList& problems);

@@ -130,6 +130,13 @@ void RunSupervisor::endedAfterError() {
   askPassword(kAskPassword);
 }
 
+void RunSupervisor::runSaysGuarded() {
+  if (!starter_.running() || guarded_) return;
+  guarded_ = true;
+  cover_.show();
+  log_(QStringLiteral("the run %1 says a password guards it; its screen is covered as a guarded run's").arg(command_));
+}
+
 void RunSupervisor::adopt(const QString& commandLine, const GuardReading& guard) {
   if (running() || !guard.guarded) return;
   command_ = commandLine;

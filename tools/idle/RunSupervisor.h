@@ -72,6 +72,11 @@ class RunSupervisor {
   void handOver();
   bool handingOver() const { return handingOver_; }
 
+  // The run says a password guards it where this program read that none
+  // does (the settings changed, or could not be read, meanwhile): it is
+  // guarded from now on, its password read when it is needed.
+  void runSaysGuarded();
+
   // Takes over a guarded run that is up but is not this program's child (a
   // copy of this program started it, and died): its screen is covered from
   // now on, and when it ends, however it ends (which cannot be known of a
