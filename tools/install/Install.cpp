@@ -9,6 +9,7 @@
 #include "tools/install/DesktopModules.h"
 #include "tools/install/DesktopSavers.h"
 #include "tools/install/DriveLayout.h"
+#include "tools/install/DrivePrivacy.h"
 #include "tools/install/IniFiles.h"
 #include "tools/install/Layout.h"
 #include "tools/install/ModuleFiles.h"
@@ -78,7 +79,9 @@ void installAll(const Sources& sources) {
   report(ensureDatabase(kDatabasePath), kDatabasePath);
   installExecutables(sources.binDir);
   installDesktopSavers(sources);
-  installSessionFiles(findProgram(sources.binDir, kIdleWatcher), platform::driveRoot());
+  if (sources.sessionEntries) installSessionFiles(findProgram(sources.binDir, kIdleWatcher), platform::driveRoot());
+  else removeDanglingSessionFiles();
+  tightenDrive(platform::driveRoot());
 }
 
 }  // namespace install

@@ -1,5 +1,6 @@
 #include "tools/install/StarterDatabase.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -34,12 +35,13 @@ void addParams(store::Database& db) {
   params.update();
 }
 
-void addSayings(store::Database& db) {
-  store::RecordSet sayings = db.openRecordset(QStringLiteral("Sayings"));
+// The quote tables share one layout: the text in Saying, numbered 1..n.
+void addSayings(store::Database& db, const QString& table, const QStringList& texts) {
+  store::RecordSet sayings = db.openRecordset(table);
   int recNum = 0;
-  for (const QString& quote : starterQuotes()) {
+  for (const QString& text : texts) {
     sayings.addNew();
-    sayings.setField(QStringLiteral("Saying"), quote);
+    sayings.setField(QStringLiteral("Saying"), text);
     sayings.setField(QStringLiteral("RecNum"), ++recNum);
     sayings.update();
   }
@@ -58,7 +60,8 @@ void writeStarterDatabase(const QString& hostFile) {
   store::Database db = store::Database::openHost(hostFile);
   db.batch([&] {
     addParams(db);
-    addSayings(db);
+    addSayings(db, QStringLiteral("Sayings"), starterQuotes());
+    addSayings(db, QStringLiteral("Personal"), starterPersonalMessages());
     addSavers(db);
   });
 }
@@ -75,6 +78,9 @@ Outcome ensureDatabase(const QString& windowsPath) {
   // Only the main file is moved; a journal left beside it would hold rows.
   if (QFileInfo::exists(temp + QStringLiteral("-wal")))
     throw InstallError(QStringLiteral("the new database was not closed cleanly; ") + windowsPath + QStringLiteral(" was not created"));
+  if (!QFile::setPermissions(temp, kPrivateFile))
+    throw InstallError(QStringLiteral("cannot close the new database to other users; ") + windowsPath +
+                       QStringLiteral(" was not created"));
   renameNoReplace(temp, target);
   return Outcome::Created;
 }

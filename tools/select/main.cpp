@@ -3,8 +3,10 @@
 // the screen savers that Glimmerby may run underneath its banner.
 #include <QApplication>
 
+#include "platform/desktop/DisplayCheck.h"
 #include "platform/Services.h"
 #include "platform/system/Drive.h"
+#include "platform/window/ClassicLook.h"
 #include "store/Error.h"
 #include "store/FindDataDir.h"
 #include "store/Schema.h"
@@ -30,8 +32,10 @@ bool knownArguments(const QStringList& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!platform::hasDisplay(QStringLiteral("glimmerby-select"))) return 1;
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Select Screensavers"));
+  platform::useClassicLook();
   if (!knownArguments(QApplication::arguments()))
     return fail(QStringLiteral("Usage: INCLUDE.EXE [/X]\nThe selection program takes no other arguments."));
   try {
