@@ -11,7 +11,8 @@ class ScreenCover {
  public:
   virtual ~ScreenCover() = default;
   // Maps the cover, black, over the union of all monitors, above the windows
-  // there now; windows mapped later (the run's) come above it. It takes the
+  // there now; the run's windows come above it, and it keeps itself above
+  // every other window that comes up later. It takes the
   // keyboard focus from the window that had it, and every key and button
   // that no other program grabs comes to it, so that keys typed the moment a
   // run over it is gone reach no other program's window; it grabs nothing

@@ -9,7 +9,7 @@
 #include "platform/desktop/X11Connection.h"
 #include "platform/desktop/InputLock.h"
 #include "platform/desktop/X11LooseInput.h"
-#include "platform/desktop/XcbClient.h"
+#include "platform/desktop/CoverStacking.h"
 #include "platform/desktop/ScreenCover.h"
 
 namespace platform {
@@ -113,7 +113,7 @@ class X11ScreenCover : public ScreenCover {
       fit();
     });
     QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, &window_, [this] { fit(); });
-    followRoot();
+    if (x11Connection()) stacking_ = std::make_unique<CoverStacking>([this] { fit(); });
   }
 
   // From here on a key or a click that nobody grabbed is this program's,
@@ -126,6 +126,7 @@ class X11ScreenCover : public ScreenCover {
     window_.show();
     takeFocus();
     if (xcb_connection_t* connection = x11Connection()) catchLooseInput(connection);
+    if (stacking_) stacking_->follow(static_cast<xcb_window_t>(window_.winId()));
   }
 
   void lock() override {
@@ -152,6 +153,7 @@ class X11ScreenCover : public ScreenCover {
     box_.close();
     lock_->unlock();
     locked_ = false;
+    if (stacking_) stacking_->stop();
     window_.hide();
     if (xcb_connection_t* connection = x11Connection()) releaseLooseInput(connection);
     giveFocusBack();
@@ -163,22 +165,6 @@ class X11ScreenCover : public ScreenCover {
  private:
   void followScreen(QScreen* screen) {
     QObject::connect(screen, &QScreen::geometryChanged, &window_, [this] { fit(); });
-  }
-
-  // The root window's own size changes first, and where the toolkit may not
-  // see a monitor change (a monitor resized): heard on a connection of the
-  // cover's own, so that the toolkit's choice of root events stays as it is.
-  void followRoot() {
-    if (!x11Connection()) return;
-    root_ = std::make_unique<XcbClient>();
-    if (!root_->connected()) return;
-    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
-    xcb_change_window_attributes(root_->connection(), root_->root(), XCB_CW_EVENT_MASK, &mask);
-    root_->onEvent([this](const xcb_generic_event_t& event) {
-      if ((event.response_type & 0x7f) != XCB_CONFIGURE_NOTIFY) return;
-      if (reinterpret_cast<const xcb_configure_notify_event_t&>(event).window == root_->root()) fit();
-    });
-    root_->flush();
   }
 
   void fit() {
@@ -222,7 +208,7 @@ class X11ScreenCover : public ScreenCover {
 
   QWidget window_;
   PasswordBox box_;
-  std::unique_ptr<XcbClient> root_;
+  std::unique_ptr<CoverStacking> stacking_;
   std::unique_ptr<InputLock> lock_;
   bool locked_ = false;
   xcb_window_t previousFocus_ = XCB_NONE;

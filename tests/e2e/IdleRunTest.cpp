@@ -468,8 +468,8 @@ TEST_F(IdleRun, UnderAWindowManagerAKilledGuardedRunTakesItsSaverAlongAndLeavesT
 
 // A window mapped while a guarded run is up takes the focus; the run is
 // killed while the watcher is stopped for 3 s, and keys are typed all along:
-// none reaches that window, nor the one that had the focus before, and once
-// the watcher is back the screen is covered and a new run is up.
+// none reaches that window, nor the one that had the focus before, neither
+// shows, and once the watcher is back a new run is up.
 void IdleRun::NoKeyReachesAWindowThatTookTheFocusDuringTheRun(const QString& picture) {
   DesktopWindow before;
   ASSERT_NO_FATAL_FAILURE(GuardedRunOver(before, QRect(60, 60, 360, 240)));
@@ -486,8 +486,13 @@ void IdleRun::NoKeyReachesAWindowThatTookTheFocusDuringTheRun(const QString& pic
   ASSERT_TRUE(pollUntil([&] { return !keyboardGrabbedElsewhere(); }, kRunUpMs)) << "the run's grab outlived it";
   QElapsedTimer stopped;
   stopped.start();
-  while (stopped.elapsed() < 3000) typeText(QStringLiteral("leak"));
+  int framesWithDesktop = 0;
+  while (stopped.elapsed() < 3000) {
+    typeText(QStringLiteral("leak"));
+    if (desktopWindowPixels(grabScreen()) > 0) ++framesWithDesktop;
+  }
   watch.freeze(false);
+  EXPECT_EQ(framesWithDesktop, 0) << "a window showed while the watcher was stopped";
   EXPECT_TRUE(pollUntil([&] { return watch.runs().value(0, first) != first && blankScreenShown(); }, kRunUpMs))
       << "no new run";
   EXPECT_EQ(desktopWindowPixels(grabScreen()), 0);
@@ -504,6 +509,17 @@ TEST_F(IdleRun, UnderAWindowManagerNoKeyReachesAWindowThatTookTheFocusDuringTheR
   WindowManagerSession session;
   ASSERT_TRUE(session.start()) << qPrintable(session.error());
   NoKeyReachesAWindowThatTookTheFocusDuringTheRun(QStringLiteral("e2e-idle-slow-watcher-openbox.png"));
+}
+
+// The cover keeps above the others' windows, and leaves the saver that the
+// run starts underneath where the run puts it: between its blank screen and
+// its strip.
+TEST_F(IdleRun, AGuardedRunShowsItsSaverUnderneathOverTheCover) {
+  drive.setParams({{QStringLiteral("ComboSelect"), QStringLiteral("STARS.SCR")}});
+  DesktopWindow window;
+  ASSERT_NO_FATAL_FAILURE(GuardedRunOver(window));
+  EXPECT_TRUE(pollUntil([] { return stripOverStars(grabScreen()); }, 15000)) << "no stars under the strip";
+  EXPECT_EQ(desktopWindowPixels(grabScreen()), 0);
 }
 
 // The data file goes while a guarded run is up, and the run is killed: the
