@@ -6,6 +6,7 @@
 #include "platform/system/Drive.h"
 #include "platform/system/Launch.h"
 #include "platform/system/System.h"
+#include "platform/system/Wine.h"
 
 namespace platform {
 
@@ -42,7 +43,7 @@ Services realServices() {
   set.keys = makePostedKeyQueue();
   set.windows = makeDesktopWindowSystem();
   set.monitors = makeDesktopMonitors();
-  set.starter = makeHostProgramStarter();
+  set.starter = makeHostProgramStarter(makeHostWineRunner());
   set.starter->whenStartedEnds([windows = set.windows.get()] { windows->startedProgramEnded(); });
   set.programEnd = makeEventLoopEnd();
   set.inputLock = makeX11InputLock();

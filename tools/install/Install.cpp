@@ -17,6 +17,7 @@
 #include "tools/install/SaversRows.h"
 #include "tools/install/SessionFiles.h"
 #include "tools/install/StarterDatabase.h"
+#include "tools/install/WinePrefix.h"
 
 namespace install {
 
@@ -79,6 +80,7 @@ void installAll(const Sources& sources) {
   report(ensureDatabase(kDatabasePath), kDatabasePath);
   installExecutables(sources.binDir);
   installDesktopSavers(sources);
+  installWinePrefix();
   if (sources.sessionEntries) installSessionFiles(findProgram(sources.binDir, kIdleWatcher), platform::driveRoot());
   else removeDanglingSessionFiles();
   tightenDrive(platform::driveRoot());
