@@ -7,6 +7,7 @@
 
 #include <QFile>
 
+#include "platform/system/FakeWine.h"
 #include "platform/system/ProgramStarter.h"
 #include "platform/system/System.h"
 #include "tests/platform_core/TempDrive.h"
@@ -22,7 +23,7 @@ TEST(StartedProgram, IsTheStartedProgramOrOneItStartedAndNoOtherProcess) {
   const QByteArray out = QFile::encodeName(report);
   drive.write(QStringLiteral("WINDOWS/SAVER.SCR"),
               "#!/bin/sh\n/bin/sleep 30 &\necho $$ $! > '" + out + "'\n: > '" + out + ".done'\nwait\n", true);
-  const auto starter = platform::makeHostProgramStarter();
+  const auto starter = platform::makeHostProgramStarter(std::make_unique<platform::FakeWineRunner>());
   ASSERT_GE(starter->winExec(QStringLiteral("SAVER.SCR /s"), 1), platform::kStarted);
   ASSERT_TRUE(waitForFile(report + QStringLiteral(".done")));
   const QList<QByteArray> pids = drive.read(QStringLiteral("pids.txt")).simplified().split(' ');
