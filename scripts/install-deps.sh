@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool xclip x11-utils fonts-dejavu-core fonts-liberation2 libxcb1-dev libxcb-sync-dev libxcb-xfixes0-dev
   libxcb-xtest0-dev libxcb-res0-dev libx11-dev procps
-  openbox tint2 xserver-xephyr dbus-daemon qt6-gtk-platformtheme
+  openbox tint2 xserver-xephyr dbus-daemon libdbus-1-dev qt6-gtk-platformtheme
   libxcb-xinerama0-dev libxcb-screensaver0-dev libxcb-dpms0-dev xscreensaver-data
   x11-xserver-utils xdg-utils python3-dbusmock libglib2.0-bin
   dpkg-dev lintian systemd
