@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libsqlite3-dev libsqlitecpp-dev libsodium-dev libsimpleini-dev
+  libsqlite3-dev libsqlitecpp-dev libsodium-dev libsimpleini-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils fonts-dejavu-core fonts-liberation2 libxcb1-dev libxcb-sync-dev libxcb-xfixes0-dev
   libxcb-xtest0-dev libx11-dev procps
