@@ -11,7 +11,7 @@ packages=(
   xvfb xdotool x11-utils fonts-dejavu-core fonts-liberation2 libxcb1-dev libxcb-sync-dev libxcb-xfixes0-dev
   libxcb-xtest0-dev libx11-dev procps
   openbox tint2 xserver-xephyr dbus-daemon
-  libxcb-xinerama0-dev xscreensaver-data
+  libxcb-xinerama0-dev xscreensaver-data xscreensaver-data-extra
   dpkg-dev lintian systemd
 )
 
