@@ -2,3 +2,8 @@
 add_executable(bench-idle-latency ${CMAKE_CURRENT_LIST_DIR}/idle/IdleLatency.cpp
                                   ${CMAKE_CURRENT_LIST_DIR}/saver/ScreenPixel.cpp)
 target_link_libraries(bench-idle-latency PRIVATE glim_platform PkgConfig::XCB)
+
+# The time from a lock, asked for or before sleep, to the covered screen.
+add_executable(bench-lock-latency ${CMAKE_CURRENT_LIST_DIR}/idle/LockLatency.cpp
+                                  ${CMAKE_CURRENT_LIST_DIR}/saver/ScreenPixel.cpp)
+target_link_libraries(bench-lock-latency PRIVATE Qt6::DBus PkgConfig::XCB)

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # glimmerby-idle's figures, measured in a private Xvfb server with a private
-# session bus: its CPU and its wake-ups while it waits through a long idle
-# time-out, and the time from the time-out to the blank screen painted.
+# session bus and python3-dbusmock's logind on a private system bus: its CPU
+# and its wake-ups while it waits through a long idle time-out, the time from
+# the time-out to the blank screen painted, and from a lock ("--lock", or
+# logind's PrepareForSleep) to the covered screen and the sleep let go.
 # Reports the figures beside their goals; it does not judge them, so it
 # exits 0 whatever they are.
 #
@@ -16,20 +18,25 @@ height=1080
 idle_s=60
 latency_timeout_s=1
 latency_runs=5
+lock_runs=5
 
-cmake --build "$build" --target glimmerby glimmerby-install glimmerby-idle bench-idle-latency bench-set-params \
+cmake --build "$build" --target glimmerby glimmerby-install glimmerby-idle bench-idle-latency bench-lock-latency bench-set-params \
   -j6 >/dev/null || { echo "build failed in $build" >&2; exit 1; }
 
 # shellcheck source=bench/xvfb.sh
 . "$repo/bench/xvfb.sh"
 xvfb_pid=""
 bus_pid=""
+system_bus_pid=""
+logind_pid=""
 idle_pid=""
 root=$(mktemp -d "${TMPDIR:-/tmp}/glimmerby-idle-bench-XXXXXX")
 
 cleanup() {
   stop "$idle_pid"
   for pid in $(runs); do kill "$pid" 2>/dev/null; done
+  stop "$logind_pid"
+  [ -n "$system_bus_pid" ] && kill "$system_bus_pid" 2>/dev/null
   [ -n "$bus_pid" ] && kill "$bus_pid" 2>/dev/null
   stop "$xvfb_pid"
   rm -rf "$root"
@@ -58,16 +65,34 @@ eval "$(dbus-daemon --session --fork --print-address=1 --print-pid=1 | {
   echo "export DBUS_SESSION_BUS_ADDRESS='$address'; bus_pid=$pid"
 })"
 [ -n "$bus_pid" ] || { echo "no session bus could be started" >&2; exit 1; }
+eval "$(dbus-daemon --session --fork --print-address=1 --print-pid=1 | {
+  read -r address
+  read -r pid
+  echo "export DBUS_SYSTEM_BUS_ADDRESS='$address'; system_bus_pid=$pid"
+})"
+[ -n "$system_bus_pid" ] || { echo "no system bus could be started" >&2; exit 1; }
+/usr/bin/python3 -m dbusmock --template logind >/dev/null 2>&1 &
+logind_pid=$!
+logind() { gdbus call --system -d org.freedesktop.login1 -o /org/freedesktop/login1 -m "$@" >/dev/null 2>&1; }
+for _ in $(seq 100); do logind org.freedesktop.login1.Manager.ListInhibitors && break; sleep 0.05; done
+logind org.freedesktop.DBus.Mock.AddSession c1 seat0 "$(id -u)" bench true || { echo "no logind mock" >&2; exit 1; }
+export XDG_SESSION_ID=c1
 
 "$bin/glimmerby-install" --root "$root/drive" >/dev/null || { echo "glimmerby-install failed" >&2; exit 1; }
 "$bin/bench-set-params" "$root/drive/GLIMMER/GLIMRBY.MDB" UsePassword=0 TakeMessages=0 ComboSelect=NOSUCH.SCR || exit 1
 printf '[boot]\r\nScrnSave.EXE=C:\\WINDOWS\\GLIMRBY.SCR\r\n' >"$root/drive/WINDOWS/system.ini"
 settings 3600
 
-"$bin/glimmerby-idle" 2>"$root/idle.log" &
-idle_pid=$!
+start_watcher() {
+  "$bin/glimmerby-idle" 2>>"$root/idle.log" &
+  idle_pid=$!
+  for _ in $(seq 100); do "$bin/glimmerby-idle" --status >/dev/null 2>&1 && return 0; sleep 0.05; done
+  echo "glimmerby-idle did not start:" >&2
+  cat "$root/idle.log" >&2
+  exit 1
+}
+start_watcher
 sleep 2
-kill -0 "$idle_pid" 2>/dev/null || { echo "glimmerby-idle did not start:" >&2; cat "$root/idle.log" >&2; exit 1; }
 
 cpu0=$(cpu_ns "$idle_pid")
 switches0=$(switches "$idle_pid")
@@ -94,11 +119,43 @@ done
 sorted=$(printf '%s\n' "${latencies[@]}" | sort -n | tr '\n' ' ')
 worst=$(printf '%s\n' "${latencies[@]}" | sort -n | tail -1)
 
+# A guarded run ends only by its password: each lock is measured on a fresh
+# watcher, with the runs before it ended.
+"$bin/bench-set-params" "$root/drive/GLIMMER/GLIMRBY.MDB" UsePassword=-1 Password=bench || exit 1
+settings 3600
+xsetroot -solid '#336699'
+fresh_watcher() {
+  stop "$idle_pid"
+  for pid in $(runs); do kill "$pid"; done
+  while [ -n "$(runs)" ]; do sleep 0.05; done
+  start_watcher
+  xdotool mousemove $((RANDOM % 800 + 100)) $((RANDOM % 600 + 100))
+  sleep 0.5
+}
+locks=()
+sleeps_covered=()
+sleeps_released=()
+for _ in $(seq "$lock_runs"); do
+  fresh_watcher
+  line=$("$bin/bench-lock-latency" lock "$bin/glimmerby-idle")
+  locks+=("${line#covered_ms=}")
+  fresh_watcher
+  lines=$("$bin/bench-lock-latency" sleep)
+  covered=$(sed -n 's/^covered_ms=//p' <<<"$lines")
+  released=$(sed -n 's/^released_ms=//p' <<<"$lines")
+  sleeps_covered+=("${covered:-none}")
+  sleeps_released+=("${released:-none}")
+done
+worst_of() { printf '%s\n' "$@" | sort -n | tail -1; }
+
 row() { printf "  %-44s %14s   %s\n" "$1" "$2" "$3"; }
-echo "glimmerby-idle on Xvfb ${width}x${height}x24, private session bus"
+echo "glimmerby-idle on Xvfb ${width}x${height}x24, private session bus, logind mock on a private system bus"
 row "figure" "measured" "goal"
 row "CPU while idle, ${idle_s} s" "${cpu_share} %" "< 0.05 % of one core"
 row "wake-ups while idle (context switches)" "${wakeups} /s" "<= 1 /s"
 row "time-out to blank screen, worst of ${latency_runs}" "${worst} ms" "< 300 ms"
 row "  all runs" "$sorted" ""
+row "--lock to covered screen, worst of ${lock_runs}" "$(worst_of "${locks[@]}") ms" "< 1000 ms"
+row "PrepareForSleep to covered, worst of ${lock_runs}" "$(worst_of "${sleeps_covered[@]}") ms" "< 1000 ms"
+row "PrepareForSleep to sleep let go, worst" "$(worst_of "${sleeps_released[@]}") ms" "< 1000 ms"
 exit 0

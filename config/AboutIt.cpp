@@ -12,7 +12,7 @@ namespace {
 
 const QString kTickerText = QStringLiteral("Thank you for running Glimmerby!");
 const QStringList kContactLines = {
-    QStringLiteral("Questions, ideas and quotes are welcome:"),
+    QStringLiteral("Free software under the GNU GPL, version 3 or later."),
     QStringLiteral("glimmerby@brindlecote.example"),
     QStringLiteral("https://brindlecote.example/glimmerby"),
 };

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "config/DBForm.h"
 #include "config/NotWritten.h"
 #include "config/Warnings.h"
 #include "main/Plumbing.h"
@@ -26,6 +27,8 @@ platform::FormDesign Design() {
   platform::FormDesign design;
   design.width = 4680;
   design.height = 2340;
+  // A box of the list editor: it stays above it and has no taskbar entry.
+  design.owner = QStringLiteral("DBForm");
   return design;
 }
 
@@ -50,8 +53,16 @@ std::vector<platform::ControlDesign> Controls() {
   };
 }
 
-platform::ListBox& EditorList() {
-  return *platform::form(QStringLiteral("DBForm")).control<platform::ListBox>(QStringLiteral("List1"));
+// The list editor's list while it shows that table; none while it is closed
+// (it reads the table afresh when it opens) or shows the other one.
+platform::ListBox* ListShowing(const QString& table) {
+  auto& listEditor = dynamic_cast<DBForm&>(platform::form(QStringLiteral("DBForm")));
+  if (!listEditor.loaded() || listEditor.ShownTable() != table) return nullptr;
+  return listEditor.control<platform::ListBox>(QStringLiteral("List1"));
+}
+
+QString TableNamed(const QString& editTable) {
+  return editTable == QLatin1String("Sayings") ? QStringLiteral("Sayings") : QStringLiteral("Personal");
 }
 
 }  // namespace
@@ -64,15 +75,33 @@ void DBAdd::connectControls() {
 }
 
 void DBAdd::formLoad() {
+  Table = TableNamed(run.EditTable);
   CenterForm(*this);
   show();
+}
+
+void DBAdd::OpenFor(const QString& title, const QString& text, const QString& position) {
+  if (!HoldsDraft()) {
+    setWindowCaption(title);
+    setCaption(QStringLiteral("Text1"), text);
+    setCaption(QStringLiteral("Text2"), text);
+    setCaption(QStringLiteral("Hidden"), position);
+    Table = TableNamed(run.EditTable);
+  }
+  if (!loaded()) return load();
+  show();
+  setFocusTo(QStringLiteral("Text1"));
+}
+
+bool DBAdd::HoldsDraft() {
+  return loaded() && caption(QStringLiteral("Text1")) != caption(QStringLiteral("Text2"));
 }
 
 void DBAdd::command1Click() {
   run.KeepText = QStringLiteral("Y");
   CheckLanguage();
   if (run.KeepText == QLatin1String("N")) return;
-  const QString table = run.EditTable == QLatin1String("Sayings") ? QStringLiteral("Sayings") : QStringLiteral("Personal");
+  const QString table = Table;
   const QString oldText = caption(QStringLiteral("Text2"));
   const QString position = caption(QStringLiteral("Hidden"));
   const QString entry = caption(QStringLiteral("Text1"));
@@ -84,8 +113,10 @@ void DBAdd::command1Click() {
     ReportNotWritten(QStringLiteral("The text was not stored; it is still here to try again."));
     return;
   }
-  if (deleted) RemoveListEntry(position.toInt(), oldText);
-  if (!entry.isEmpty()) EditorList().addText(newText);
+  if (platform::ListBox* list = ListShowing(table)) {
+    if (deleted) RemoveListEntry(*list, position.toInt(), oldText);
+    if (!entry.isEmpty()) list->addText(newText);
+  }
   unload();
 }
 
@@ -122,8 +153,7 @@ bool DBAdd::StoreEntry(const QString& table, const QString& oldText, bool editin
 
 // The entry at the position the editor was opened for, unless the list has
 // changed since; then the first entry that holds the old text.
-void DBAdd::RemoveListEntry(int position, const QString& oldText) {
-  platform::ListBox& list = EditorList();
+void DBAdd::RemoveListEntry(platform::ListBox& list, int position, const QString& oldText) {
   if (position < 0 || position >= list.count() || list.textAt(position) != oldText) {
     position = -1;
     for (int i = 0; i < list.count() && position < 0; ++i) {

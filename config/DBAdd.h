@@ -7,6 +7,9 @@
 
 #include "platform/window/Form.h"
 
+namespace platform {
+class ListBox;
+}
 namespace store {
 class RecordSet;
 }
@@ -18,6 +21,13 @@ class DBAdd : public platform::Form {
   DBAdd();
 
   void formLoad() override;
+
+  // Add New and Edit of the list editor: the caption, the text to edit and
+  // its list position (both empty when adding), for the table EditTable
+  // names now. The editor comes to the front with the focus; one that holds
+  // a text the person typed keeps it and its own table instead, so that no
+  // typed text is thrown away.
+  void OpenFor(const QString& title, const QString& text, const QString& position);
 
   // "&OK" and "&Cancel".
   void command1Click();
@@ -37,7 +47,11 @@ class DBAdd : public platform::Form {
   // and deleted. Throws store::Error, and nothing is written then.
   bool StoreEntry(const QString& table, const QString& oldText, bool editing, const QString& newText, bool adding);
   // Takes the edited text off the list editor's list.
-  void RemoveListEntry(int position, const QString& oldText);
+  static void RemoveListEntry(platform::ListBox& list, int position, const QString& oldText);
+  // True when Text1 holds what the person typed since the editor opened.
+  bool HoldsDraft();
+
+  QString Table;  // the table the editor was opened for
 };
 
 }  // namespace glim

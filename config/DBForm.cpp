@@ -1,5 +1,6 @@
 #include "config/DBForm.h"
 
+#include "config/DBAdd.h"
 #include "config/NotWritten.h"
 #include "config/PointerHelp.h"
 #include "config/StoredTexts.h"
@@ -68,6 +69,8 @@ bool KnownTable(const QString& table) {
 
 void Report(const QString& text) { sys().messageBoxes->show(text, platform::MB_OK, kAppTitle); }
 
+DBAdd& EntryEditor() { return dynamic_cast<DBAdd&>(platform::form(QStringLiteral("DBAdd"))); }
+
 }  // namespace
 
 DBForm::DBForm() : Form(QStringLiteral("DBForm"), Design(), Controls()) {}
@@ -86,6 +89,7 @@ void DBForm::connectControls() {
 
 void DBForm::formLoad() {
   LastSeen = nullptr;
+  Shown = run.EditTable;
   CenterForm(*this);
   setWindowCaption(EditingQuotes() ? QStringLiteral("Quote Data") : QStringLiteral("Personal Message Data"));
   LoadList(run.EditTable);
@@ -131,11 +135,9 @@ void DBForm::ShowHelpText(const QString& text) {
 }
 
 void DBForm::btnAddNewClick() {
-  platform::Form& entryEditor = platform::form(QStringLiteral("DBAdd"));
-  entryEditor.setWindowCaption(QStringLiteral("Add a new ") +
-                               (EditingQuotes() ? QStringLiteral("Quote") : QStringLiteral("Personal Message")));
-  for (const char* box : {"Text1", "Text2", "Hidden"}) entryEditor.setCaption(QString::fromLatin1(box), QString());
-  entryEditor.load();
+  EntryEditor().OpenFor(
+      QStringLiteral("Add a new ") + (EditingQuotes() ? QStringLiteral("Quote") : QStringLiteral("Personal Message")),
+      QString(), QString());
 }
 
 void DBForm::btnEditClick() {
@@ -145,12 +147,7 @@ void DBForm::btnEditClick() {
     Warn(QStringLiteral("There is no item selected for editing."), platform::MB_ICONSTOP, title);
     return;
   }
-  platform::Form& entryEditor = platform::form(QStringLiteral("DBAdd"));
-  entryEditor.setCaption(QStringLiteral("Text1"), selected.text);
-  entryEditor.setCaption(QStringLiteral("Text2"), selected.text);
-  entryEditor.setCaption(QStringLiteral("Hidden"), QString::number(selected.position));
-  entryEditor.setWindowCaption(title);
-  entryEditor.load();
+  EntryEditor().OpenFor(title, selected.text, QString::number(selected.position));
 }
 
 void DBForm::btnDeleteClick() {

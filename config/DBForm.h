@@ -37,6 +37,8 @@ class DBForm : public platform::Form {
   void LoadList(const QString& table);
   // Puts a text that is not empty on the help line.
   void ShowHelpText(const QString& text);
+  // The table whose texts the list shows, as EditTable named it at load.
+  const QString& ShownTable() const { return Shown; }
 
  protected:
   void connectControls() override;
@@ -60,6 +62,7 @@ class DBForm : public platform::Form {
   std::shared_ptr<store::Database> Db;  // shared with the list while it shows the texts
   std::unique_ptr<store::RecordSet> Rows;
   QPointer<QWidget> LastSeen;  // the window last seen under the pointer
+  QString Shown;
 };
 
 }  // namespace glim

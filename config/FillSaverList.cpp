@@ -1,5 +1,7 @@
 #include "config/FillSaverList.h"
 
+#include <QSet>
+
 #include "main/Shared.h"
 #include "platform/system/Files.h"
 #include "platform/system/Module.h"
@@ -10,22 +12,37 @@
 
 namespace glim {
 
+namespace {
+
+// The drive matches names without regard to letter case, and so does the
+// list: a row "stars.scr" permits the file STARS.SCR.
+QString FoldedName(const QString& file) { return file.toCaseFolded(); }
+
+QSet<QString> PermittedFiles(store::Database& db) {
+  store::RecordSet permitted = db.openRecordset(QStringLiteral("Savers"));
+  QSet<QString> files;
+  for (permitted.moveFirst(); !permitted.eof(); permitted.moveNext()) {
+    files.insert(FoldedName(store::toText(permitted.field(QStringLiteral("SaverFile")))));
+  }
+  return files;
+}
+
+}  // namespace
+
 void FillSaverList(store::Database& db, platform::ComboBox& list, QString directory, SaverList& savers) {
   savers.ListedSaver.assign(1, QString());
   savers.StoredSaverDescription.reset();
-  store::RecordSet permitted = db.openRecordset(QStringLiteral("Savers"));
+  const QSet<QString> permitted = PermittedFiles(db);
   list.addEntry(QStringLiteral("(Random)"), 0);
   if (!directory.endsWith(QLatin1Char('\\'))) directory += QLatin1Char('\\');
-  const QString ownModule = platform::moduleExeName() + QStringLiteral(".SCR");
+  const QString ownModule = FoldedName(platform::moduleExeName() + QStringLiteral(".SCR"));
   for (const QString& file : platform::listFiles(directory + QStringLiteral("*.SCR"))) {
-    permitted.setIndex(QStringLiteral("Savers"));
-    permitted.seek(file);
-    if (permitted.noMatch() || file == ownModule) continue;
+    if (!permitted.contains(FoldedName(file)) || FoldedName(file) == ownModule) continue;
     const QString description = platform::readModuleDescription(directory + file);
     const int itemNumber = static_cast<int>(savers.ListedSaver.size());
     list.addEntry(description, itemNumber);
     savers.ListedSaver.push_back(file);
-    if (file == settings.ComboSelect) savers.StoredSaverDescription = description;
+    if (FoldedName(file) == FoldedName(settings.ComboSelect)) savers.StoredSaverDescription = description;
   }
 }
 

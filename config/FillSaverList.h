@@ -26,8 +26,10 @@ struct SaverList {
 // Appends "(Random)" (item number 0) and the listed savers (item numbers 1
 // to n) to the combo box and fills the saver list. The directory's ".SCR"
 // files are taken in the order the file system gives them; a file without a
-// Savers row is neither read nor listed, nor is the program's own module. A
-// module that cannot be read is listed under its file name. The database is
+// Savers row is neither read nor listed, nor is the program's own module.
+// File names match rows, the program's module and ComboSelect without
+// regard to letter case. A module that cannot be read is listed under its
+// file name. The database is
 // the caller's, open; the table Savers is opened and closed here.
 void FillSaverList(store::Database& db, platform::ComboBox& list, QString directory, SaverList& savers);
 

@@ -9,6 +9,7 @@
 #include "platform/system/Module.h"
 #include "platform/system/ModuleDescription.h"
 #include "platform/system/TerminationRequest.h"
+#include "platform/window/ClassicLook.h"
 #include "platform/Services.h"
 
 GLIM_MODULE_DESCRIPTION("SCRNSAVE:Glimmerby");
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   const QString commandLine = platform::moduleCommandLine(argc, argv);
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
+  platform::useClassicLook();
   glim::ModuleWindows windows;
   const platform::TerminationRequest termination(glim::EndOnRequest);
   glim::Main(commandLine);

@@ -43,6 +43,7 @@ Services realServices() {
   set.windows = makeDesktopWindowSystem();
   set.monitors = makeDesktopMonitors();
   set.starter = makeHostProgramStarter();
+  set.starter->whenStartedEnds([windows = set.windows.get()] { windows->startedProgramEnded(); });
   set.programEnd = makeEventLoopEnd();
   set.inputLock = makeX11InputLock();
   set.help = makeHelpWindowViewer();

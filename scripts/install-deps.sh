@@ -10,8 +10,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils fonts-dejavu-core fonts-liberation2 libxcb1-dev libxcb-sync-dev libxcb-xfixes0-dev
   libxcb-xtest0-dev libx11-dev procps
-  openbox tint2 xserver-xephyr dbus-daemon
-  libxcb-xinerama0-dev xscreensaver-data xscreensaver-data-extra
+  openbox tint2 xserver-xephyr dbus-daemon qt6-gtk-platformtheme
+  libxcb-xinerama0-dev libxcb-screensaver0-dev libxcb-dpms0-dev xscreensaver-data xscreensaver-data-extra
+  x11-xserver-utils xdg-utils python3-dbusmock libglib2.0-bin
   dpkg-dev lintian systemd
 )
 

@@ -26,6 +26,8 @@ add_executable(e2e_tests
   ${CMAKE_CURRENT_LIST_DIR}/e2e/PackageRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/IdleRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/IdleWatch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/LogindMock.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/SystemSaverRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/MessageRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/PasswordRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/RandomSaverRunTest.cpp
@@ -37,7 +39,7 @@ target_compile_definitions(e2e_tests PRIVATE
   GLIM_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
   GLIM_E2E_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}"
   GLIM_PACKAGE_DIR="${GLIMMERBY_PACKAGE_DIR}")
-add_dependencies(e2e_tests glimmerby glimmerby-install glimmerby-idle starfield glimmerby-hack glimmerby-select
+add_dependencies(e2e_tests glimmerby glimmerby-install glimmerby-idle glimmerby-settings starfield glimmerby-hack glimmerby-select
   glimmerby-help e2e-desktop-window)
 
 # Another program's window on the desktop, for the runs to cover.
@@ -50,13 +52,16 @@ target_link_libraries(e2e-desktop-window PRIVATE Qt6::Gui)
 set(GLIM_E2E_DESKTOP_RUNS "RunOn/*:SaverRun.AMonitorAdded*")
 set(GLIM_E2E_IDLE_RUNS "IdleRun.*:IdleFirstUse.*")
 set(GLIM_E2E_CONFIG_RUNS "Desktop/Config*")
+set(GLIM_E2E_SYSTEM_SAVER_RUNS "SystemSaverRun.*:LogindRun.*")
 add_test(NAME e2e_tests COMMAND e2e_tests
-  --gtest_filter=-PackageRun.*:${GLIM_E2E_IDLE_RUNS}:${GLIM_E2E_DESKTOP_RUNS}:${GLIM_E2E_CONFIG_RUNS})
+  --gtest_filter=-PackageRun.*:${GLIM_E2E_IDLE_RUNS}:${GLIM_E2E_DESKTOP_RUNS}:${GLIM_E2E_CONFIG_RUNS}:${GLIM_E2E_SYSTEM_SAVER_RUNS})
 add_test(NAME e2e_idle_tests COMMAND e2e_tests --gtest_filter=${GLIM_E2E_IDLE_RUNS})
 add_test(NAME e2e_desktop_tests COMMAND e2e_tests --gtest_filter=${GLIM_E2E_DESKTOP_RUNS})
 add_test(NAME e2e_config_tests COMMAND e2e_tests --gtest_filter=${GLIM_E2E_CONFIG_RUNS})
+add_test(NAME e2e_system_saver_tests COMMAND e2e_tests --gtest_filter=${GLIM_E2E_SYSTEM_SAVER_RUNS})
 # Real time passes in these runs; a slow machine gets room, a hang still ends.
-set_tests_properties(e2e_tests e2e_idle_tests e2e_desktop_tests e2e_config_tests PROPERTIES TIMEOUT 600)
+set_tests_properties(e2e_tests e2e_idle_tests e2e_desktop_tests e2e_config_tests e2e_system_saver_tests
+  PROPERTIES TIMEOUT 600)
 
 # The Debian package: built by CPack into build/package, checked by lintian,
 # and installed into the machine with dpkg, run and removed again; its idle

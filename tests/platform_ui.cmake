@@ -2,6 +2,7 @@
 # platform.
 glim_test(platform_ui_tests
   SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/platform_ui/ClassicLookTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform_ui/ControlsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform_ui/DataControlTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform_ui/DispatchTest.cpp

@@ -106,6 +106,8 @@ class DesktopWindowSystem : public WindowSystem {
     window->activateWindow();
   }
 
+  void startedProgramEnded() override { focusReturn_.startedProgramEnded(); }
+
   QWidget* activeWindow() override { return QApplication::activeWindow(); }
 
   QPoint cursorPos() override { return QCursor::pos(); }

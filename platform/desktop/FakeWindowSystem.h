@@ -21,6 +21,7 @@ class FakeWindowSystem : public WindowSystem {
   void makeTopmost(QWidget* window) override;
   void setSysModal(QWidget* window) override;
   void activate(QWidget* window) override;
+  void startedProgramEnded() override { ++programsEnded; }
   QWidget* activeWindow() override { return active; }
   QPoint cursorPos() override { return cursor; }
   QWidget* controlAt(QPoint /*screenPos*/) override { return control; }
@@ -29,6 +30,7 @@ class FakeWindowSystem : public WindowSystem {
   std::vector<QString> topmost;
   std::vector<QString> sysModal;
   std::vector<QString> activated;
+  int programsEnded = 0;
   // The role each window was adopted with, by objectName.
   std::map<QString, WindowRole> roles;
   QPointer<QWidget> active;

@@ -6,7 +6,8 @@
 // a bare X server nobody else would give it, and the keys would go to
 // whatever lies under the pointer. A window manager does the same by itself.
 // Only an ordinary window gets it back, and only while no window of the
-// running saver is up: those keep their own focus.
+// running saver is up: those keep their own focus. The same holds when a
+// program started from a window ends, its window with it.
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -21,6 +22,10 @@ namespace platform {
 class FocusReturn : public QObject {
  public:
   explicit FocusReturn(std::function<WindowRole(QWidget*)> roleOf);
+  // Another program's window, started from one of ours, has gone: when the
+  // X server's focus went to no window with it, the window that had the
+  // focus last gets it back.
+  void startedProgramEnded();
 
  protected:
   // Watches every widget of the application for a window shown or hidden.
@@ -33,9 +38,11 @@ class FocusReturn : public QObject {
   // where that one is gone from the screen too; nullptr for none.
   QWidget* openerOf(QWidget* window);
   bool saverWindowShown();
+  void giveBack();
 
   std::function<WindowRole(QWidget*)> roleOf_;
   std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> openers_;  // window, opener
+  QPointer<QWidget> lastActive_;  // the window activated last
 };
 
 }  // namespace platform

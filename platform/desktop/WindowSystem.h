@@ -42,6 +42,11 @@ class WindowSystem {
   // place (a backdrop: above every other program's window there is now), and
   // has the focus when its role takes it.
   virtual void activate(QWidget* window) = 0;
+  // A program that this one started has ended. On a bare X server the
+  // keyboard focus its window had goes to no window; the window of this
+  // program that had it last takes it back then, as a window manager would
+  // give it.
+  virtual void startedProgramEnded() = 0;
   // The active top-level window of this program, or nullptr.
   virtual QWidget* activeWindow() = 0;
   // The pointer's position on the screen, in pixels.

@@ -19,11 +19,13 @@ class FakeProgramStarter : public ProgramStarter {
                    const QString& directory, int show) override;
 
   void endStarted() override { ++endStartedCalls; }
+  void whenStartedEnds(std::function<void()> handler) override { startedEnded = std::move(handler); }
 
   std::vector<QString> commands;     // winExec command lines
   std::vector<StartedShell> opened;  // shellExecute calls
   std::deque<int> codes;             // taken one per call; 33 once empty
   int endStartedCalls = 0;
+  std::function<void()> startedEnded;  // a test calls it as if a program ended
 };
 
 }  // namespace platform

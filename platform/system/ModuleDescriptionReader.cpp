@@ -69,8 +69,11 @@ std::optional<QString> statedDescription(const QByteArray& head) {
   return std::nullopt;
 }
 
+// A marker with nothing but blanks after it names nothing: the file name does.
 QString moduleDescription(const QByteArray& head, const QString& fileName) {
-  return statedDescription(head).value_or(trimBlanks(fileName.left(fileName.size() - 4)));
+  const std::optional<QString> stated = statedDescription(head);
+  if (stated && !stated->isEmpty()) return *stated;
+  return trimBlanks(fileName.left(fileName.size() - 4));
 }
 
 QString readModuleDescription(const QString& windowsPath) {

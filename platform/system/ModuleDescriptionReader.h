@@ -25,7 +25,8 @@ std::optional<QString> statedDescription(const QByteArray& head);
 
 // The description found in the bytes read from a module named fileName
 // ("STARS.SCR"). A marker with no NUL after it ends at the first line break,
-// or at the end of the bytes. Leading and trailing blanks are removed.
+// or at the end of the bytes. Leading and trailing blanks are removed; a
+// description left blank gives way to the file name.
 QString moduleDescription(const QByteArray& head, const QString& fileName);
 
 // The description of the module at a Windows path; a file that cannot be read

@@ -1,6 +1,7 @@
 #pragma once
 // Starting programs and opening files, as WinExec and ShellExecute do.
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -20,6 +21,9 @@ class ProgramStarter {
   // programs opened by shellExecute are left alone. The started programs are
   // forgotten afterwards.
   virtual void endStarted() = 0;
+  // Runs the handler, from the event loop, each time a program that winExec
+  // started ends.
+  virtual void whenStartedEnds(std::function<void()> handler) = 0;
 };
 
 // The host's: Launch.h, with each started program tracked by a pid file

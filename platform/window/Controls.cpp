@@ -11,10 +11,10 @@
 #include <QTextCursor>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <stdexcept>
 #include <string>
 
+#include "platform/window/CharacterLimit.h"
 #include "platform/window/ListOrder.h"
 
 namespace platform {
@@ -69,42 +69,42 @@ MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QPlainTextEdit(parent) {
   setTabChangesFocus(true);
 }
 
-void MultiLineTextBox::setMaxLength(int maxLength) {
-  maxLength_ = maxLength;
-  if (maxLength_ > 0 && toPlainText().size() > maxLength_) setText(toPlainText());
-}
+void MultiLineTextBox::setMaxLength(int maxLength) { maxLength_ = maxLength; }
 
-void MultiLineTextBox::setText(const QString& text) {
-  setPlainText(maxLength_ > 0 ? text.left(maxLength_) : text);
-}
+void MultiLineTextBox::setText(const QString& text) { setPlainText(text); }
 
-int MultiLineTextBox::room() const {
-  if (maxLength_ <= 0) return std::numeric_limits<int>::max();
+QString MultiLineTextBox::fitted(const QString& inserted) const {
   const QTextCursor cursor = textCursor();
-  const int selected = cursor.selectionEnd() - cursor.selectionStart();
-  return maxLength_ - static_cast<int>(toPlainText().size()) + selected;
+  return fitInsertion(toPlainText(), cursor.selectionStart(), cursor.selectionEnd(), inserted, maxLength_);
+}
+
+void MultiLineTextBox::insert(const QString& text) {
+  QTextCursor cursor = textCursor();
+  cursor.insertText(text);
+  setTextCursor(cursor);
+  ensureCursorVisible();
 }
 
 void MultiLineTextBox::keyPressEvent(QKeyEvent* event) {
-  // With Ctrl the key is a command (select all, copy, paste), not a character.
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  // With Ctrl the key is a command (select all, copy, paste), not a character;
+  // Ctrl+Enter is the new line of a box whose window presses a button on Enter.
   const bool command = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
-  const bool inserts = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-                       (!command && !event->text().isEmpty() && event->text().at(0).isPrint());
-  if (inserts && room() <= 0) {
-    event->accept();
-    return;
+  const QString newLine = QStringLiteral("\n");
+  if (enter && command) {
+    if (fitted(newLine) == newLine) insert(newLine);
+    return event->accept();
   }
+  const QString typed = enter ? newLine : event->text();
+  const bool inserts = enter || (!command && !typed.isEmpty() && typed.at(0).category() != QChar::Other_Control);
+  if (inserts && fitted(typed) != typed) return event->accept();
   QPlainTextEdit::keyPressEvent(event);
 }
 
 void MultiLineTextBox::insertFromMimeData(const QMimeData* source) {
   if (!source->hasText()) return;
-  const int space = room();
-  if (space <= 0) return;
-  QTextCursor cursor = textCursor();
-  cursor.insertText(source->text().left(space));
-  setTextCursor(cursor);
-  ensureCursorVisible();
+  const QString text = fitted(source->text());
+  if (!text.isEmpty()) insert(text);
 }
 
 // Every item is one line of text in the list's font, so one item's height is

@@ -42,10 +42,12 @@ class PictureBox : public QWidget {
   QColor backColor_{Qt::black};
 };
 
-// A multi-line text box with a vertical scroll bar and a length limit: a key
-// that would go beyond the limit has no effect, pasted or dropped text is cut
-// to the room left, and text set by the program is cut to the limit. A line
-// break counts as one character. Tab moves the focus, as in a classic text box.
+// A multi-line text box with a vertical scroll bar and a length limit in
+// characters as a person counts them (CharacterLimit.h): a key that would go
+// beyond the limit has no effect and pasted or dropped text is cut to the
+// room left, while text set by the program is kept whole. A line break counts
+// as one character. Tab moves the focus, as in a classic text box; Ctrl+Enter
+// starts a new line where Enter presses the window's default button.
 class MultiLineTextBox : public QPlainTextEdit {
   Q_OBJECT
  public:
@@ -53,7 +55,7 @@ class MultiLineTextBox : public QPlainTextEdit {
   // 0: no limit.
   void setMaxLength(int maxLength);
   int maxLength() const { return maxLength_; }
-  // Sets the whole text, cut to the limit.
+  // Sets the whole text, however long.
   void setText(const QString& text);
 
  protected:
@@ -61,8 +63,9 @@ class MultiLineTextBox : public QPlainTextEdit {
   void insertFromMimeData(const QMimeData* source) override;
 
  private:
-  // Characters that may still be inserted in place of the selection.
-  int room() const;
+  // What of a typed or pasted text may go in place of the selection.
+  QString fitted(const QString& inserted) const;
+  void insert(const QString& text);
 
   int maxLength_ = 0;
 };

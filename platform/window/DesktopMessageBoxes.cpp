@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "platform/Services.h"
+#include "platform/window/ClassicLook.h"
 #include "platform/window/MessageBoxes.h"
 #include "platform/window/TitleStrip.h"
 
@@ -105,11 +106,15 @@ class DesktopMessageBoxes : public MessageBoxes {
                                 role == WindowRole::Dialog || role == WindowRole::MessageBox, saverRole);
     } else {
       box = new QMessageBox(iconFor(flags), title, text, buttons, owner);
+      // A title and a close button, never a minimise or maximise button.
+      box->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint);
       if (owner && owner->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
         box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
       }
     }
     box->setTextFormat(Qt::PlainText);
+    box->setFont(dialogFont());
     return box;
   }
 

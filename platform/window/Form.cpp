@@ -19,10 +19,13 @@
 #include <stdexcept>
 
 #include "platform/Services.h"
+#include "platform/desktop/TaskbarEntry.h"
 #include "platform/window/Controls.h"
 #include "platform/window/DataControl.h"
 #include "platform/window/Dispatch.h"
 #include "platform/window/FormWidget.h"
+#include "platform/window/LineTextBox.h"
+#include "platform/window/OptionButton.h"
 #include "platform/window/Twips.h"
 
 namespace platform {
@@ -138,8 +141,8 @@ QWidget* makeTextBox(QWidget* parent, const ControlDesign& design) {
     fillBackground(box, QPalette::Base, design.backColor);
     return box;
   }
-  auto* box = new QLineEdit(design.caption, parent);
-  if (design.maxLength > 0) box->setMaxLength(design.maxLength);
+  auto* box = new LineTextBox(design.caption, parent);
+  box->setCharacterLimit(design.maxLength);
   if (design.password) {
     box->setEchoMode(QLineEdit::Password);
     box->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
@@ -183,12 +186,8 @@ QWidget* makeWidget(QWidget* parent, const ControlDesign& design) {
     }
     case ControlKind::CheckBox:
       return new QCheckBox(design.caption, parent);
-    case ControlKind::OptionButton: {
-      auto* option = new QRadioButton(design.caption, parent);
-      // Its group decides, not its parent.
-      option->setAutoExclusive(false);
-      return option;
-    }
+    case ControlKind::OptionButton:
+      return new OptionButton(design.caption, parent);
     case ControlKind::Line:
       return new LineControl(parent, design.borderColor.isValid() ? design.borderColor : QColor(Qt::black));
     case ControlKind::ListBox:
@@ -390,6 +389,9 @@ void Form::buildControl(QWidget* client, const ControlDesign& design) {
 void Form::buildMenu(const ControlDesign& design) {
   if (design.parent.isEmpty()) {
     QMenu* menu = built_->menuBar->addMenu(design.caption);
+    // A menu drops down as a window of its own, which takes no font from
+    // the window it belongs to by itself.
+    menu->setFont(fontFor(design_.font));
     menu->setObjectName(design.name);
     menu->menuAction()->setObjectName(design.name);
     built_->menus[design.name] = menu;
@@ -567,10 +569,12 @@ void Form::show() {
 
 // The desktop learns of the owner as the window is shown.
 void Form::belongToOwner() {
-  if (design_.owner.isEmpty() || !isRegistered(design_.owner) || !form(design_.owner).loaded()) return;
+  if (design_.owner.isEmpty()) return;
+  window_->winId();
+  if (!window_->isVisible()) keepOffTaskbar(window_);
+  if (!isRegistered(design_.owner) || !form(design_.owner).loaded()) return;
   QWidget* owner = form(design_.owner).window();
   owner->winId();
-  window_->winId();
   window_->windowHandle()->setTransientParent(owner->windowHandle());
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/Services.h"
+#include "platform/window/Controls.h"
 #include "platform/window/Dispatch.h"
 #include "platform/window/Form.h"
 #include "platform/window/TitleStrip.h"
@@ -92,8 +93,9 @@ bool FormWidget::routeEnterOrEscape(QKeyEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
       // As in a classic form, a multi-line box takes Enter as a new line only
-      // where the window has no default button to press.
+      // where the window has no default button to press, and Ctrl+Enter always.
       if (auto* button = qobject_cast<QPushButton*>(focusWidget())) return press(button);
+      if ((event->modifiers() & Qt::ControlModifier) && qobject_cast<MultiLineTextBox*>(focusWidget())) return false;
       return press(defaultButton_);
     case Qt::Key_Escape:
       return press(cancelButton_);

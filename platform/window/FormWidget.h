@@ -2,9 +2,9 @@
 // The top-level widget of a Form. It passes the window's own events to the
 // Form's handlers (through guarded()), gives the window key preview, and
 // routes Enter and Esc to the default and cancel buttons as a classic form
-// does, Enter in a multi-line box included. Presses on labels, panels and
-// picture boxes reach mouseDown, since those controls leave mouse presses to
-// the window. The activate handler runs when the window is shown or the
+// does, Enter in a multi-line box included (Ctrl+Enter is its new line).
+// Presses on labels, panels and picture boxes reach mouseDown, since those
+// controls leave mouse presses to the window. The activate handler runs when the window is shown or the
 // focus moves to it from another form, not when a message box over it
 // closes. After Esc closed a menu, the next Esc only leaves the menu bar; the
 // one after reaches the cancel button. F1 in a window with a help context

@@ -175,6 +175,32 @@ TEST_F(ConfigSettingsTest, TheRowFillsTheControlsAndTheSettings) {
   EXPECT_EQ(Stored("Password"), QStringLiteral("pw"));
 }
 
+// A stored text is shown whole and written back byte for byte, however long
+// it is and whatever lies outside the basic plane: the 120-character limit
+// is for typing.
+TEST_F(ConfigSettingsTest, StoredTextsAreWrittenBackExactlyAsTheyWereRead) {
+  const struct {
+    const char* name;
+    QString text;
+  } cases[] = {
+      {"longer than the limit", QString(200, QLatin1Char('q'))},
+      {"a letter and 65 emoji", QStringLiteral("a") + QStringLiteral("\U0001F600").repeated(65)},
+      {"120 flags", QStringLiteral("\U0001F1E9\U0001F1EA").repeated(120)},
+      {"families and accents", QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467 e\u0301\n\U00020000")
+                                   .repeated(40)},
+  };
+  for (const auto& c : cases) {
+    drive.params({.StaticText = c.text, .MessageText = c.text});
+    config.load();
+    EXPECT_EQ(Text("Text1"), c.text) << c.name;
+    EXPECT_EQ(Text("Text2"), c.text) << c.name;
+    config.WriteParams();
+    EXPECT_EQ(Stored("StaticText").toString().toUtf8(), c.text.toUtf8()) << c.name;
+    EXPECT_EQ(Stored("MessageText").toString().toUtf8(), c.text.toUtf8()) << c.name;
+    config.destroyWithoutUnload();
+  }
+}
+
 // Values no dialog writes still open it: Nulls read as empty or off, and an
 // index that names no button selects none and is written back as -1.
 TEST_F(ConfigSettingsTest, NullsAndIndexesOutOfRangeSelectNothingAndAreWrittenBackAsTheDialogHasThem) {
@@ -221,7 +247,7 @@ TEST_F(ConfigSettingsTest, TheControlsAreWrittenIntoTheRowAsTheyStand) {
   EXPECT_EQ(Stored("UsePassword").toInt(), 0);
   EXPECT_EQ(Stored("PersonalMsg").toInt(), 0);
   EXPECT_EQ(Stored("StaticText"), QStringLiteral(" untrimmed "));
-  EXPECT_EQ(Stored("MessageText"), QString(120, QLatin1Char('m'))) << "the box holds 120 characters";
+  EXPECT_EQ(Stored("MessageText"), QString(130, QLatin1Char('m'))) << "the program's own text is kept whole";
 }
 
 TEST_F(ConfigSettingsTest, UsePasswordNeedsAPasswordAndSaysSoWhenThereIsNone) {

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 
 #include "tests/config/EditorFixture.h"
 
@@ -118,6 +119,76 @@ TEST_F(DBAddTest, TheTextBoxTakesAtMost120Characters) {
   EXPECT_EQ(box->toPlainText().size(), 120);
 }
 
+// Add New or Edit while the editor is open: an untouched editor takes the new
+// request, one with a typed draft comes forward with the focus as it is.
+TEST_F(DBAddTest, AnOpenEditorComesForwardAndKeepsWhatWasTyped) {
+  drive.sayings({QStringLiteral("alpha"), QStringLiteral("beta")});
+  OpenEditor("Sayings");
+  configWindows.dbForm.btnAddNewClick();
+  Select(QStringLiteral("beta"));
+  fakes.windows->activated.clear();
+  configWindows.dbForm.btnEditClick();
+  EXPECT_EQ(EntryEditor().windowCaption(), QStringLiteral("Edit a Quote")) << "nothing typed yet";
+  EXPECT_EQ(EntryEditor().caption(QStringLiteral("Text1")), QStringLiteral("beta"));
+  EXPECT_EQ(fakes.windows->activated, (std::vector<QString>{QStringLiteral("DBAdd")}));
+
+  EntryEditor().setCaption(QStringLiteral("Text1"), QStringLiteral("beta, better"));
+  configWindows.dbForm.window()->activateWindow();
+  for (const auto& request : {std::function<void()>([this] { configWindows.dbForm.btnAddNewClick(); }),
+                              std::function<void()>([this] {
+                                Select(QStringLiteral("alpha"));
+                                configWindows.dbForm.btnEditClick();
+                              })}) {
+    fakes.windows->activated.clear();
+    request();
+    EXPECT_EQ(fakes.windows->activated, (std::vector<QString>{QStringLiteral("DBAdd")})) << "brought to the front";
+    EXPECT_EQ(EntryEditor().window()->focusWidget(), EntryEditor().controlWidget(QStringLiteral("Text1")));
+    EXPECT_EQ(EntryEditor().windowCaption(), QStringLiteral("Edit a Quote"));
+    EXPECT_EQ(EntryEditor().caption(QStringLiteral("Text1")), QStringLiteral("beta, better")) << "the draft stays";
+    EXPECT_EQ(EntryEditor().caption(QStringLiteral("Hidden")), QStringLiteral("1"));
+  }
+  configWindows.dbAdd.command1Click();
+  EXPECT_EQ(ListTexts(), (QStringList{"alpha", "beta, better"}));
+}
+
+// The list editor may show the other table by the time OK is pressed, or be
+// closed: the text goes into the table the editor was opened for, and a list
+// reopened reads it once.
+TEST_F(DBAddTest, TheTextGoesIntoTheTableTheEditorWasOpenedFor) {
+  drive.sayings({QStringLiteral("a quote")}).personal({QStringLiteral("a message")});
+  OpenEditor("Sayings");
+  configWindows.dbForm.btnAddNewClick();
+  EntryEditor().setCaption(QStringLiteral("Text1"), QStringLiteral("new quote"));
+  OpenEditor("Personal");
+  configWindows.dbAdd.command1Click();
+  EXPECT_EQ(Rows(QStringLiteral("Sayings")), (QStringList{"1 a quote", "2 new quote"}));
+  EXPECT_EQ(Rows(QStringLiteral("Personal")), (QStringList{"1 a message"}));
+  EXPECT_EQ(ListTexts(), (QStringList{"a message"})) << "the Personal list is not the quotes'";
+
+  configWindows.dbForm.btnAddNewClick();
+  EntryEditor().setCaption(QStringLiteral("Text1"), QStringLiteral("new message"));
+  configWindows.dbForm.btnOKClick();
+  configWindows.dbAdd.command1Click();
+  EXPECT_FALSE(configWindows.dbForm.loaded()) << "the closed list editor stays closed";
+  EXPECT_EQ(Rows(QStringLiteral("Personal")), (QStringList{"1 a message", "2 new message"}));
+  OpenEditor("Personal");
+  EXPECT_EQ(ListTexts(), (QStringList{"a message", "new message"})) << "once, not twice";
+}
+
+// An entry longer than the box's limit, or with characters outside the basic
+// plane, is edited whole and stored back exactly when OK finds it unchanged.
+TEST_F(DBAddTest, AStoredEntryIsShownWholeAndStoredBackExactly) {
+  const QString stored = QStringLiteral("Q") + QStringLiteral("\U0001F600\U0001F1E9\U0001F1EA").repeated(70);
+  drive.sayings({stored});
+  OpenEditor("Sayings");
+  Select(stored);
+  configWindows.dbForm.btnEditClick();
+  EXPECT_EQ(EntryEditor().caption(QStringLiteral("Text1")), stored);
+  configWindows.dbAdd.command1Click();
+  EXPECT_EQ(Rows(QStringLiteral("Sayings")).value(0).toUtf8(), (QStringLiteral("1 ") + stored).toUtf8());
+  EXPECT_EQ(ListTexts(), (QStringList{stored}));
+}
+
 TEST_F(DBAddTest, AnEditReplacesTheOldRowAndRenumbersInNaturalOrder) {
   drive.sayings({QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma")});
   OpenEditor("Sayings");
@@ -194,6 +265,9 @@ TEST_F(DBAddTest, EnterInTheTextPressesOkAndEscCancelsWithoutWriting) {
   drive.sayings({QStringLiteral("x")});
   OpenEditor("Sayings");
   const auto press = [this](const QString& text, Qt::Key key) {
+    // The offscreen platform lets the editor closed before take the new
+    // one's activation with it when it is destroyed: it goes first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     configWindows.dbForm.btnAddNewClick();
     EntryEditor().window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(EntryEditor().window()));

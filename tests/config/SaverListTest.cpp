@@ -59,6 +59,25 @@ TEST_F(SaverListTest, ListsThePermittedModulesUnderTheirDescriptionsSorted) {
   EXPECT_TRUE(Shown().empty());
 }
 
+// Names on the drive match without regard to letter case: a row permits its
+// file however either is written, and the stored saver is still met.
+TEST_F(SaverListTest, RowsMatchTheirFilesWithoutRegardToLetterCase) {
+  Module(QStringLiteral("stars.scr"), Described("Starfield Simulation"));
+  Module(QStringLiteral("MARQUEE.SCR"), Described("Marquee Display"));
+  Module(QStringLiteral("Blank.Scr"), QByteArray("SCRNSAVE:   ") + QByteArray(1, '\0'));
+  Module(platform::moduleExeName().toLower() + QStringLiteral(".scr"), Described("Glimmerby"));
+  drive.savers({QStringLiteral("STARS.SCR"), QStringLiteral("marquee.Scr"), QStringLiteral("BLANK.SCR"),
+                platform::moduleExeName() + QStringLiteral(".SCR")});
+  drive.params({.ComboSelect = QStringLiteral("Stars.Scr")});
+  config.load();
+  EXPECT_EQ(Listed(), (QStringList{QStringLiteral("(Random)="), QStringLiteral("Blank=Blank.Scr"),
+                                   QStringLiteral("Marquee Display=MARQUEE.SCR"),
+                                   QStringLiteral("Starfield Simulation=stars.scr")}))
+      << "a blank description gives way to the file name; the program's own module stays out";
+  EXPECT_EQ(config.caption(QStringLiteral("Combo1")), QStringLiteral("Starfield Simulation"));
+  EXPECT_EQ(settings.ComboSelect, QStringLiteral("Stars.Scr")) << "kept as stored";
+}
+
 TEST_F(SaverListTest, TheStoredSaverIsShownByItsDescriptionAndAChoiceBecomesTheSetting) {
   Module(QStringLiteral("STARS.SCR"), Described("Starfield Simulation"));
   Module(QStringLiteral("MARQUEE.SCR"), Described("Marquee Display"));

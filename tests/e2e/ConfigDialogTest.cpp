@@ -11,6 +11,7 @@
 
 #include "tests/e2e/ConfigDialog.h"
 #include "tests/e2e/Desktop.h"
+#include "tests/e2e/DesktopWindow.h"
 #include "tests/e2e/Poll.h"
 #include "tests/e2e/SaverWindows.h"
 
@@ -126,6 +127,42 @@ TEST_P(ConfigDialogRun, ATestRunEndedByTheMouseGivesTheDialogBackWithTheFocus) {
   // The keys reach it: Esc is its Cancel, which ends the program.
   ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
   EXPECT_TRUE(endsWithCodeZero(config, 10000));
+}
+
+// "Glimmerby Settings" twice: the second brings the dialog of the first
+// forward, over another program's window that covered it, and ends.
+TEST_P(ConfigDialogRun, ASecondGlimmerbySettingsBringsTheOpenDialogForward) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("GLIMMERBY_ROOT"), drive.root());
+  insertHome(environment, drive.home());
+  const auto settings = [&](QProcess& process) {
+    process.setProcessEnvironment(environment);
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(binary(QStringLiteral("glimmerby-settings")), {});
+    return process.waitForStarted();
+  };
+  QProcess first;
+  ASSERT_TRUE(settings(first));
+  const Dialog dialog = open(first);
+  ASSERT_FALSE(dialog.id.isEmpty());
+  DesktopWindow other;
+  ASSERT_TRUE(other.show(dialog.place.adjusted(-20, -20, 20, 20)));
+  ASSERT_TRUE(other.focus());
+  ASSERT_TRUE(xdotool({QStringLiteral("windowraise"), other.id()}));
+  ASSERT_TRUE(pollUntil([&] { return grabScreen().pixel(dialog.at(1000, 1500)) != kDialogGrey; }, 5000))
+      << "the other window does not cover the dialog";
+
+  QProcess second;
+  ASSERT_TRUE(settings(second));
+  EXPECT_TRUE(endsWithCodeZero(second, 10000));
+  EXPECT_TRUE(pollUntil([&] { return grabScreen().pixel(dialog.at(1000, 1500)) == kDialogGrey; }, 5000))
+      << "the dialog was not brought forward";
+  EXPECT_TRUE(pollUntil([&] { return focusedWindow(managed()) == dialog.id; }, 5000)) << "the dialog has no focus";
+  EXPECT_EQ(windowsNamed(kConfigTitle).size(), 1) << "a second dialog opened";
+  grabScreen().save(shot("second-settings"));
+  ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Escape")}));
+  EXPECT_TRUE(endsWithCodeZero(first, 10000));
+  for (qint64 watcher : processesMatching(QStringLiteral("glimmerby-idle --root ") + drive.root())) killProcess(watcher);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, ConfigDialogRun, testing::Bool(),

@@ -8,6 +8,10 @@
 #include <SQLiteCpp/Statement.h>
 
 #include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <cmath>
+#include <tuple>
 
 #include "tests/e2e/ConfigDialog.h"
 #include "tests/e2e/Desktop.h"
@@ -207,6 +211,262 @@ TEST_P(ConfigWindowsRun, TheWindowsOfTheDialogTakeTheKeysAndGiveThemBack) {
   ASSERT_TRUE(hasTheKeys(dialog.id)) << "back to the dialog";
   ASSERT_TRUE(pressKey(QStringLiteral("Escape")));  // the dialog's "&Cancel"
   EXPECT_TRUE(endsWithCodeZero(config, 10000)) << "the keys did not come back to the dialog";
+}
+
+// The keys come back to the window under a box or a window that closes, with
+// the pointer on no window: after the list editor's load error, after its
+// Use, after a saver's own settings and after the selection program.
+TEST_P(ConfigWindowsRun, TheKeysComeBackWhenABoxOrAnotherProgramsWindowCloses) {
+  drive.setParams({{QStringLiteral("ComboSelect"), QStringLiteral("STARS.SCR")}});
+  execute(drive.databaseFile(), "DELETE FROM Personal;");
+  QProcess& config = startSaver({QStringLiteral("/c")});
+  const qint64 pid = config.processId();
+  const Dialog dialog = open(config);
+  ASSERT_FALSE(dialog.id.isEmpty());
+  ASSERT_TRUE(movePointer(2, 2));
+  const auto hasTheKeys = [&](const QString& id) {
+    return pollUntil([&] { return focusedWindow(managed()) == id; }, 5000);
+  };
+  ASSERT_TRUE(hasTheKeys(dialog.id));
+
+  ASSERT_TRUE(pressKey(QStringLiteral("alt+p")));  // "&Personal Messages"
+  QString box;
+  ASSERT_TRUE(pollUntil([&] { return !(box = boxBeside(dialog, pid)).isEmpty(); }, 10000))
+      << "no box says the empty table could not be loaded";
+  ASSERT_TRUE(hasTheKeys(box)) << "the box";
+  ASSERT_TRUE(pressKey(QStringLiteral("Return")));
+  const std::optional<Dialog> editor = windowOf(pid, QStringLiteral("Personal Message Data"), 10000);
+  ASSERT_TRUE(editor) << "no window \"Personal Message Data\"";
+  ASSERT_TRUE(hasTheKeys(editor->id)) << "the list editor after the box";
+  ASSERT_TRUE(pressKey(QStringLiteral("alt+u")));  // "&Use"
+  ASSERT_TRUE(pollUntil([&] { return gone(pid, editor->id); }, 5000)) << "the list editor did not take Alt+U";
+  ASSERT_TRUE(hasTheKeys(dialog.id)) << "the dialog after Use";
+
+  ASSERT_TRUE(pressKey(QStringLiteral("alt+s")));  // "Configure &Screensaver"
+  QString settings;
+  ASSERT_TRUE(pollUntil([&] { return !(settings = windowsNamed(QStringLiteral("Starfield")).value(0)).isEmpty(); },
+                        10000))
+      << "the saver's own settings did not come up";
+  ASSERT_TRUE(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), settings}));
+  ASSERT_TRUE(pressKey(QStringLiteral("Return")));
+  ASSERT_TRUE(pollUntil([&] { return windowsNamed(QStringLiteral("Starfield")).isEmpty(); }, 10000));
+  ASSERT_TRUE(hasTheKeys(dialog.id)) << "the dialog after the saver's settings";
+
+  ASSERT_TRUE(pressKey(QStringLiteral("alt+o")));
+  ASSERT_TRUE(pressKey(QStringLiteral("s")));  // "&Select Screensavers"
+  std::optional<Dialog> select;
+  ASSERT_TRUE(pollUntil(
+      [&] {
+        for (qint64 candidate : processesMatching(QStringLiteral("INCLUDE.EXE"))) {
+          if ((select = windowOf(candidate, QStringLiteral("Select Screensavers"), 200))) return true;
+        }
+        return false;
+      },
+      10000))
+      << "the selection program did not come up";
+  ASSERT_TRUE(xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), select->id}));
+  ASSERT_TRUE(pressKey(QStringLiteral("Escape")));
+  ASSERT_TRUE(pollUntil([] { return processesMatching(QStringLiteral("INCLUDE.EXE")).isEmpty(); }, 10000))
+      << "the selection program stayed";
+  ASSERT_TRUE(hasTheKeys(dialog.id)) << "the dialog after the selection program";
+  ASSERT_TRUE(pressKey(QStringLiteral("Escape")));  // the dialog's "&Cancel"
+  EXPECT_TRUE(endsWithCodeZero(config, 10000)) << "the keys did not reach the dialog";
+}
+
+// WCAG's relative luminance and contrast ratio.
+double luminance(QRgb colour) {
+  const auto channel = [](int value) {
+    const double c = value / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(qRed(colour)) + 0.7152 * channel(qGreen(colour)) + 0.0722 * channel(qBlue(colour));
+}
+
+double contrast(QRgb a, QRgb b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A part of the screen that holds a caption: its face, the colour most of
+// it has, and the most contrasting colour on it, the caption's text.
+struct Caption {
+  QRgb face = 0;
+  double contrast = 0;
+};
+
+// The design's light grey; a button's face shades it a little.
+bool designGrey(QRgb colour) {
+  constexpr int kShadeMax = 16;
+  return std::abs(qRed(colour) - 192) <= kShadeMax && std::abs(qGreen(colour) - 192) <= kShadeMax &&
+         std::abs(qBlue(colour) - 192) <= kShadeMax;
+}
+
+Caption captionIn(const QImage& screen, const QRect& part) {
+  QHash<QRgb, int> counts;
+  for (int y = part.top(); y <= part.bottom(); ++y) {
+    for (int x = part.left(); x <= part.right(); ++x) ++counts[screen.pixel(x, y) & 0xffffff];
+  }
+  Caption caption;
+  int most = 0;
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+    if (it.value() > most) std::tie(caption.face, most) = std::pair(it.key() | 0xff000000u, it.value());
+  }
+  for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+    caption.contrast = std::max(caption.contrast, contrast(caption.face, it.key()));
+  return caption;
+}
+
+// A dark desktop theme (GTK's Adwaita dark, through Qt's GTK platform theme)
+// leaves the windows in the design's colours: black captions on the light
+// grey faces, in the dialog, the box that says the empty table could not be
+// read, the list editor and the entry editor.
+TEST_P(ConfigWindowsRun, UnderADarkThemeTheWindowsKeepTheDesignsColours) {
+  execute(drive.databaseFile(), "DELETE FROM Personal;");
+  QProcess& config = startSaver({QStringLiteral("/c")}, [](QProcessEnvironment& environment) {
+    environment.insert(QStringLiteral("QT_QPA_PLATFORMTHEME"), QStringLiteral("gtk3"));
+    environment.insert(QStringLiteral("GTK_THEME"), QStringLiteral("Adwaita:dark"));
+  });
+  const qint64 pid = config.processId();
+  const Dialog dialog = open(config);
+  ASSERT_FALSE(dialog.id.isEmpty());
+  const auto expectReadable = [&](const QRect& part, const char* what) {
+    QImage screen;
+    Caption caption;
+    const bool readable = pollUntil(
+        [&] {
+          caption = captionIn(screen = grabScreen(), part);
+          return designGrey(caption.face) && caption.contrast >= 4.5;
+        },
+        5000);
+    EXPECT_TRUE(readable) << what << ": face " << qPrintable(QColor(caption.face).name()) << ", contrast "
+                          << caption.contrast;
+    return screen;
+  };
+  // "Use Screensaver:", and the invitation on the Test button's face.
+  expectReadable(QRect(dialog.at(120 + 240, 120 + 120), dialog.at(120 + 240 + 1815, 120 + 120 + 255)), "the dialog");
+  const QRgb testFace = grabScreen().pixel(dialog.at(5040 + 75, 3960 + 127));  // beside the invitation
+  EXPECT_TRUE(designGrey(testFace)) << "the Test button's face under the invitation: "
+                                    << qPrintable(QColor(testFace).name());
+
+  ASSERT_TRUE(pressKey(QStringLiteral("alt+p")));
+  QString box;
+  ASSERT_TRUE(pollUntil([&] { return !(box = boxBeside(dialog, pid)).isEmpty(); }, 10000));
+  const std::optional<QRect> boxPlace = geometryOf(box);
+  ASSERT_TRUE(boxPlace);
+  expectReadable(boxPlace->adjusted(8, 8, -8, -boxPlace->height() / 2), "the message box").save(shot("dark-box"));
+  ASSERT_TRUE(pressReturnIn(box));
+
+  const std::optional<Dialog> editor = windowOf(pid, QStringLiteral("Personal Message Data"), 10000);
+  ASSERT_TRUE(editor);
+  // "&Add New", the button's caption on its face.
+  expectReadable(QRect(editor->at(240 + 100, 2520 + 100), editor->at(240 + 975 - 100, 2520 + 495 - 100)),
+                 "the list editor");
+  ASSERT_TRUE(pressKey(QStringLiteral("alt+a")));
+  const std::optional<Dialog> entry = windowOf(pid, QStringLiteral("Add a new Personal Message"), 10000);
+  ASSERT_TRUE(entry);
+  const QImage screen =
+      expectReadable(QRect(entry->at(2160 + 100, 1800 + 60), entry->at(2160 + 1095 - 100, 1800 + 375 - 60)),
+                     "the entry editor's Cancel");
+  screen.save(shot("dark-entry"));
+  ASSERT_TRUE(pressKey(QStringLiteral("Escape")));
+  ASSERT_TRUE(pollUntil([&] { return gone(pid, entry->id); }, 5000));
+  ASSERT_TRUE(clickAt(editor->at(8040 + 487, 2520 + 247)));  // the list editor's "&OK"
+  ASSERT_TRUE(pollUntil([&] { return gone(pid, editor->id); }, 5000));
+  ASSERT_TRUE(pressKey(QStringLiteral("Escape")));
+  EXPECT_TRUE(endsWithCodeZero(config, 10000));
+}
+
+// A window property as xprop prints it, after the "=" or ":".
+QString xprop(const QString& id, const char* name) {
+  QProcess xprop;
+  xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), id, QString::fromLatin1(name)});
+  xprop.waitForFinished(5000);
+  return QString::fromUtf8(xprop.readAllStandardOutput()).section(QRegularExpression(QStringLiteral("[=:]")), 1).trimmed();
+}
+
+// The window manager functions a window asks for (_MOTIF_WM_HINTS): the
+// second number, or -1 when it names none.
+int motifFunctions(const QString& id) {
+  const QStringList hints = xprop(id, "_MOTIF_WM_HINTS").split(QLatin1Char(','));
+  if (hints.size() < 2 || !(hints.at(0).trimmed().toInt(nullptr, 16) & 1)) return -1;
+  return hints.at(1).trimmed().toInt(nullptr, 16);
+}
+
+// What the windows ask of a window manager, as their designs have them: the
+// message box, the list editor and the entry editor no maximise button, the
+// box and the entry editor no minimise button either, and the entry editor,
+// a box of the list editor, no taskbar entry.
+TEST_P(ConfigWindowsRun, TheWindowsAskTheWindowManagerForTheirDesignsButtons) {
+  constexpr int kMinimize = 8, kMaximize = 16;
+  execute(drive.databaseFile(), "DELETE FROM Personal;");
+  QProcess& config = startSaver({QStringLiteral("/c")});
+  const qint64 pid = config.processId();
+  const Dialog dialog = open(config);
+  ASSERT_FALSE(dialog.id.isEmpty());
+  ASSERT_TRUE(pressKey(QStringLiteral("alt+p")));
+  QString box;
+  ASSERT_TRUE(pollUntil([&] { return !(box = boxBeside(dialog, pid)).isEmpty(); }, 10000));
+  const int boxFunctions = motifFunctions(box);
+  EXPECT_TRUE(boxFunctions >= 0 && !(boxFunctions & (kMinimize | kMaximize))) << "the box: " << boxFunctions;
+  ASSERT_TRUE(pressReturnIn(box));
+  const std::optional<Dialog> editor = windowOf(pid, QStringLiteral("Personal Message Data"), 10000);
+  ASSERT_TRUE(editor);
+  const int editorFunctions = motifFunctions(editor->id);
+  EXPECT_TRUE(editorFunctions >= 0 && (editorFunctions & kMinimize) && !(editorFunctions & kMaximize))
+      << "the list editor: " << editorFunctions;
+  ASSERT_TRUE(pressKey(QStringLiteral("alt+a")));
+  const std::optional<Dialog> entry = windowOf(pid, QStringLiteral("Add a new Personal Message"), 10000);
+  ASSERT_TRUE(entry);
+  const int entryFunctions = motifFunctions(entry->id);
+  EXPECT_TRUE(entryFunctions >= 0 && !(entryFunctions & (kMinimize | kMaximize))) << "the entry editor: " << entryFunctions;
+  EXPECT_TRUE(xprop(entry->id, "_NET_WM_STATE").contains(QLatin1String("_NET_WM_STATE_SKIP_TASKBAR")));
+  EXPECT_EQ(xprop(entry->id, "WM_TRANSIENT_FOR").section(QLatin1Char('#'), 1).trimmed().toUInt(nullptr, 16),
+            editor->id.toUInt()) << "the entry editor belongs to the list editor";
+  grabScreen().save(shot("entry-editor-hints"));
+  ASSERT_TRUE(pressKey(QStringLiteral("Escape")));
+  ASSERT_TRUE(pollUntil([&] { return gone(pid, entry->id); }, 5000));
+  ASSERT_TRUE(clickAt(editor->at(8040 + 487, 2520 + 247)));  // the list editor's "&OK"
+  ASSERT_TRUE(pollUntil([&] { return gone(pid, editor->id); }, 5000));
+  ASSERT_TRUE(pressKey(QStringLiteral("Escape")));
+  EXPECT_TRUE(endsWithCodeZero(config, 10000));
+}
+
+// Add New again while the entry editor holds a typed text: the editor comes
+// to the front with the keys, the text still in it, above the list editor
+// that was clicked meanwhile.
+TEST_P(ConfigWindowsRun, AnOpenEntryEditorComesForwardWithWhatWasTyped) {
+  QProcess& config = startSaver({QStringLiteral("/c")});
+  const qint64 pid = config.processId();
+  const Dialog dialog = open(config);
+  ASSERT_FALSE(dialog.id.isEmpty());
+  ASSERT_TRUE(movePointer(2, 2));
+  const auto hasTheKeys = [&](const QString& id) {
+    return pollUntil([&] { return focusedWindow(managed()) == id; }, 5000);
+  };
+  ASSERT_TRUE(pressKey(QStringLiteral("alt+q")));  // "&Quotes"
+  const std::optional<Dialog> editor = windowOf(pid, QStringLiteral("Quote Data"), 10000);
+  ASSERT_TRUE(editor);
+  ASSERT_TRUE(hasTheKeys(editor->id));
+  ASSERT_TRUE(pressKey(QStringLiteral("alt+a")));
+  const std::optional<Dialog> entry = windowOf(pid, QStringLiteral("Add a new Quote"), 10000);
+  ASSERT_TRUE(entry);
+  ASSERT_TRUE(hasTheKeys(entry->id));
+  ASSERT_TRUE(typeText(QStringLiteral("Half a")));
+  ASSERT_TRUE(clickAt(editor->at(240 + 200, 120 + 2000)));  // the list editor's list, beside the entry editor
+  ASSERT_TRUE(hasTheKeys(editor->id)) << "the click did not reach the list editor";
+  ASSERT_TRUE(movePointer(2, 2));
+  ASSERT_TRUE(pressKey(QStringLiteral("alt+a")));  // "&Add New" again
+  ASSERT_TRUE(hasTheKeys(entry->id)) << "the entry editor did not come forward";
+  ASSERT_TRUE(typeText(QStringLiteral(" thought")));
+  ASSERT_TRUE(pressKey(QStringLiteral("Return")));
+  ASSERT_TRUE(pollUntil([&] { return gone(pid, entry->id); }, 5000));
+  EXPECT_TRUE(drive.numberedRows(QStringLiteral("Sayings"), QStringLiteral("Saying")).last().endsWith(
+      QStringLiteral("Half a thought")))
+      << "the typed text was not kept";
+  ASSERT_TRUE(pressKey(QStringLiteral("alt+o")));  // the list editor's "&OK"
+  ASSERT_TRUE(pollUntil([&] { return gone(pid, editor->id); }, 5000));
+  ASSERT_TRUE(pressKey(QStringLiteral("Escape")));
+  EXPECT_TRUE(endsWithCodeZero(config, 10000));
 }
 
 TEST_P(ConfigWindowsRun, F1InTheDialogOpensItsHelpTopicOverIt) {

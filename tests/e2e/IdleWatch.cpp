@@ -90,6 +90,10 @@ QProcessEnvironment IdleWatch::environment() const {
   environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus_.address());
   environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
   environment.remove(QStringLiteral("XDG_SESSION_TYPE"));
+  // Never the machine's own logind.
+  environment.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
+                     QStringLiteral("unix:path=") + drive_.root() + QStringLiteral("/no-system-bus"));
+  environment.insert(variables_);
   return environment;
 }
 

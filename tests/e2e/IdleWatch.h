@@ -31,6 +31,9 @@ class IdleWatch {
   // Writes WIN.INI [Windows] ScreenSaveActive and ScreenSaveTimeOut and
   // system.ini [boot] ScrnSave.EXE (the drive's own module).
   void writeSettings(bool active, int timeoutSeconds) const;
+  // A variable of the watcher's environment, for its next start and its
+  // commands. It sees no system bus unless DBUS_SYSTEM_BUS_ADDRESS is set so.
+  void setVariable(const QString& name, const QString& value) { variables_.insert(name, value); }
   // Starts the watcher and waits until it serves the bus.
   bool start();
   // Ends it, before the runs it would start again are ended.
@@ -56,6 +59,7 @@ class IdleWatch {
   const SessionBus& bus_;
   QProcess process_;
   QString log_;
+  QProcessEnvironment variables_;
 };
 
 }  // namespace e2e

@@ -1,5 +1,6 @@
 #include "tests/e2e/OtherClient.h"
 
+#include <xcb/screensaver.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -53,6 +54,13 @@ void OtherClient::letGo() {
   xcb_ungrab_pointer(connection_, XCB_CURRENT_TIME);
   // A round trip: the server has let go once the answer is back.
   std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+}
+
+void OtherClient::suspendScreenSaver(bool suspend) {
+  if (!connected()) return;
+  xcb_screensaver_suspend(connection_, suspend ? 1 : 0);
+  const std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> sync(
+      xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr), &std::free);
 }
 
 }  // namespace e2e

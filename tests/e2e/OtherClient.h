@@ -20,6 +20,9 @@ class OtherClient {
   bool grabKeyboard();
   bool grabPointer();
   void letGo();
+  // Suspends the X server's screen saver as games and players do
+  // (XScreenSaverSuspend), or ends the suspension.
+  void suspendScreenSaver(bool suspend);
 
  private:
   xcb_connection_t* connection_ = nullptr;

@@ -124,4 +124,28 @@ TEST(SaverSettings, TheRunCommandIsTheModuleWithSlashS) {
   EXPECT_EQ(settings.runCommand(), QStringLiteral("C:\\WINDOWS\\GLIMRBY.SCR /s"));
 }
 
+// ScreenSavePowerOff: the minutes of a run before the monitor goes off, 0
+// for never; missing or not such a number, 240, with a line that says so.
+TEST(SaverSettings, ThePowerOffMinutesAreReadWithTheirDefault) {
+  const struct {
+    const char* entry;
+    int minutes;
+    int problems;
+  } cases[] = {{"", 240, 0},
+               {"ScreenSavePowerOff=30\n", 30, 0},
+               {"ScreenSavePowerOff=0\n", 0, 0},
+               {"screensavepoweroff=15 min\n", 15, 0},
+               {"ScreenSavePowerOff=-5\n", 240, 1},
+               {"ScreenSavePowerOff=never\n", 240, 1},
+               {"ScreenSavePowerOff=99999999999\n", 240, 1}};
+  for (const auto& entry : cases) {
+    SCOPED_TRACE(entry.entry);
+    fixture::Drive drive;
+    drive.file(kWinIni, QByteArray("[Windows]\nScreenSaveActive=1\n") + entry.entry);
+    const SaverSettings settings = readSaverSettings();
+    EXPECT_EQ(settings.powerOffMinutes, entry.minutes);
+    EXPECT_EQ(settings.problems.size(), entry.problems);
+  }
+}
+
 }  // namespace

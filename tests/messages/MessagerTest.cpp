@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "main/Shared.h"
+#include "platform/window/LineTextBox.h"
 #include "platform/window/Twips.h"
 #include "store/Sql.h"
 #include "tests/messages/StoredMessages.h"
@@ -90,7 +91,7 @@ TEST_F(MessagerTest, TheWindowIsLaidOutAsDesigned) {
     EXPECT_TRUE(Box(label)->font().bold()) << label;
   }
   EXPECT_TRUE(messager.control<QLabel>(QStringLiteral("Label2"))->alignment() & Qt::AlignRight);
-  EXPECT_EQ(messager.control<QLineEdit>(QStringLiteral("FromText"))->maxLength(), 35);
+  EXPECT_EQ(messager.control<platform::LineTextBox>(QStringLiteral("FromText"))->characterLimit(), 35);
   EXPECT_FALSE(messager.control<QPushButton>(QStringLiteral("Command1"))->isDefault());
 
   EXPECT_EQ(QApplication::focusWidget(), Box("FromText"));

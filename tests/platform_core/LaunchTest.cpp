@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +9,7 @@
 
 #include "platform/system/Drive.h"
 #include "platform/system/Launch.h"
+#include "platform/system/ProgramStarter.h"
 #include "platform/system/System.h"
 #include "tests/platform_core/TempDrive.h"
 
@@ -81,6 +84,25 @@ TEST_F(Launch, StartsWithArgumentsDirectoryAndDrive) {
   EXPECT_GT(pid, 0);
   EXPECT_EQ(report(), (QStringList{canonical(QStringLiteral("GLIMMER/INCLUDE.EXE")), canonical(QStringLiteral("GLIMMER")),
                                    drive.root(), QStringLiteral("arg:/X"), QStringLiteral("arg:two")}));
+}
+
+// The window system hears of each started program's end, to give the focus
+// its window had back to the program's own window.
+TEST_F(Launch, TheStarterSaysWhenAProgramItStartedEnds) {
+  int argc = 1;
+  char name[] = "platform_core_tests";
+  char* argv[] = {name, nullptr};
+  QCoreApplication loop(argc, argv);  // the starter watches from the event loop
+  writeProgram(QStringLiteral("GLIMMER/INCLUDE.EXE"));
+  const std::unique_ptr<platform::ProgramStarter> starter = platform::makeHostProgramStarter();
+  int ended = 0;
+  starter->whenStartedEnds([&ended] { ++ended; });
+  ASSERT_GE(starter->winExec(QStringLiteral("C:\\GLIMMER\\INCLUDE.EXE /X"), 1), 32);
+  QDeadlineTimer deadline(10000);
+  while (ended == 0 && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+  EXPECT_EQ(ended, 1);
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+  EXPECT_EQ(ended, 1) << "once for each program";
 }
 
 TEST_F(Launch, ArgumentsAreNeverInterpretedByAShell) {

@@ -99,6 +99,48 @@ TEST_F(FormControlsTest, EachOptionArrayIsOneGroupThatTheProgramMayLeaveWithNone
   EXPECT_THROW(form.value(QStringLiteral("NoSuch")), std::logic_error);
 }
 
+// The arrow keys step through a group in its order, not by where the buttons
+// stand (two columns, as the dialog's Position group), wrapping, and select
+// the button they reach as a click would; a hidden button is stepped over and
+// the other group is left alone.
+TEST_F(FormControlsTest, TheArrowKeysStepThroughAnOptionGroupInOrderAndWrap) {
+  const auto at = [](const char* name, int left, int top) {
+    return control(name, ControlKind::OptionButton, left, top, 1000, 255, name);
+  };
+  auto hidden = at("Position(3)", 1320, 420);
+  hidden.visible = false;
+  TestForm form({at("Position(0)", 120, 120), at("Position(1)", 120, 420), at("Position(2)", 1320, 120), hidden,
+                 option("Quip(0)", 1320), option("Quip(1)", 1620)});
+  std::vector<QString> clicked;
+  form.onConnect = [&] {
+    for (const char* name : {"Position(0)", "Position(1)", "Position(2)", "Position(3)"}) {
+      form.onClick(QString::fromLatin1(name), [&clicked, name] { clicked.push_back(QString::fromLatin1(name)); });
+    }
+  };
+  form.show();
+  form.window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.window()));
+  form.setValue(QStringLiteral("Position(0)"), -1);
+  form.setValue(QStringLiteral("Quip(1)"), -1);
+  form.setFocusTo(QStringLiteral("Position(0)"));
+  const struct {
+    Qt::Key key;
+    const char* reached;
+  } steps[] = {
+      {Qt::Key_Right, "Position(1)"}, {Qt::Key_Down, "Position(2)"}, {Qt::Key_Right, "Position(0)"},
+      {Qt::Key_Up, "Position(2)"},    {Qt::Key_Left, "Position(1)"}, {Qt::Key_Up, "Position(0)"},
+  };
+  for (const auto& step : steps) {
+    const QString reached = QString::fromLatin1(step.reached);
+    QTest::keyClick(QApplication::focusWidget(), step.key);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), reached) << step.key;
+    EXPECT_EQ(form.value(reached), -1) << step.reached;
+    EXPECT_EQ(clicked.back(), reached);
+  }
+  EXPECT_EQ(clicked.size(), std::size(steps));
+  EXPECT_EQ(form.value(QStringLiteral("Quip(1)")), -1);
+}
+
 TEST_F(FormControlsTest, ACheckBoxReportsEveryChangeOfItsValueAndAComboBoxOnlyTheUsersChoice) {
   auto combo = control("Combo1", ControlKind::ComboBox, 120, 120, 2175, 300);
   combo.tabIndex = 0;

@@ -91,17 +91,21 @@ TEST_F(FormInputTest, EnterAndEscReachTheButtonsAClassicFormWould) {
     const char* focus;
     Qt::Key key;
     const char* clicked;  // nullptr: no button
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
   } cases[] = {
       {"Text1", Qt::Key_Return, "Command1"},   {"Text1", Qt::Key_Enter, "Command1"},
       {"Command3", Qt::Key_Return, "Command3"}, {"Command2", Qt::Key_Return, "Command2"},
       {"MsgText", Qt::Key_Return, "Command1"},  {"Text1", Qt::Key_Escape, "Command2"},
       {"MsgText", Qt::Key_Escape, "Command2"},  {"Command1", Qt::Key_Escape, "Command2"},
+      {"MsgText", Qt::Key_Return, nullptr, Qt::ControlModifier},
+      {"MsgText", Qt::Key_Enter, nullptr, Qt::ControlModifier},
+      {"Text1", Qt::Key_Return, "Command1", Qt::ControlModifier},
   };
   for (const auto& c : cases) {
     TestForm form(dialogControls(), dialogDesign(false));
     clicks.clear();
     open(form);
-    press(form, c.focus, c.key);
+    press(form, c.focus, c.key, c.modifiers);
     const int total = clicks["Command1"] + clicks["Command2"] + clicks["Command3"];
     if (c.clicked) {
       EXPECT_EQ(clicks[c.clicked], 1) << c.focus << " " << c.key;
@@ -122,6 +126,25 @@ TEST_F(FormInputTest, WithoutADefaultButtonEnterInTheMultiLineBoxStartsANewLine)
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
   QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("two"));
   EXPECT_EQ(form.caption(QStringLiteral("MsgText")), QStringLiteral("one\ntwo"));
+}
+
+// As in the classic multi-line box: Enter is the default button's, Ctrl+Enter
+// the box's new line, within the box's limit.
+TEST_F(FormInputTest, CtrlEnterStartsANewLineWhereEnterPressesTheDefaultButton) {
+  auto controls = dialogControls();
+  controls[2].maxLength = 8;
+  TestForm form(controls, dialogDesign(false));
+  open(form);
+  form.setFocusTo(QStringLiteral("MsgText"));
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("one"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("two"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::ControlModifier);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(form.caption(QStringLiteral("MsgText")), QStringLiteral("one\ntwo\n")) << "the ninth character is refused";
+  EXPECT_EQ(clicks["Command1"], 0);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(clicks["Command1"], 1);
 }
 
 TEST_F(FormInputTest, WithoutADefaultOrCancelButtonEnterAndEscDoNothing) {

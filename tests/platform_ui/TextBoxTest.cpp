@@ -79,13 +79,66 @@ TEST_F(TextBoxTest, PastedTextIsCutToTheRoomLeft) {
   EXPECT_EQ(text("Free"), QStringLiteral("123456789")) << "no limit without a maximum length";
 }
 
-TEST_F(TextBoxTest, TheProgramsOwnTextIsCutToTheLimitAndReadBack) {
-  form.setCaption(QStringLiteral("MsgText"), QStringLiteral("line1\nline2"));
-  EXPECT_EQ(text("MsgText"), QStringLiteral("line1"));
-  form.setCaption(QStringLiteral("FromText"), QStringLiteral("Somebody"));
-  EXPECT_EQ(text("FromText"), QStringLiteral("Someb"));
+// A stored text longer than the limit is shown whole and read back exactly;
+// it can be shortened and edited, never lengthened.
+TEST_F(TextBoxTest, TheProgramsOwnTextIsKeptWholeAndNeverLengthened) {
+  for (const char* name : {"MsgText", "FromText"}) {
+    const QString stored = QStringLiteral("line1 line2");
+    form.setCaption(QString::fromLatin1(name), stored);
+    EXPECT_EQ(text(name), stored) << name;
+    QWidget* edit = focus(name);
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClicks(edit, QStringLiteral("x"));
+    EXPECT_EQ(text(name), stored) << name << ": no room for a key";
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, QStringLiteral("x"));
+    EXPECT_EQ(text(name), QStringLiteral("line1 line")) << name << ": still over the limit";
+    QTest::keyClick(edit, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClicks(edit, QStringLiteral("N"));
+    EXPECT_EQ(text(name), QStringLiteral("line1 linN")) << name << ": a character typed over one";
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, QStringLiteral("abcdefg"));
+    EXPECT_EQ(text(name), QStringLiteral("abcde")) << name << ": typed anew, the limit holds";
+  }
   form.setCaption(QStringLiteral("Free"), QString());
   EXPECT_EQ(text("Free"), QString());
+}
+
+// The limit counts what a person sees as one character and never cuts one:
+// typed one by one or pasted, each box takes five of them, whole.
+TEST_F(TextBoxTest, TheLimitCountsCharactersAsTheyAreSeen) {
+  const struct {
+    const char* name;
+    QString character;
+  } cases[] = {
+      {"letter", QStringLiteral("a")},
+      {"accent after its letter", QStringLiteral("e\u0301")},
+      {"emoji outside the basic plane", QStringLiteral("\U0001F600")},
+      {"emoji with a skin tone", QStringLiteral("\U0001F44D\U0001F3FD")},
+      {"flag", QStringLiteral("\U0001F1E9\U0001F1EA")},
+      {"family joined by zero-width joiners", QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467")},
+      {"ideograph outside the basic plane", QStringLiteral("\U00020000")},
+  };
+  for (const auto& c : cases) {
+    for (const char* name : {"MsgText", "FromText"}) {
+      const QString five = c.character.repeated(5);
+      form.setCaption(QString::fromLatin1(name), QString());
+      QWidget* edit = focus(name);
+      for (int i = 0; i < 6; ++i) QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, c.character, {});
+      EXPECT_EQ(text(name), five) << c.name << " typed into " << name;
+
+      form.setCaption(QString::fromLatin1(name), QStringLiteral("xxxx"));
+      QTest::keyClick(edit, Qt::Key_End);
+      QApplication::clipboard()->setText(c.character.repeated(3));
+      QMetaObject::invokeMethod(edit, "paste");
+      EXPECT_EQ(text(name), QStringLiteral("xxxx") + c.character) << c.name << " pasted into " << name;
+
+      form.setCaption(QString::fromLatin1(name), QString());
+      QApplication::clipboard()->setText(c.character.repeated(7));
+      QMetaObject::invokeMethod(edit, "paste");
+      EXPECT_EQ(text(name), five) << c.name << " pasted into an empty " << name;
+    }
+  }
 }
 
 TEST_F(TextBoxTest, APasswordBoxShowsStarsAndKeepsTheText) {

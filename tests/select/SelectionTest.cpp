@@ -57,10 +57,9 @@ TEST_F(SelectionTest, ListsTheModulesUnderTheirDescriptionsTickedWhereARowExists
                                               {QStringLiteral("STARS.SCR"), QStringLiteral("BUBBLES.SCR")});
   QStringList listed;
   for (const auto& m : modules) listed << m.description + QLatin1Char('|') + m.fileName + (m.permitted ? "|x" : "|");
-  // The row "BUBBLES.SCR" does not name "bubbles.scr": the dialog's lookup
-  // is exact, so the list shows what the dialog will offer.
+  // The row "BUBBLES.SCR" names "bubbles.scr", as in the dialog's list.
   // An accented letter sorts beside its plain one, as the dialog's list has it.
-  EXPECT_EQ(listed, (QStringList{"Bubbles|bubbles.scr|", QStringLiteral("\u00c9toiles|ETOILES.SCR|"), "PLAIN|PLAIN.SCR|",
+  EXPECT_EQ(listed, (QStringList{"Bubbles|bubbles.scr|x", QStringLiteral("\u00c9toiles|ETOILES.SCR|"), "PLAIN|PLAIN.SCR|",
                                  "Starfield|STARS.SCR|x"}));
 }
 

@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(IdleCommand, UnknownArgumentsAreAnError) {
   const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   for (const QStringList& arguments : {QStringList{"--sleep"}, QStringList{"now"},
-                                       QStringList{"--status", "--activate"}}) {
+                                       QStringList{"--status", "--activate"}, QStringList{"--lock", "--activate"}}) {
     const RunResult result = idle(arguments, environment);
     EXPECT_EQ(result.exitCode, 64) << arguments.join(' ').toStdString();
     EXPECT_TRUE(result.errors.contains(QStringLiteral("glimmerby-idle --help"))) << result.errors.toStdString();
@@ -66,6 +66,7 @@ TEST(IdleCommand, UnknownArgumentsAreAnError) {
   ASSERT_FALSE(help.isEmpty());
   EXPECT_EQ(help.first(), QStringLiteral("Usage: ") + binary(QStringLiteral("glimmerby-idle")) + QStringLiteral(" [options]"));
   EXPECT_TRUE(help.join('\n').contains(QStringLiteral("--activate")));
+  EXPECT_TRUE(help.join('\n').contains(QStringLiteral("--lock")));
   EXPECT_FALSE(help.join('\n').contains(QStringLiteral("C::")));
 }
 
@@ -73,7 +74,7 @@ TEST(IdleCommand, StatusAndActivateSayWhenNoCopyRuns) {
   QTemporaryDir nowhere;
   const QProcessEnvironment environment =
       session({QStringLiteral("DBUS_SESSION_BUS_ADDRESS=unix:path=") + nowhere.filePath(QStringLiteral("bus"))}, {});
-  for (const QString& option : {QStringLiteral("--status"), QStringLiteral("--activate")}) {
+  for (const QString& option : {QStringLiteral("--status"), QStringLiteral("--activate"), QStringLiteral("--lock")}) {
     const RunResult result = idle({option}, environment);
     EXPECT_EQ(result.exitCode, 1) << option.toStdString();
     EXPECT_TRUE(result.errors.startsWith(QStringLiteral("glimmerby-idle: "))) << result.errors.toStdString();
@@ -90,7 +91,7 @@ TEST(IdleCommand, NoCopyOnTheBusIsSaidAndNothingElse) {
   const QString address = QString::fromUtf8(bus.readLine()).trimmed();
   const QProcessEnvironment environment = session({QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + address}, {});
   for (int run = 0; run < 8; ++run) {
-    for (const QString& option : {QStringLiteral("--status"), QStringLiteral("--activate")}) {
+    for (const QString& option : {QStringLiteral("--status"), QStringLiteral("--activate"), QStringLiteral("--lock")}) {
       const RunResult result = idle({option}, environment);
       EXPECT_EQ(result.exitCode, 1) << option.toStdString();
       EXPECT_EQ(result.errors, QStringLiteral("glimmerby-idle: no glimmerby-idle runs on this session bus\n"))

@@ -166,29 +166,38 @@ TEST_F(InstallTest, NewDatabaseHoldsTheStarterRows) {
   EXPECT_EQ(store::toInt16(savers.field(QStringLiteral("RecNum"))), 1);
 }
 
-TEST_F(InstallTest, StarterQuotesAreNumberedOneToN) {
+TEST_F(InstallTest, StarterQuotesAndPersonalMessagesAreNumberedOneToN) {
   ASSERT_EQ(install().exitCode, 0);
   store::Database db = database();
-  store::RecordSet sayings = db.openRecordset(QStringLiteral("Sayings"));
-  QList<int> numbers;
-  QSet<QString> texts;
-  for (sayings.moveFirst(); !sayings.eof(); sayings.moveNext()) {
-    const QString text = store::toText(sayings.field(QStringLiteral("Saying")));
-    EXPECT_FALSE(text.isEmpty());
-    EXPECT_LT(text.size(), 120) << text.toStdString();
-    texts.insert(text);
-    numbers << store::toInt16(sayings.field(QStringLiteral("RecNum")));
+  // A fresh drive's personal messages are not empty either: the editor opens
+  // on entries, where an empty table would meet the owner with a load error.
+  const struct {
+    const char* table;
+    int fewest;
+  } tables[] = {{"Sayings", 50}, {"Personal", 2}};
+  for (const auto& [table, fewest] : tables) {
+    SCOPED_TRACE(table);
+    store::RecordSet sayings = db.openRecordset(QString::fromLatin1(table));
+    QList<int> numbers;
+    QSet<QString> texts;
+    for (sayings.moveFirst(); !sayings.eof(); sayings.moveNext()) {
+      const QString text = store::toText(sayings.field(QStringLiteral("Saying")));
+      EXPECT_FALSE(text.isEmpty());
+      EXPECT_LT(text.size(), 120) << text.toStdString();
+      texts.insert(text);
+      numbers << store::toInt16(sayings.field(QStringLiteral("RecNum")));
+    }
+    const int n = numbers.size();
+    EXPECT_GE(n, fewest);
+    EXPECT_EQ(texts.size(), n);
+    std::sort(numbers.begin(), numbers.end());
+    for (int i = 0; i < n; ++i) ASSERT_EQ(numbers[i], i + 1);
+    // The banner draws a quote by seeking a number from 1 to the row count.
+    sayings.setIndex(QStringLiteral("RecNum"));
+    sayings.seek(n);
+    EXPECT_FALSE(sayings.noMatch());
+    EXPECT_EQ(sayings.recordCount(), n);
   }
-  const int n = numbers.size();
-  EXPECT_GE(n, 50);
-  EXPECT_EQ(texts.size(), n);
-  std::sort(numbers.begin(), numbers.end());
-  for (int i = 0; i < n; ++i) ASSERT_EQ(numbers[i], i + 1);
-  // The banner draws a quote by seeking a number from 1 to the row count.
-  sayings.setIndex(QStringLiteral("RecNum"));
-  sayings.seek(n);
-  EXPECT_FALSE(sayings.noMatch());
-  EXPECT_EQ(sayings.recordCount(), n);
 }
 
 TEST_F(InstallTest, SecondRunKeepsEverythingByteForByte) {

@@ -54,11 +54,20 @@ bool IdleControl::Activate() {
   return false;
 }
 
+bool IdleControl::Lock() {
+  const LockOutcome outcome = watcher_.lock();
+  if (outcome.failure.isEmpty()) return outcome.guarded;
+  sendErrorReply(QDBusError::Failed, outcome.failure);
+  return false;
+}
+
 QVariantMap IdleControl::Status() {
   const WatcherStatus status = watcher_.status();
   QStringList inhibitors;
   for (const Inhibition& held : status.inhibitions) inhibitors << held.describe();
   return {{QStringLiteral("display"), display_},          {QStringLiteral("settings"), status.settings},
+          {QStringLiteral("power"), status.power},
+          {QStringLiteral("heldByServer"), status.heldByServer},
           {QStringLiteral("running"), status.running},    {QStringLiteral("startedHere"), status.startedHere},
           {QStringLiteral("pid"), status.pid},
           {QStringLiteral("guarded"), status.guarded},    {QStringLiteral("inhibitors"), inhibitors}};
@@ -71,6 +80,7 @@ int printStatus() {
   const QStringList inhibitors = status.value(QStringLiteral("inhibitors")).toStringList();
   out() << "display: " << status.value(QStringLiteral("display")).toString() << '\n'
         << "settings: " << status.value(QStringLiteral("settings")).toString() << '\n'
+        << "power: " << status.value(QStringLiteral("power")).toString() << '\n'
         << "run up: " << yesNo(status.value(QStringLiteral("running")).toBool());
   if (status.value(QStringLiteral("running")).toBool()) {
     const qint64 pid = status.value(QStringLiteral("pid")).toLongLong();
@@ -79,7 +89,10 @@ int printStatus() {
     else out() << ", started by glimmerby-idle, being started again";
     if (status.value(QStringLiteral("guarded")).toBool()) out() << ", guarded by a password";
   }
-  out() << '\n' << "inhibited: " << yesNo(!inhibitors.isEmpty()) << '\n';
+  const bool heldByServer = status.value(QStringLiteral("heldByServer")).toBool();
+  out() << '\n' << "inhibited: " << yesNo(!inhibitors.isEmpty() || heldByServer) << '\n';
+  if (heldByServer)
+    out() << "  by the X server's own screen saver: a program suspends it, or switched it off (xset s off)\n";
   for (const QString& inhibitor : inhibitors) out() << "  by " << inhibitor << '\n';
   out().flush();
   return 0;
@@ -90,6 +103,19 @@ int requestActivation() {
   if (!reply.isValid()) return fail(reply.error());
   out() << "the screen saver is running" << Qt::endl;
   return 0;
+}
+
+int requestLock() {
+  const QDBusReply<bool> reply = askRunningCopy(QStringLiteral("Lock"));
+  if (!reply.isValid()) return fail(reply.error());
+  if (reply.value()) {
+    out() << "the screen is locked" << Qt::endl;
+    return 0;
+  }
+  QTextStream(stderr) << "glimmerby-idle: no password is set in Glimmerby's settings: there is nothing to lock with; "
+                         "the screen saver runs unguarded"
+                      << Qt::endl;
+  return kExitError;
 }
 
 }  // namespace idle

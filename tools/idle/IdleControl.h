@@ -1,6 +1,6 @@
 #pragma once
 // This program's own interface on the session bus, for its command line:
-// "--activate" and "--status" talk to the copy that runs.
+// "--activate", "--lock" and "--status" talk to the copy that runs.
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QObject>
@@ -25,7 +25,11 @@ class IdleControl : public QObject, protected QDBusContext {
  public Q_SLOTS:
   // Starts a run now; an error reply says why it could not.
   Q_SCRIPTABLE bool Activate();
-  // "display", "settings", "running", "startedHere", "pid", "guarded" and
+  // Starts a guarded run now; true when a password guards it, false when
+  // there is nothing to lock with (an ordinary run started then); an error
+  // reply says why no run is up.
+  Q_SCRIPTABLE bool Lock();
+  // "display", "settings", "power", "heldByServer", "running", "startedHere", "pid", "guarded" and
   // "inhibitors" (one Inhibition::describe() each).
   Q_SCRIPTABLE QVariantMap Status();
 
@@ -37,5 +41,6 @@ class IdleControl : public QObject, protected QDBusContext {
 // The client side: both print what they learn and return the exit code.
 int printStatus();
 int requestActivation();
+int requestLock();
 
 }  // namespace idle

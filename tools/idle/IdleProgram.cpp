@@ -5,12 +5,16 @@
 #include <QDBusConnectionInterface>
 #include <optional>
 
+#include "platform/desktop/LoginSession.h"
+#include "platform/desktop/ServerSaver.h"
 #include "platform/desktop/X11Session.h"
 #include "platform/system/Drive.h"
+#include "platform/system/TerminationRequest.h"
 #include "tools/firstuse/FirstUse.h"
 #include "tools/idle/IdleControl.h"
 #include "tools/idle/IdleWatcher.h"
 #include "tools/idle/ScreenSaverService.h"
+#include "tools/idle/SessionLock.h"
 
 namespace idle {
 
@@ -61,6 +65,26 @@ std::optional<QString> serveBus(QDBusConnection& bus, ScreenSaverService& saver,
   return std::nullopt;
 }
 
+// The X server's own saver and logind's session, where there are: the
+// watcher goes on without either, and says so.
+struct SessionServices {
+  std::unique_ptr<platform::ServerSaver> serverSaver;
+  std::unique_ptr<platform::LoginSession> login;
+  std::unique_ptr<SessionLock> lock;
+};
+
+SessionServices takeSessionServices(IdleWatcher& watcher, platform::DisplaySelections& selections, const Log& log) {
+  SessionServices services;
+  QString error;
+  services.serverSaver = platform::makeX11ServerSaver(&error);
+  if (services.serverSaver) watcher.takeServerSaver(*services.serverSaver);
+  else log(error + QStringLiteral(": the X server's own screen saver may blank the screen"));
+  services.login = platform::makeLogindSession(&error);
+  if (services.login) services.lock = std::make_unique<SessionLock>(watcher, *services.login, selections, log);
+  else log(QStringLiteral("the login session's lock and the lock before sleep are not served: ") + error);
+  return services;
+}
+
 }  // namespace
 
 int runWatcher(int argc, char** argv, const QString& rootDir) {
@@ -96,7 +120,14 @@ int runWatcher(int argc, char** argv, const QString& rootDir) {
   if (const std::optional<QString> busProblem = serveBus(bus, saver, control, log)) return refuse(log, *busProblem);
   log(QStringLiteral("watching display %1, drive C: at %2").arg(display, platform::driveRoot()));
   watcher.start();
-  return QApplication::exec();
+  // Ending on a signal as on the X server's going: the server's settings
+  // are put back on the way out.
+  const platform::TerminationRequest termination([] { QCoreApplication::exit(kExitError); });
+  const SessionServices session = takeSessionServices(watcher, *real.selections, log);
+  const int code = QApplication::exec();
+  watcher.giveServerSaverBack();
+  termination.endAsRequested();
+  return code;
 }
 
 }  // namespace idle

@@ -1,9 +1,17 @@
 #include "tools/idle/IdleWatcher.h"
 
+#include "tools/firstuse/FirstUse.h"
 #include "tools/idle/RunGuard.h"
 #include "tools/idle/StartCode.h"
 
 namespace idle {
+
+namespace {
+
+constexpr qint64 kMsPerMinute = 60000;
+const QString kNoDpms = QStringLiteral("the display has no DPMS: the monitor is never turned off");
+
+}  // namespace
 
 IdleWatcher::IdleWatcher(const IdleServices& services, Log log)
     : services_(services),
@@ -55,7 +63,7 @@ QString IdleWatcher::activate() {
   if (runUp()) return {};
   const QString failure = settings_.module.isEmpty()
                               ? QStringLiteral("no screen saver is named in C:\\WINDOWS\\system.ini [boot] ScrnSave.EXE")
-                              : startRun();
+                              : startRun(settings_.runCommand());
   if (!failure.isEmpty()) log_(QStringLiteral("a run was asked for, but ") + failure);
   return failure;
 }
@@ -72,15 +80,110 @@ quint32 IdleWatcher::activeSeconds() const {
   return static_cast<quint32>(qMax<qint64>(0, upSince_.secsTo(services_.clock.now())));
 }
 
+quint32 IdleWatcher::sessionIdleSeconds() const { return static_cast<quint32>(services_.idle.idleMs() / 1000); }
+
 void IdleWatcher::simulateActivity() {
   services_.idle.resetIdle();
+  inputFromProgram();
+}
+
+// A program's word that the user is there counts as input does: the count
+// starts again, and a run that input would end ends.
+void IdleWatcher::inputFromProgram() {
+  if (services_.starter.running() && !supervisor_.guarded()) supervisor_.stop();
   decision_.restartCount(services_.idle.idleMs());
   rearm();
 }
 
+LockOutcome IdleWatcher::lock() {
+  if (supervisor_.guarded()) return {{}, true, {}, false};
+  const QString command = firstuse::kDriveModule + QStringLiteral(" /s");
+  const GuardReading guard = readRunGuard(command);
+  if (!guard.guarded) {
+    const QString said = QStringLiteral("a lock was asked for, but no password is set in Glimmerby's settings: there "
+                                        "is nothing to lock with, and an ordinary run starts") +
+                         (guard.problem.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(guard.problem));
+    log_(said);
+    const bool upBefore = runUp();
+    const QString failure = activate();
+    return {failure, false, said, !upBefore && failure.isEmpty()};
+  }
+  if (runUp() && !services_.starter.running()) {
+    const QString failure = QStringLiteral("a run that another program started is up, which this program cannot lock");
+    log_(QStringLiteral("a lock was asked for, but ") + failure);
+    return {failure, true, {}, false};
+  }
+  if (runUp()) {
+    log_(QStringLiteral("a lock was asked for: the unguarded run makes way for a guarded one"));
+    lockPending_ = true;
+    supervisor_.stop();
+    return {{}, true, {}, true};
+  }
+  const QString failure = startRun(command);
+  if (!failure.isEmpty()) log_(QStringLiteral("a lock was asked for, but ") + failure);
+  return {failure, true, {}, failure.isEmpty()};
+}
+
+void IdleWatcher::takeServerSaver(platform::ServerSaver& server) {
+  if (server_) return;
+  if (!server.take(settings_.timeoutSeconds)) {
+    log_(QStringLiteral("the X server's own screen saver could not be taken over: it may blank the screen itself"));
+    return;
+  }
+  server_ = &server;
+  server.onEvent([this](platform::ServerSaverEvent event) { serverSaverEvent(event); });
+  if (!server.hasDpms()) log_(kNoDpms);
+  rearm();
+}
+
+void IdleWatcher::giveServerSaverBack() {
+  if (!server_) return;
+  server_->onEvent(nullptr);
+  server_->giveBack();
+  server_ = nullptr;
+  waitingForServer_ = false;
+  poweredOff_ = false;
+  rearm();
+}
+
+void IdleWatcher::serverSaverEvent(platform::ServerSaverEvent event) {
+  switch (event) {
+    case platform::ServerSaverEvent::TimedOut:
+      if (!waitingForServer_) return;
+      waitingForServer_ = false;
+      idleReached();
+      return;
+    case platform::ServerSaverEvent::Activated:
+      log_(QStringLiteral("a program asked the X server for its screen saver"));
+      activate();
+      return;
+    case platform::ServerSaverEvent::Reset:
+      inputFromProgram();
+      return;
+  }
+}
+
+std::optional<qint64> IdleWatcher::powerOffAt() const {
+  if (!server_ || !server_->hasDpms() || !runUp() || poweredOff_ || settings_.powerOffMinutes == 0) return std::nullopt;
+  return powerCountFromMs_ + qint64(settings_.powerOffMinutes) * kMsPerMinute;
+}
+
+// Done once for each stretch without input, whether the display could be
+// powered down or not.
+void IdleWatcher::powerOff() {
+  poweredOff_ = true;
+  if (server_->powerOff())
+    log_(QStringLiteral("the monitor is turned off after %1 minutes of the screen saver").arg(settings_.powerOffMinutes));
+  else log_(QStringLiteral("the monitor could not be turned off: a program switched DPMS off"));
+  rearm();
+}
+
 WatcherStatus IdleWatcher::status() const {
-  return {runUp(),          supervisor_.running(), services_.starter.pid(), supervisor_.guarded(),
-          settings_.describe(), inhibitors_.all()};
+  QString power = settings_.describePower();
+  if (!server_) power = QStringLiteral("the X server's own settings turn the monitor off");
+  else if (!server_->hasDpms()) power = kNoDpms;
+  return {runUp(), supervisor_.running(), services_.starter.pid(), supervisor_.guarded(), settings_.describe(),
+          power,   waitingForServer_,     inhibitors_.all()};
 }
 
 // A module that could not be started is tried again once the files change.
@@ -98,6 +201,7 @@ void IdleWatcher::loadSettings() {
   if (changed) log_(settings_.describe());
   decision_.setTimeoutMs(qint64(settings_.timeoutSeconds) * 1000);
   decision_.setEnabled(settings_.active && !settings_.module.isEmpty() && !startFailed_);
+  if (server_) server_->setTimeout(settings_.timeoutSeconds);
   rearm();
 }
 
@@ -115,11 +219,16 @@ void IdleWatcher::rearm() {
   decision_.setRunUp(runUp());
   decision_.setInhibited(inhibitors_.active());
   services_.idle.cancel();
-  if (const std::optional<qint64> at = decision_.startAt())
-    services_.idle.waitForIdle(*at, [this] { idleReached(); });
-  if (decision_.needsInput()) {
+  const std::optional<qint64> at = decision_.startAt();
+  const std::optional<qint64> off = powerOffAt();
+  if (at && !waitingForServer_) services_.idle.waitForIdle(*at, [this] { idleReached(); });
+  else if (off) services_.idle.waitForIdle(*off, [this] { powerOff(); });
+  // Input powers the display up by itself, and counts for the next power-off.
+  if (decision_.needsInput() || off || poweredOff_) {
     services_.idle.waitForInput([this] {
       decision_.inputSeen();
+      powerCountFromMs_ = 0;
+      poweredOff_ = false;
       rearm();
     });
   }
@@ -130,7 +239,14 @@ void IdleWatcher::idleReached() {
     rearm();
     return;
   }
-  const QString failure = startRun();
+  // The server's own time-out has not passed: a program suspends the
+  // saver, or switched it off. The run waits for that time-out.
+  if (server_ && !server_->on()) {
+    waitingForServer_ = true;
+    rearm();
+    return;
+  }
+  const QString failure = startRun(settings_.runCommand());
   if (failure.isEmpty()) return;
   log_(failure + QStringLiteral("; it is tried again when WIN.INI or system.ini change"));
   startFailed_ = true;
@@ -138,8 +254,7 @@ void IdleWatcher::idleReached() {
   rearm();
 }
 
-QString IdleWatcher::startRun() {
-  const QString command = settings_.runCommand();
+QString IdleWatcher::startRun(const QString& command) {
   const GuardReading guard = readRunGuard(command);
   // The settings that cannot be read are said once while they stay so.
   if (!guard.problem.isEmpty() && guard.problem != loggedGuardProblem_) log_(guard.problem);
@@ -157,15 +272,35 @@ QString IdleWatcher::startRun() {
 
 bool IdleWatcher::runUp() const { return supervisor_.running() || runOwned_; }
 
-// When a run goes, the idle count starts again from that moment.
 void IdleWatcher::runStateChanged() {
   const bool up = runUp();
   const bool changed = up != wasUp_;
-  if (changed && up) upSince_ = services_.clock.now();
-  if (changed && !up) decision_.restartCount(services_.idle.idleMs());
   wasUp_ = up;
+  if (changed && up) runCameUp();
+  if (changed && !up) runWent();
   rearm();
+  const bool guarded = supervisor_.guarded();
+  if (guarded != wasGuarded_ && onGuardChanged_) onGuardChanged_(guarded);
+  wasGuarded_ = guarded;
   if (changed && onActiveChanged_) onActiveChanged_(up);
+  if (!up && lockPending_) {
+    lockPending_ = false;
+    lock();
+  }
+}
+
+// The monitor's minutes count from the run's start.
+void IdleWatcher::runCameUp() {
+  upSince_ = services_.clock.now();
+  powerCountFromMs_ = services_.idle.idleMs();
+}
+
+// The idle count starts again from the moment a run goes, and a run that
+// ends without input leaves no monitor dark.
+void IdleWatcher::runWent() {
+  decision_.restartCount(services_.idle.idleMs());
+  if (poweredOff_ && server_) server_->powerOn();
+  poweredOff_ = false;
 }
 
 // The count starts again when the last inhibition ends: a film watched to

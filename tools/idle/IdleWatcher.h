@@ -7,7 +7,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
+#include "platform/desktop/ServerSaver.h"
 #include "tools/idle/IdleDecision.h"
 #include "tools/idle/IdleServices.h"
 #include "tools/idle/Inhibitors.h"
@@ -23,7 +25,17 @@ struct WatcherStatus {
   qint64 pid = 0;            // the run's process when started here and up
   bool guarded = false;
   QString settings;          // SaverSettings::describe()
+  QString power;             // when the monitor is turned off, or why it is not
+  bool heldByServer = false;  // a run is due, but the X server's own saver is suspended or off
   std::vector<Inhibition> inhibitions;
+};
+
+// What a request to lock the screen came to.
+struct LockOutcome {
+  QString failure;      // why no run is up; empty when one is
+  bool guarded = false;  // a password guards the run; false: nothing to lock with
+  QString said;          // what the log said of it
+  bool newRun = false;   // a run comes that is not up yet
 };
 
 class IdleWatcher {
@@ -49,8 +61,27 @@ class IdleWatcher {
   bool setActive(bool on);
   // Seconds since the run came up; 0 when none is.
   quint32 activeSeconds() const;
-  // Counts as input: the idle count starts again.
+  // Seconds since the last input.
+  quint32 sessionIdleSeconds() const;
+  // Counts as input: the idle count starts again, and a run that this
+  // program started unguarded ends.
   void simulateActivity();
+  // Starts a guarded run now: Glimmerby's own module, whose password ends
+  // it. An unguarded run that this program started makes way for it. With
+  // no password set there is nothing to lock with: an ordinary run starts.
+  LockOutcome lock();
+
+  // While Glimmerby is the system's screen saver the X server's own saver
+  // and DPMS are this program's: the server blanks nothing, its standard
+  // calls reach the watcher, runs start only once the server's own time-out
+  // has passed too (a program may suspend it), and the monitor is turned off
+  // after the minutes that WIN.INI sets. Taken and given back only while
+  // this program is the system's saver; giveServerSaverBack() puts the
+  // server's settings back, and comes before the server saver goes.
+  void takeServerSaver(platform::ServerSaver& server);
+  void giveServerSaverBack();
+  // Runs whenever a guarded run comes up or goes.
+  void onGuardChanged(std::function<void(bool guarded)> handler) { onGuardChanged_ = std::move(handler); }
   WatcherStatus status() const;
 
   // Runs whenever a run comes up or goes.
@@ -62,9 +93,15 @@ class IdleWatcher {
   void logNewProblems(const QStringList& problems);
   void rearm();
   void idleReached();
-  QString startRun();
+  QString startRun(const QString& command);
+  void serverSaverEvent(platform::ServerSaverEvent event);
+  void inputFromProgram();
+  std::optional<qint64> powerOffAt() const;
+  void powerOff();
   bool runUp() const;
   void runStateChanged();
+  void runCameUp();
+  void runWent();
   void inhibitionsChanged(bool wasInhibited);
 
   IdleServices services_;
@@ -81,6 +118,13 @@ class IdleWatcher {
   bool runOwned_ = false;     // some run owns the run selection
   bool wasUp_ = false;
   QDateTime upSince_;
+  platform::ServerSaver* server_ = nullptr;
+  bool waitingForServer_ = false;  // a run is due once the server's time-out passes
+  qint64 powerCountFromMs_ = 0;
+  bool poweredOff_ = false;
+  bool lockPending_ = false;  // a guarded run starts once the unguarded one ended
+  bool wasGuarded_ = false;
+  std::function<void(bool)> onGuardChanged_;
   std::function<void(bool)> onActiveChanged_;
 };
 

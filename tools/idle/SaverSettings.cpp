@@ -77,7 +77,28 @@ void readTimeout(SaverSettings& settings) {
                            .arg(kDefaultTimeoutSeconds);
 }
 
+void readPowerOff(SaverSettings& settings) {
+  const std::optional<QString> value =
+      readEntry(kWinIni, QStringLiteral("Windows"), QStringLiteral("ScreenSavePowerOff"), 16);
+  if (!value) return;
+  const std::optional<qint64> minutes = leadingNumber(*value);
+  if (minutes && *minutes >= 0 && *minutes <= kLongestPowerOffMinutes) {
+    settings.powerOffMinutes = static_cast<int>(*minutes);
+    return;
+  }
+  settings.problems << QStringLiteral("WIN.INI [Windows] ScreenSavePowerOff=%1 is not a number of minutes from 0 to %2: "
+                                      "the monitor is turned off after %3 minutes")
+                           .arg(*value)
+                           .arg(kLongestPowerOffMinutes)
+                           .arg(kDefaultPowerOffMinutes);
+}
+
 }  // namespace
+
+QString SaverSettings::describePower() const {
+  if (powerOffMinutes == 0) return QStringLiteral("the monitor is never turned off");
+  return QStringLiteral("the monitor is turned off after %1 minutes of the screen saver").arg(powerOffMinutes);
+}
 
 QString SaverSettings::describe() const {
   const QString what = module.isEmpty() ? QStringLiteral("no module named in system.ini [boot] ScrnSave.EXE")
@@ -94,6 +115,7 @@ SaverSettings readSaverSettings() {
   checkFile(kSystemIni, settings.problems);
   readActive(settings);
   readTimeout(settings);
+  readPowerOff(settings);
   settings.module = readEntry(kSystemIni, QStringLiteral("boot"), QStringLiteral("ScrnSave.EXE"), 128)
                         .value_or(QString())
                         .trimmed();

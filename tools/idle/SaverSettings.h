@@ -11,10 +11,15 @@ namespace idle {
 // or more than the longest time-out.
 inline constexpr int kDefaultTimeoutSeconds = 600;
 inline constexpr int kLongestTimeoutSeconds = 2147483647;
+// WIN.INI [Windows] ScreenSavePowerOff: the minutes of a run after which the
+// monitor is turned off, 0 for never; missing or not such a number, 4 hours.
+inline constexpr int kDefaultPowerOffMinutes = 240;
+inline constexpr int kLongestPowerOffMinutes = kLongestTimeoutSeconds / 60;
 
 struct SaverSettings {
   bool active = false;  // ScreenSaveActive is 1
   int timeoutSeconds = kDefaultTimeoutSeconds;
+  int powerOffMinutes = kDefaultPowerOffMinutes;
   QString module;        // ScrnSave.EXE, blanks trimmed; empty when none is named
   QStringList problems;  // what is wrong with the files or the values, one line each
 
@@ -23,6 +28,8 @@ struct SaverSettings {
   QString runCommand() const { return module + QStringLiteral(" /s"); }
   // One line for the log: on or off, after how long, which module.
   QString describe() const;
+  // One line for the status: when the monitor is turned off.
+  QString describePower() const;
 };
 
 // Reads the entries afresh. A damaged or missing file, or a value that is

@@ -50,7 +50,15 @@ bool ScreenSaverService::SetActive(bool e) { return watcher_.setActive(e); }
 
 uint ScreenSaverService::GetActiveTime() { return watcher_.activeSeconds(); }
 
+uint ScreenSaverService::GetSessionIdleTime() { return watcher_.sessionIdleSeconds(); }
+
 void ScreenSaverService::SimulateUserActivity() { watcher_.simulateActivity(); }
+
+void ScreenSaverService::Lock() {
+  const LockOutcome outcome = watcher_.lock();
+  if (!outcome.failure.isEmpty()) sendErrorReply(QDBusError::Failed, outcome.failure);
+  else if (!outcome.guarded) sendErrorReply(QStringLiteral("net.glimmerby.Idle.Error.NothingToLockWith"), outcome.said);
+}
 
 // A caller that left between its call and the watch is not heard of by the
 // watch, so the bus is asked once.

@@ -26,7 +26,11 @@ class ScreenSaverService : public QObject, protected QDBusContext {
   Q_SCRIPTABLE bool GetActive();
   Q_SCRIPTABLE bool SetActive(bool e);
   Q_SCRIPTABLE uint GetActiveTime();
+  Q_SCRIPTABLE uint GetSessionIdleTime();
   Q_SCRIPTABLE void SimulateUserActivity();
+  // Starts a guarded run; with no password to lock with, an ordinary one
+  // and an error reply that says so.
+  Q_SCRIPTABLE void Lock();
 
  Q_SIGNALS:
   Q_SCRIPTABLE void ActiveChanged(bool new_value);

@@ -34,12 +34,13 @@ void addParams(store::Database& db) {
   params.update();
 }
 
-void addSayings(store::Database& db) {
-  store::RecordSet sayings = db.openRecordset(QStringLiteral("Sayings"));
+// The quote tables share one layout: the text in Saying, numbered 1..n.
+void addSayings(store::Database& db, const QString& table, const QStringList& texts) {
+  store::RecordSet sayings = db.openRecordset(table);
   int recNum = 0;
-  for (const QString& quote : starterQuotes()) {
+  for (const QString& text : texts) {
     sayings.addNew();
-    sayings.setField(QStringLiteral("Saying"), quote);
+    sayings.setField(QStringLiteral("Saying"), text);
     sayings.setField(QStringLiteral("RecNum"), ++recNum);
     sayings.update();
   }
@@ -58,7 +59,8 @@ void writeStarterDatabase(const QString& hostFile) {
   store::Database db = store::Database::openHost(hostFile);
   db.batch([&] {
     addParams(db);
-    addSayings(db);
+    addSayings(db, QStringLiteral("Sayings"), starterQuotes());
+    addSayings(db, QStringLiteral("Personal"), starterPersonalMessages());
     addSavers(db);
   });
 }

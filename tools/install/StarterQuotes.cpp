@@ -69,12 +69,25 @@ const char* const kQuotes[] = {
     "Hope for the best and prepare for the worst.",
 };
 
+// Examples of what an owner leaves running, so that a new owner's first look
+// at the personal messages finds an editor with entries to change.
+const char* const kPersonalMessages[] = {
+    "Back in five minutes.",
+    "Out to lunch. Leave me a message!",
+    "In a meeting until three.",
+};
+
+template <std::size_t N>
+QStringList listOf(const char* const (&texts)[N]) {
+  QStringList list;
+  for (const char* text : texts) list << QString::fromUtf8(text);
+  return list;
+}
+
 }  // namespace
 
-QStringList starterQuotes() {
-  QStringList quotes;
-  for (const char* quote : kQuotes) quotes << QString::fromUtf8(quote);
-  return quotes;
-}
+QStringList starterQuotes() { return listOf(kQuotes); }
+
+QStringList starterPersonalMessages() { return listOf(kPersonalMessages); }
 
 }  // namespace install

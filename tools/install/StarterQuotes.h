@@ -7,4 +7,8 @@ namespace install {
 // 120 characters, in the order they are numbered.
 QStringList starterQuotes();
 
+// The personal messages a new database starts with, in the order they are
+// numbered.
+QStringList starterPersonalMessages();
+
 }  // namespace install

@@ -32,11 +32,13 @@ bool listedBefore(const ListedModule& a, const ListedModule& b) {
 }  // namespace
 
 std::vector<ListedModule> listModules(const QString& windowsDir, const QSet<QString>& permitted) {
+  QSet<QString> folded;
+  for (const QString& file : permitted) folded.insert(file.toCaseFolded());
   std::vector<ListedModule> modules;
   for (const QString& file : moduleFiles(windowsDir)) {
     const QString description = platform::readModuleDescription(windowsDir + QLatin1Char('\\') + file);
     if (description == kOwnDescription) continue;
-    modules.push_back({file, description, permitted.contains(file)});
+    modules.push_back({file, description, folded.contains(file.toCaseFolded())});
   }
   std::sort(modules.begin(), modules.end(), listedBefore);
   return modules;

@@ -15,7 +15,8 @@ struct ListedModule {
 
 // The ".SCR" files (any letter case) of a Windows directory, sorted by
 // description and then file name, ignoring case. A module is permitted when
-// its file name is in permitted, exactly. Glimmerby's own module is left out:
+// its file name is in permitted, without regard to letter case, as the
+// configuration dialog matches them. Glimmerby's own module is left out:
 // it cannot run underneath itself.
 std::vector<ListedModule> listModules(const QString& windowsDir, const QSet<QString>& permitted);
 

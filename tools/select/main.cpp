@@ -5,6 +5,7 @@
 
 #include "platform/Services.h"
 #include "platform/system/Drive.h"
+#include "platform/window/ClassicLook.h"
 #include "store/Error.h"
 #include "store/FindDataDir.h"
 #include "store/Schema.h"
@@ -32,6 +33,7 @@ bool knownArguments(const QStringList& arguments) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Select Screensavers"));
+  platform::useClassicLook();
   if (!knownArguments(QApplication::arguments()))
     return fail(QStringLiteral("Usage: INCLUDE.EXE [/X]\nThe selection program takes no other arguments."));
   try {

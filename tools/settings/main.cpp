@@ -3,7 +3,8 @@
 // becomes the drive's module in its configuration mode,
 // "C:\WINDOWS\GLIMRBY.SCR /c", so that the settings dialog installs the
 // module as the system's screen saver under its own path, and the watcher
-// starts it from then on.
+// starts it from then on. A dialog open on the drive already is brought
+// forward instead.
 #include <unistd.h>
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <cstring>
 
 #include "tools/firstuse/FirstUse.h"
+#include "tools/settings/OpenDialog.h"
 #include "tools/settings/WatcherStart.h"
 
 namespace {
@@ -33,6 +35,7 @@ int main(int argc, char** argv) {
   const std::optional<QString> module = firstuse::moduleOnDrive(&error);
   if (!module) return report(QStringLiteral("Glimmerby could not be set up for you:\n") + error);
   settings::startIdleWatcher();
+  if (settings::bringOpenDialogForward(*module)) return 0;
   const QByteArray program = QFile::encodeName(*module);
   char configure[] = "/c";
   char* arguments[] = {const_cast<char*>(program.constData()), configure, nullptr};
