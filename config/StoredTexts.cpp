@@ -15,4 +15,11 @@ QString StoredTexts::text(qint64 rowId) {
   }
 }
 
+void StoredTexts::forEach(const std::function<void(qint64 rowId, const QString& text)>& each) {
+  try {
+    column_.forEach(each);
+  } catch (const store::Error&) {
+  }
+}
+
 }  // namespace glim

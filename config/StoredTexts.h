@@ -18,6 +18,8 @@ class StoredTexts : public platform::ListTexts {
   StoredTexts(std::shared_ptr<store::Database> db, store::TextColumn column);
   // A row that is gone, or that cannot be read, shows as an empty line.
   QString text(qint64 rowId) override;
+  // A table that cannot be read is searched as far as it could be read.
+  void forEach(const std::function<void(qint64 rowId, const QString& text)>& each) override;
 
  private:
   std::shared_ptr<store::Database> db_;

@@ -1,5 +1,7 @@
 #include "platform/window/ListEntries.h"
 
+#include <QSet>
+
 namespace platform {
 
 int ListEntries::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
@@ -17,6 +19,44 @@ QString ListEntries::textAt(int row) const {
   if (read != readTexts_.cend()) return *read;
   if (!texts_) return {};
   return *readTexts_.insert(key, texts_->text(key));
+}
+
+QString ListEntries::peekAt(int row) const {
+  if (own_[row]) return ownTexts_.value(keys_[row]);
+  const auto read = readTexts_.constFind(keys_[row]);
+  if (read != readTexts_.cend()) return *read;
+  return texts_ ? texts_->text(keys_[row]) : QString();
+}
+
+// The entries near the start are looked at one by one; beyond them the source
+// is read in one pass for the keys whose texts match.
+QModelIndexList ListEntries::match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                                   Qt::MatchFlags flags) const {
+  constexpr int kOneByOne = 256;
+  if (role != Qt::DisplayRole || hits != 1 || (flags & Qt::MatchTypeMask) != Qt::MatchStartsWith || !start.isValid())
+    return QAbstractListModel::match(start, role, value, hits, flags);
+  const QString typed = value.toString();
+  const Qt::CaseSensitivity cs = flags.testFlag(Qt::MatchCaseSensitive) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  const int rows = flags.testFlag(Qt::MatchWrap) ? count() : count() - start.row();
+  QSet<qint64> matching;
+  bool sourceRead = false;
+  for (int i = 0; i < rows; ++i) {
+    const int row = (start.row() + i) % count();
+    bool found = false;
+    if (i < kOneByOne || !texts_ || own_[row] || readTexts_.contains(keys_[row])) {
+      found = peekAt(row).startsWith(typed, cs);
+    } else {
+      if (!sourceRead) {
+        texts_->forEach([&](qint64 key, const QString& text) {
+          if (text.startsWith(typed, cs)) matching.insert(key);
+        });
+        sourceRead = true;
+      }
+      found = matching.contains(keys_[row]);
+    }
+    if (found) return {index(row)};
+  }
+  return {};
 }
 
 void ListEntries::insert(int row, const QString& text) {

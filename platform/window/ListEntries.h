@@ -9,6 +9,7 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,9 @@ class ListTexts {
   virtual ~ListTexts() = default;
   // The text of the entry listed with key; empty when the source has none.
   virtual QString text(qint64 key) = 0;
+  // Calls each with every key the source has and its text, in any order (a
+  // search through the whole list, in one pass over the source).
+  virtual void forEach(const std::function<void(qint64 key, const QString& text)>& each) = 0;
 };
 
 class ListEntries : public QAbstractListModel {
@@ -29,6 +33,10 @@ class ListEntries : public QAbstractListModel {
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
+  // The type-ahead search (the entries whose text starts with what was
+  // typed) reads the source once for the whole list, and keeps no text.
+  QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                        Qt::MatchFlags flags) const override;
 
   int count() const { return static_cast<int>(keys_.size()); }
   // The text at a position; empty outside the list.
@@ -43,6 +51,9 @@ class ListEntries : public QAbstractListModel {
   void clear();
 
  private:
+  // The text at a position as textAt reads it, without keeping it.
+  QString peekAt(int row) const;
+
   std::vector<qint64> keys_;
   std::vector<bool> own_;                // per entry: its key names one of ownTexts_
   QHash<qint64, QString> ownTexts_;

@@ -70,8 +70,13 @@ class CountedTexts : public platform::ListTexts {
     const auto found = texts.find(key);
     return found == texts.end() ? QString() : found->second;
   }
+  void forEach(const std::function<void(qint64 key, const QString& text)>& each) override {
+    ++passes;
+    for (const auto& [key, text] : texts) each(key, text);
+  }
   std::map<qint64, QString> texts;
   int reads = 0;
+  int passes = 0;
 };
 
 TEST(ListBoxSource, ALongListReadsOnlyTheTextsItShowsAndKeepsWhatItShowed) {
@@ -89,6 +94,18 @@ TEST(ListBoxSource, ALongListReadsOnlyTheTextsItShowsAndKeepsWhatItShowed) {
   EXPECT_EQ(list.count(), 50000);
   EXPECT_GT(source->reads, 0);
   EXPECT_LT(source->reads, 100) << "only the lines on screen are read";
+
+  // Typing the start of a text far down the list finds it in one pass over
+  // the source, without reading the texts one by one.
+  const int shown = source->reads;
+  list.setFocus();
+  QTest::keyClicks(&list, QStringLiteral("TEXT 4"));
+  EXPECT_EQ(list.selectedIndex(), 40000);
+  EXPECT_LT(source->reads - shown, 3000) << "the search read the texts one by one";
+  EXPECT_GE(source->passes, 1);
+  list.keyboardSearch(QString());
+  QTest::keyClicks(&list, QStringLiteral("text 40001"));
+  EXPECT_EQ(list.selectedIndex(), 40001) << "near the selection, the next entries one by one";
 
   // A text once shown stays, even when the source has changed meanwhile.
   EXPECT_EQ(list.textAt(49999), QStringLiteral("text 49999"));
