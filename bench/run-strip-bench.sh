@@ -102,14 +102,14 @@ baseline_run() {
   sleep 1
 }
 
-row() { printf "  %-28s %8s %8s %8s %9s %8s   %s\n" "$@"; }
+row() { printf "  %-28s %7s %7s %7s %7s %7s %12s %7s\n" "$@"; }
 report() {
   row "$1" "$(field frames "$2")" "$(field p50_ms "$2")" "$(field p95_ms "$2")" "$(field max_ms "$2")" \
-    "$(field over_70_ms "$2")" "$(field cpu "$2") %"
+    "$(field over_70_ms "$2")" "$(field max_moving_ms "$2")/$(field over_70_moving "$2")" "$(field cpu "$2") %"
 }
 
 echo "Strip frame intervals on Xvfb ${width}x${height}x24, 96 dpi, ${measure_s} s each: centre strip, random quotes"
-row "strip, underneath" "frames" "p50 ms" "p95 ms" "max ms" ">70 ms" "CPU"
+row "strip, underneath" "frames" "p50 ms" "p95 ms" "max ms" ">70 ms" "moving*" "CPU"
 report "Glimmerby, nothing" "$(saver_run NOSUCH.SCR)"
 report "bare Qt strip, nothing" "$(baseline_run none)"
 if [ -e "$root/WINDOWS/FONTGLID.SCR" ]; then
@@ -121,5 +121,6 @@ if [ -e "$root/WINDOWS/FONTGLID.SCR" ]; then
   report "bare Qt strip, FG + busy" "$(baseline_run FONTGLID.SCR)"
   stop "$busy_pid"
 fi
+echo "  * max ms / >70 ms without the intervals that end with a new text coming in on an empty strip"
 echo "  goal over Font Glide: p95 within 55 ms, no interval over 70 ms, the strip's CPU at or below today's"
 exit 0
