@@ -3,8 +3,10 @@
 #include "config/ConfigLayout.h"
 #include "config/HelpLine.h"
 #include "config/NotWritten.h"
+#include "config/ParamsChanges.h"
 #include "config/PointerHelp.h"
 #include "config/Warnings.h"
+#include "config/WineMissing.h"
 #include "main/Palette.h"
 #include "main/Plumbing.h"
 #include "main/Resume.h"
@@ -113,23 +115,45 @@ void Config::ReadParams() {
   settings.Password = Trim(store::toText(params.field(QStringLiteral("Password"))));
   // After the password: checking the box runs the click's test, which needs it.
   setValue(QStringLiteral("Password"), StoredFlag(params.field(QStringLiteral("UsePassword"))));
+  StoredAtRead = StoredValues(params);
+  ShownAtRead = DialogValues();
   run.SeenMessageCount = db.openRecordset(QStringLiteral("Messages")).recordCount();
 }
 
+// Only what changed here since the row was read; see ParamsChanges.h.
 void Config::WriteParams() {
   store::Database db = store::Database::open(databasePath());
   store::RecordSet params = db.openRecordset(QStringLiteral("Params"));
+  ParamsWrite plan = PlanParamsWrite(ShownAtRead, StoredAtRead, DialogValues(), StoredValues(params));
+  if (!plan.conflicts.isEmpty() && !Confirm(ConflictQuestion(plan.conflicts))) {
+    for (const QString& field : plan.conflicts) plan.write.erase(field);
+  }
+  if (plan.write.empty()) return;
   params.edit();
-  params.setField(QStringLiteral("ComboSelect"), settings.ComboSelect);
-  params.setField(QStringLiteral("Position"), SelectedIndex(QStringLiteral("Position"), 4));
-  params.setField(QStringLiteral("UsePassword"), value(QStringLiteral("Password")));
-  params.setField(QStringLiteral("TakeMessages"), value(QStringLiteral("TakeMessage")));
-  params.setField(QStringLiteral("QuipType"), SelectedIndex(QStringLiteral("Quip"), 3));
-  params.setField(QStringLiteral("PersonalMsg"), value(QStringLiteral("PersonalMsg")));
-  params.setField(QStringLiteral("StaticText"), caption(QStringLiteral("Text1")));
-  params.setField(QStringLiteral("MessageText"), caption(QStringLiteral("Text2")));
-  params.setField(QStringLiteral("Password"), settings.Password);
+  for (const auto& [field, value] : plan.write) params.setField(field, value);
   params.update();
+  for (const auto& [field, value] : plan.write) ShownAtRead[field] = StoredAtRead[field] = value;
+}
+
+// What WriteParams would write: the controls, ComboSelect and Password.
+ParamsValues Config::DialogValues() {
+  return {
+      {QStringLiteral("ComboSelect"), settings.ComboSelect},
+      {QStringLiteral("Position"), SelectedIndex(QStringLiteral("Position"), 4)},
+      {QStringLiteral("UsePassword"), value(QStringLiteral("Password"))},
+      {QStringLiteral("TakeMessages"), value(QStringLiteral("TakeMessage"))},
+      {QStringLiteral("QuipType"), SelectedIndex(QStringLiteral("Quip"), 3)},
+      {QStringLiteral("PersonalMsg"), value(QStringLiteral("PersonalMsg"))},
+      {QStringLiteral("StaticText"), caption(QStringLiteral("Text1"))},
+      {QStringLiteral("MessageText"), caption(QStringLiteral("Text2"))},
+      {QStringLiteral("Password"), settings.Password},
+  };
+}
+
+ParamsValues Config::StoredValues(store::RecordSet& params) {
+  ParamsValues stored;
+  for (const auto& [field, value] : DialogValues()) stored[field] = params.field(field);
+  return stored;
 }
 
 int Config::SelectedIndex(const QString& array, int count) {
@@ -229,6 +253,7 @@ void Config::configSSClick() {
          platform::MB_ICONSTOP, QStringLiteral("Oops!"));
     return;
   }
+  if (SaidWineMissing(settings.ComboSelect)) return;
   RunProgram(settings.ComboSelect + QStringLiteral(" /c"));
 }
 
@@ -267,6 +292,7 @@ void Config::aboutClick() {
 }
 
 void Config::testClick() {
+  if (Combo1().text() != kRandom && SaidWineMissing(settings.ComboSelect)) return;
   if (!SettingsWritten()) return;
   Window("BlankForm").setBackColor(QBColor(RandomIndex(14)));
   StartTestRun();

@@ -8,8 +8,13 @@
 #include <QString>
 
 #include "config/FillSaverList.h"
+#include "config/ParamsChanges.h"
 #include "platform/window/Controls.h"
 #include "platform/window/Form.h"
+
+namespace store {
+class RecordSet;
+}
 
 namespace glim {
 
@@ -24,7 +29,8 @@ class Config : public platform::Form {
   // saver list; counts the stored messages as seen.
   void ReadParams();
   // Writes the controls and the settings ComboSelect and Password into the
-  // Params row.
+  // Params row: those changed here since they were read, asking first about
+  // any that another window stored meanwhile.
   void WriteParams();
   // Copies the dialog's values into the settings in memory and starts the
   // banner as a test run.
@@ -73,8 +79,13 @@ class Config : public platform::Form {
   bool SettingsWritten();
   void OpenEditor(const QString& table);
   QString HelpFile() const;
+  ParamsValues DialogValues();
+  ParamsValues StoredValues(store::RecordSet& params);
 
   SaverList Savers;
+  // The dialog's values and the row's when they were last in step.
+  ParamsValues ShownAtRead;
+  ParamsValues StoredAtRead;
   int InvitationPosition = 0;
   QPointer<QWidget> LastWindowSeen;
 };

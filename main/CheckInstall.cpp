@@ -55,6 +55,15 @@ void CheckInstall() {
   platform::WritePrivateProfileString(QStringLiteral("Boot"), QStringLiteral("ScrnSave.EXE"), ownPath,
                                       QStringLiteral("system.ini"));
   platform::WriteProfileString(QStringLiteral("Windows"), QStringLiteral("ScreenSaveActive"), QStringLiteral("1"));
+  ReportSaverSessionProblem();
+}
+
+void ReportSaverSessionProblem() {
+  const QString problem = platform::services().saverSession->problem();
+  if (problem.isEmpty()) return;
+  platform::services().beeper->beep();
+  platform::services().messageBoxes->show(problem, platform::MB_OK + platform::MB_ICONEXCLAMATION,
+                                          QStringLiteral("Glimmerby Settings"));
 }
 
 }  // namespace glim

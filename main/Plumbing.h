@@ -14,6 +14,10 @@ QString OwnModulePath();
 // Offers to make this module the system's screen saver when system.ini and
 // WIN.INI do not say so already.
 void CheckInstall();
+// Once Glimmerby is made the system's screen saver: says in a box, after a
+// beep, why it cannot come on by itself in this session and what to do;
+// nothing when it can.
+void ReportSaverSessionProblem();
 // The Windows directory, without trailing separator.
 QString WindowsDir();
 // Starts a command line with a show mode; returns the start code (32 or more:

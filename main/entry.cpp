@@ -6,6 +6,7 @@
 #include "main/EndOnRequest.h"
 #include "main/ModuleWindows.h"
 #include "main/Startup.h"
+#include "platform/desktop/DisplayCheck.h"
 #include "platform/system/Module.h"
 #include "platform/system/ModuleDescription.h"
 #include "platform/system/TerminationRequest.h"
@@ -16,6 +17,7 @@ GLIM_MODULE_DESCRIPTION("SCRNSAVE:Glimmerby");
 
 int main(int argc, char** argv) {
   const QString commandLine = platform::moduleCommandLine(argc, argv);
+  if (!platform::hasDisplay(QStringLiteral("glimmerby"))) return 1;
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   platform::useClassicLook();

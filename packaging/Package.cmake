@@ -20,13 +20,14 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The dependencies are the libraries the programs link (Qt 6 with its X
 # platform plugin, SQLite, SQLiteCpp, libsodium, xcb), found by
 # dpkg-shlibdeps, and the font that stands in for "MS Sans Serif", whose
-# widths the windows' controls were made for. The desktop's savers and its
-# file opener are welcome; xscreensaver brings the settings program of those
-# savers.
+# widths the windows' controls were made for. The desktop's savers, its
+# file opener and wine (for the owner's Windows screen savers) are welcome;
+# xscreensaver brings the settings program of those savers, and wine32 (of
+# the i386 architecture) runs 32-bit Windows savers.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xscreensaver-data, xdg-utils")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver, xscreensaver-data-extra, xscreensaver-gl, xscreensaver-gl-extra")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xscreensaver-data, xdg-utils, wine")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver, xscreensaver-data-extra, xscreensaver-gl, xscreensaver-gl-extra, wine32")
 # What the package puts in /etc is the administrator's to change.
 file(WRITE ${CMAKE_BINARY_DIR}/packaging/conffiles "/etc/xdg/autostart/glimmerby-idle.desktop\n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_BINARY_DIR}/packaging/conffiles)

@@ -31,6 +31,7 @@ Fakes& installFakes() {
   fakes.programEnd = put<FakeProgramEnd>(set.programEnd);
   fakes.inputLock = put<FakeInputLock>(set.inputLock);
   fakes.help = put<FakeHelpViewer>(set.help);
+  fakes.saverSession = put<FakeSaverSession>(set.saverSession);
   installServices(std::move(set));
   return fakes;
 }

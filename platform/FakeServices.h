@@ -7,6 +7,7 @@
 #include "platform/desktop/FakeKeyQueue.h"
 #include "platform/desktop/FakeMonitors.h"
 #include "platform/desktop/FakePointer.h"
+#include "platform/desktop/FakeSaverSession.h"
 #include "platform/desktop/FakeWindowSystem.h"
 #include "platform/help/FakeHelpViewer.h"
 #include "platform/system/FakeClock.h"
@@ -33,6 +34,7 @@ struct Fakes {
   FakeProgramEnd* programEnd = nullptr;
   FakeInputLock* inputLock = nullptr;
   FakeHelpViewer* help = nullptr;
+  FakeSaverSession* saverSession = nullptr;
 };
 
 // Installs a fresh set of fakes and returns them. The same Fakes object is

@@ -6,6 +6,7 @@
 #include "platform/system/Drive.h"
 #include "platform/system/Launch.h"
 #include "platform/system/System.h"
+#include "platform/system/Wine.h"
 
 namespace platform {
 
@@ -19,7 +20,7 @@ std::optional<Services>& inForce() {
 bool complete(const Services& set) {
   return set.messageBoxes && set.beeper && set.pointer && set.random && set.clock && set.instance && set.keys &&
          set.windows && set.monitors && set.starter && set.programEnd && set.inputLock &&
-         set.help;
+         set.help && set.saverSession;
 }
 
 // OpenWithShell on a ".HLP" file: the help viewer in force opens its contents.
@@ -42,11 +43,12 @@ Services realServices() {
   set.keys = makePostedKeyQueue();
   set.windows = makeDesktopWindowSystem();
   set.monitors = makeDesktopMonitors();
-  set.starter = makeHostProgramStarter();
+  set.starter = makeHostProgramStarter(makeHostWineRunner());
   set.starter->whenStartedEnds([windows = set.windows.get()] { windows->startedProgramEnded(); });
   set.programEnd = makeEventLoopEnd();
   set.inputLock = makeX11InputLock();
   set.help = makeHelpWindowViewer();
+  set.saverSession = makeDesktopSaverSession();
   setHelpViewer(openHelpFile);
   return set;
 }

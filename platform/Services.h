@@ -8,6 +8,7 @@
 #include "platform/desktop/InputLock.h"
 #include "platform/desktop/KeyQueue.h"
 #include "platform/desktop/Monitors.h"
+#include "platform/desktop/SaverSession.h"
 #include "platform/desktop/ScreenPointer.h"
 #include "platform/desktop/WindowSystem.h"
 #include "platform/help/HelpViewer.h"
@@ -34,6 +35,7 @@ struct Services {
   std::unique_ptr<ProgramEnd> programEnd;
   std::unique_ptr<InputLock> inputLock;
   std::unique_ptr<HelpViewer> help;
+  std::unique_ptr<SaverSession> saverSession;
 };
 
 // The services in force. Before installServices() they are the real ones.

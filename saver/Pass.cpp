@@ -1,6 +1,9 @@
 #include "saver/Pass.h"
 
+#include <QLineEdit>
+
 #include "main/Password.h"
+#include "main/PasswordTries.h"
 #include "main/Plumbing.h"
 #include "main/Resume.h"
 #include "main/Shared.h"
@@ -24,6 +27,9 @@ const QString kAskPassword = QStringLiteral("\nPlease enter your password:");
 const QString kAskNew = QStringLiteral("\nPlease enter new password:");
 const QString kAskConfirmation = QStringLiteral("Please re-enter your\nnew password for confirmation.");
 const QString kAskCurrentAgain = QStringLiteral("Please enter your current password.");
+// The wait after a wrong password, in whole seconds.
+const QString kWaitSeconds = QStringLiteral("Please wait %1 seconds\nbefore you try again.");
+const QString kWaitSecond = QStringLiteral("Please wait 1 second\nbefore you try again.");
 
 platform::FormDesign Design() {
   platform::FormDesign design;
@@ -39,16 +45,19 @@ std::vector<platform::ControlDesign> Controls() {
   using platform::ControlKind;
   return {
       {.name = QStringLiteral("Label1"), .kind = ControlKind::Label, .left = 480, .top = 120, .width = 3135,
-       .height = 495, .runTimeCaptions = {kAskCurrent, kAskPassword, kAskNew, kAskConfirmation, kAskCurrentAgain},
+       .height = 495,
+       .runTimeCaptions = {kAskCurrent, kAskPassword, kAskNew, kAskConfirmation, kAskCurrentAgain,
+                           kWaitSeconds.arg(30), kWaitSecond},
        .tabIndex = 3, .transparent = true},
       {.name = QStringLiteral("Panel3D1"), .kind = ControlKind::Panel, .left = 360, .top = 600, .width = 3135,
        .height = 495, .tabIndex = 0},
       {.name = QStringLiteral("Text1"), .kind = ControlKind::TextBox, .left = 120, .top = 120, .width = 2895,
-       .height = 285, .parent = QStringLiteral("Panel3D1"), .tabIndex = 1, .password = true},
+       .height = 285, .parent = QStringLiteral("Panel3D1"), .tabIndex = 1, .password = true, .pastes = false},
       {.name = QStringLiteral("Command2"), .kind = ControlKind::Button, .left = 1680, .top = 1200, .width = 735,
        .height = 375, .caption = QStringLiteral("&Cancel"), .tabIndex = 2, .isCancel = true},
       {.name = QStringLiteral("Command1"), .kind = ControlKind::Button, .left = 2640, .top = 1200, .width = 735,
        .height = 375, .caption = QStringLiteral("&OK"), .tabIndex = 4, .isDefault = true},
+      {.name = QStringLiteral("Timer1"), .kind = ControlKind::Timer, .interval = 1000, .enabled = false},
   };
 }
 
@@ -78,6 +87,8 @@ void ReportUnreadable() {
 
 bool Unlocking() { return run.PassMode == 4 || run.PassMode == 5; }
 
+QDateTime Now() { return sys().clock->now(); }
+
 }  // namespace
 
 Pass::Pass() : Form(QStringLiteral("Pass"), Design(), Controls()) {}
@@ -85,6 +96,7 @@ Pass::Pass() : Form(QStringLiteral("Pass"), Design(), Controls()) {}
 void Pass::connectControls() {
   onClick(QStringLiteral("Command1"), [this] { command1Click(); });
   onClick(QStringLiteral("Command2"), [this] { command2Click(); });
+  timer(QStringLiteral("Timer1")).onTick([this] { timer1Timer(); });
 }
 
 void Pass::formLoad() {
@@ -104,6 +116,7 @@ void Pass::formLoad() {
   show();
   setFocusTo(QStringLiteral("Text1"));
   if (!read) ReportUnreadable();
+  if (ChecksPassword()) StartWait();
 }
 
 // A change in progress goes with the dialog.
@@ -118,6 +131,7 @@ void Pass::formActivate() {
 }
 
 void Pass::command1Click() {
+  if (Waiting()) return;
   const QString entry = caption(QStringLiteral("Text1"));
   if (!PasswordRead && !ReadStoredPassword()) {
     ReportUnreadable();
@@ -145,10 +159,13 @@ void Pass::command2Click() {
 
 void Pass::VerifyCurrent(const QString& entry) {
   if (!PasswordMatches(entry, settings.Password)) {
+    CountWrongTry();
     Warn(QStringLiteral("Sorry, that is not your current password.\nPlease try again."));
     RetryEntry();
+    StartWait();
     return;
   }
+  ForgetWrongTries();
   setCaption(QStringLiteral("Label1"), kAskNew);
   RetryEntry();
   run.PassMode = 2;
@@ -193,20 +210,26 @@ void Pass::ConfirmNewPassword(const QString& entry) {
 
 void Pass::UnlockReader(const QString& entry) {
   if (!PasswordMatches(entry, settings.Password)) {
+    CountWrongTry();
     Warn(QStringLiteral("Oops! Wrong password.\nPlease try again."));
     setCaption(QStringLiteral("Text1"), QString());
+    StartWait();
     return;
   }
+  ForgetWrongTries();
   run.PassMode = 0;
   Window("Reader").show();
 }
 
 void Pass::UnlockQuit(const QString& entry) {
   if (!PasswordMatches(entry, settings.Password)) {
+    CountWrongTry();
     Warn(QStringLiteral("Oops! Wrong password.\nPlease try again."));
     setCaption(QStringLiteral("Text1"), QString());
+    StartWait();
     return;
   }
+  ForgetWrongTries();
   if (run.RunOrigin == QLatin1String("Config")) {
     Window("Banner").unload();
     Window("BlankForm").unload();
@@ -228,10 +251,80 @@ bool Pass::ReadStoredPassword() {
     store::RecordSet params = db.openRecordset(QStringLiteral("Params"));
     settings.Password = Trim(store::toText(params.field(QStringLiteral("Password"))));
     PasswordRead = true;
+    ReadTries(db);
   } catch (const store::Error&) {
     PasswordRead = false;
   }
   return PasswordRead;
+}
+
+// A count that cannot be read earns the longest wait, not none; the password
+// still opens once it is over.
+void Pass::ReadTries(store::Database& db) {
+  try {
+    Tries = LaterTries(Tries, ReadPasswordTries(db));
+  } catch (const store::Error&) {
+    Tries = UnknownTries(Now());
+  }
+}
+
+void Pass::CountWrongTry() {
+  Tries = {Tries.Failed + 1, Now()};
+  try {
+    StorePasswordTries(Tries);
+  } catch (const store::Error&) {
+    // Kept in memory: this run still waits, and the stored count is not lowered.
+  }
+}
+
+void Pass::ForgetWrongTries() {
+  if (Tries.Failed == 0) return;
+  Tries = {0, Tries.LastFailed};
+  try {
+    StorePasswordTries(Tries);
+  } catch (const store::Error&) {
+    // The next start waits once more: the safe side.
+  }
+}
+
+bool Pass::ChecksPassword() const { return Unlocking() || (run.PassMode == 1 && !settings.Password.isEmpty()); }
+
+bool Pass::Waiting() { return timer(QStringLiteral("Timer1")).enabled(); }
+
+void Pass::StartWait() {
+  const std::chrono::milliseconds left = WaitLeft(Tries, Now());
+  if (left.count() <= 0 || Waiting()) return;
+  PromptBeforeWait = caption(QStringLiteral("Label1"));
+  control<QLineEdit>(QStringLiteral("Text1"))->setReadOnly(true);
+  controlWidget(QStringLiteral("Command1"))->setEnabled(false);
+  timer(QStringLiteral("Timer1")).setEnabled(true);
+  ShowWaitLeft(left);
+}
+
+void Pass::timer1Timer() {
+  const std::chrono::milliseconds left = WaitLeft(Tries, Now());
+  if (left.count() > 0) {
+    ShowWaitLeft(left);
+    return;
+  }
+  EndWait();
+}
+
+// The count shows whole seconds, rounded up; the next tick comes when it
+// drops by one.
+void Pass::ShowWaitLeft(std::chrono::milliseconds left) {
+  const auto seconds = (left.count() + 999) / 1000;
+  setCaption(QStringLiteral("Label1"), seconds == 1 ? kWaitSecond : kWaitSeconds.arg(seconds));
+  const auto toNextSecond = left.count() - (seconds - 1) * 1000;
+  timer(QStringLiteral("Timer1")).setInterval(static_cast<int>(toNextSecond));
+}
+
+void Pass::EndWait() {
+  timer(QStringLiteral("Timer1")).setEnabled(false);
+  setCaption(QStringLiteral("Label1"), PromptBeforeWait);
+  control<QLineEdit>(QStringLiteral("Text1"))->setReadOnly(false);
+  controlWidget(QStringLiteral("Command1"))->setEnabled(true);
+  RetryEntry();
 }
 
 bool Pass::StoreNewPassword() {

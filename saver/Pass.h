@@ -4,8 +4,15 @@
 // from the interrupt menu it guards reading the messages and quitting the
 // saver. PassMode, set by the caller, says which.
 #include <QString>
+#include <chrono>
+
+#include "main/PasswordTries.h"
 
 #include "platform/window/Form.h"
+
+namespace store {
+class Database;
+}
 
 namespace glim {
 
@@ -20,6 +27,8 @@ class Pass : public platform::Form {
   // "&OK" and "&Cancel".
   void command1Click();
   void command2Click();
+  // The wait after a wrong password: counts down, then takes entries again.
+  void timer1Timer();
 
  protected:
   void connectControls() override;
@@ -28,6 +37,8 @@ class Pass : public platform::Form {
   // Reads the stored password into the setting; false when the data file
   // cannot be read, and then no entry is granted.
   bool ReadStoredPassword();
+  // Reads the wrong tries counted so far, with the password.
+  void ReadTries(store::Database& db);
   // Stores NewPassword hashed; false when it could not be stored.
   bool StoreNewPassword();
   void VerifyCurrent(const QString& entry);
@@ -37,9 +48,23 @@ class Pass : public platform::Form {
   void UnlockQuit(const QString& entry);
   // Empties Text1 and puts the focus into it.
   void RetryEntry();
+  // A wrong password: counted and stored before it is told, so that no
+  // restart forgets it; then the wait it earns.
+  void CountWrongTry();
+  void ForgetWrongTries();
+  // Takes no entry until the wait is over, saying how long is left.
+  void StartWait();
+  void EndWait();
+  void ShowWaitLeft(std::chrono::milliseconds left);
+  bool Waiting();
+  // The dialog checks the entry against the stored password.
+  bool ChecksPassword() const;
 
   bool PasswordRead = false;  // the stored password was read since the load
   QString NewPassword;
+  // Kept in memory too, for when the data file cannot be written.
+  PasswordTries Tries;
+  QString PromptBeforeWait;
 };
 
 }  // namespace glim

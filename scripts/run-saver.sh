@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, installs Glimmerby into the default drive
-# (or $GLIMMERBY_ROOT) and starts the screen saver.
+# (or $GLIMMERBY_ROOT) and starts the screen saver. The session is not
+# pointed at this build tree: nothing of it starts at the next login.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
-build/bin/glimmerby-install
+build/bin/glimmerby-install --no-session-entries
 exec build/bin/glimmerby /s

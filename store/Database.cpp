@@ -11,6 +11,7 @@
 #include "store/Error.h"
 #include "store/IdleConnection.h"
 #include "store/RecordSet.h"
+#include "store/Schema.h"
 #include "store/Sql.h"
 
 namespace store {
@@ -137,6 +138,16 @@ Database Database::openHost(const QString& hostPath) {
 }
 
 RecordSet Database::openRecordset(const QString& table) { return RecordSet(*this, table); }
+
+std::optional<QString> Database::tableName(const QString& table) {
+  const std::optional<sql::Row> found = sql::fetchOne(
+      *db_, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"),
+      {table});
+  if (!found) return std::nullopt;
+  return found->values.at(0).toString();
+}
+
+void Database::addMissingTable(const QString& table) { createMissingTable(*db_, table); }
 
 void Database::begin() { sql::execute(*db_, QStringLiteral("BEGIN IMMEDIATE")); }
 

@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 namespace SQLite {
 class Database;
@@ -44,6 +45,11 @@ class Database {
   // Opens a table as a table-type record set; the current row is the first
   // row in natural (insertion) order. A missing table throws.
   RecordSet openRecordset(const QString& table);
+  // The table's name as the file spells it, ignoring letter case; none when
+  // the file lacks it (one from before a table was added).
+  std::optional<QString> tableName(const QString& table);
+  // Adds a table of the schema that the file lacks (Schema.h).
+  void addMissingTable(const QString& table);
 
   // Runs fn inside one transaction (renumbering and other batches); an
   // exception from fn rolls the transaction back and passes on.

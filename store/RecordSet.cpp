@@ -18,11 +18,9 @@ std::string text(const QString& s) { return s.toStdString(); }
 }  // namespace
 
 RecordSet::RecordSet(Database& db, const QString& table) : db_(db) {
-  const std::optional<sql::Row> found = sql::fetchOne(
-      db_.sqlite(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"),
-      {table});
+  const std::optional<QString> found = db_.tableName(table);
   if (!found) throw Error("table not found: " + text(table));
-  table_ = found->values.at(0).toString();
+  table_ = *found;
   // Preparing the query gives its column names without reading the table.
   columns_ = sql::columnNames(db_.sqlite(), QStringLiteral("SELECT * FROM %1").arg(sql::quoted(table_)));
   moveFirst();

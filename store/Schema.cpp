@@ -26,7 +26,7 @@ struct NamedIndex {
   QString column;
 };
 
-const std::array<Table, 5> kTables = {{
+const std::array<Table, 6> kTables = {{
     {QStringLiteral("Params"),
      {QStringLiteral("ComboSelect TEXT"), QStringLiteral("UsePassword INTEGER"), QStringLiteral("TakeMessages INTEGER"),
       QStringLiteral("QuipType INTEGER"), QStringLiteral("PersonalMsg INTEGER"), QStringLiteral("StaticText TEXT"),
@@ -36,6 +36,10 @@ const std::array<Table, 5> kTables = {{
     {QStringLiteral("Sayings"), {QStringLiteral("Saying TEXT"), QStringLiteral("RecNum INTEGER")}},
     {QStringLiteral("Personal"), {QStringLiteral("Saying TEXT"), QStringLiteral("RecNum INTEGER")}},
     {QStringLiteral("Savers"), {QStringLiteral("SaverFile TEXT"), QStringLiteral("RecNum INTEGER")}},
+    // One row: the wrong passwords given in a row, and when the last was
+    // given (seconds since 1970, UTC), so that the wait they earn outlives
+    // the process that counted them.
+    {QStringLiteral("PasswordTries"), {QStringLiteral("Failed INTEGER"), QStringLiteral("LastFailed INTEGER")}},
 }};
 
 const std::array<NamedIndex, 6> kIndexes = {{
@@ -47,13 +51,14 @@ const std::array<NamedIndex, 6> kIndexes = {{
     {QStringLiteral("Savers"), QStringLiteral("Savers"), QStringLiteral("SaverFile")},
 }};
 
-QString createTable(const Table& table) {
+QString createTable(const Table& table, const QString& ifMissing = QString()) {
   QStringList columns;
   for (const QString& column : table.columns) {
     const QStringList parts = column.split(QLatin1Char(' '));
     columns.append(sql::quoted(parts.at(0)) + QLatin1Char(' ') + parts.at(1));
   }
-  return QStringLiteral("CREATE TABLE %1 (%2);").arg(sql::quoted(table.name), columns.join(QStringLiteral(", ")));
+  return QStringLiteral("CREATE TABLE %1%2 (%3);")
+      .arg(ifMissing, sql::quoted(table.name), columns.join(QStringLiteral(", ")));
 }
 
 QString createIndex(const NamedIndex& index) {
@@ -100,6 +105,15 @@ void createDatabaseFile(const QString& hostPath) {
   }
   sql::executeScript(*db, QStringLiteral("PRAGMA journal_mode=WAL;"));
   createSchema(*db);
+}
+
+void createMissingTable(SQLite::Database& db, const QString& table) {
+  for (const Table& defined : kTables) {
+    if (defined.name.compare(table, Qt::CaseInsensitive) != 0) continue;
+    sql::execute(db, createTable(defined, QStringLiteral("IF NOT EXISTS ")));
+    return;
+  }
+  throw Error("no table named " + table.toStdString() + " in the schema");
 }
 
 bool isDateTimeField(const QString& table, const QString& field) {

@@ -19,6 +19,11 @@ void createSchema(SQLite::Database& db);
 // Throws store::Error when the file exists already.
 void createDatabaseFile(const QString& hostPath);
 
+// Creates a table of the schema that a file from before it lacks; nothing
+// when the file has it. A file that cannot be written throws
+// store::WriteError, a name the schema lacks store::Error.
+void createMissingTable(SQLite::Database& db, const QString& table);
+
 // True for a field that holds a date and time (Messages.When). SQLite keeps
 // it as text, so the store checks what is written to it.
 bool isDateTimeField(const QString& table, const QString& field);

@@ -3,6 +3,7 @@ glim_test(config_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/config/ConfigMenusTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/config/ConfigSettingsTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/config/StaleDialogTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/config/HelpLineTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/config/SaverListTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/config/TestRunTest.cpp

@@ -14,6 +14,7 @@ add_executable(e2e_tests
   ${CMAKE_CURRENT_LIST_DIR}/e2e/XServer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/Framebuffer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/OtherClient.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/Raiser.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/ResizableMonitor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/DesktopWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/TwoMonitors.cpp
@@ -24,43 +25,56 @@ add_executable(e2e_tests
   ${CMAKE_CURRENT_LIST_DIR}/e2e/DesktopRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/DesktopSaverRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/PackageRunTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/GuessWaitRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/IdleRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/IdleWatch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/LogindMock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/SystemSaverRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/MessageRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/PasswordRunTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/PasteRunTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/RaiserRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/RandomSaverRunTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/ScreenSaverWindowRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/StartupRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/StripRunTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/WindowsSavers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/WindowsSaverRunTest.cpp
 )
 target_link_libraries(e2e_tests PRIVATE GTest::gtest Qt6::Gui Qt6::DBus SQLiteCpp glim_main PkgConfig::GLIM_XCB)
 target_compile_definitions(e2e_tests PRIVATE
   GLIM_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
   GLIM_E2E_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}"
-  GLIM_PACKAGE_DIR="${GLIMMERBY_PACKAGE_DIR}")
+  GLIM_PACKAGE_DIR="${GLIMMERBY_PACKAGE_DIR}"
+  GLIM_WINSAVER_DIR="${GLIM_WINSAVER_DIR}")
 add_dependencies(e2e_tests glimmerby glimmerby-install glimmerby-idle glimmerby-settings starfield glimmerby-hack glimmerby-select
-  glimmerby-help e2e-desktop-window)
+  glimmerby-help e2e-desktop-window glim-winsavers)
 
 # Another program's window on the desktop, for the runs to cover.
 add_executable(e2e-desktop-window ${CMAKE_CURRENT_LIST_DIR}/e2e/DesktopWindowMain.cpp)
 target_link_libraries(e2e-desktop-window PRIVATE Qt6::Gui)
 
-# The runs in four parts, each with its own Xvfb, so that they can run side
+# The runs in five parts, each with its own Xvfb, so that they can run side
 # by side: the idle watcher's, which wait through its time-outs, the run on
-# the desktop's kinds of screens, the configuration dialog's, and the rest.
+# the desktop's kinds of screens, the configuration dialog's, the Windows
+# savers' through wine, and the rest.
 set(GLIM_E2E_DESKTOP_RUNS "RunOn/*:SaverRun.AMonitorAdded*")
 set(GLIM_E2E_IDLE_RUNS "IdleRun.*:IdleFirstUse.*")
 set(GLIM_E2E_CONFIG_RUNS "Desktop/Config*")
 set(GLIM_E2E_SYSTEM_SAVER_RUNS "SystemSaverRun.*:LogindRun.*")
+set(GLIM_E2E_SCREEN_SAVER_RUNS "Desktop/ScreenSaverWindowRun.*")
+set(GLIM_E2E_WINE_RUNS "Wine/*:WindowsSaver*")
 add_test(NAME e2e_tests COMMAND e2e_tests
-  --gtest_filter=-PackageRun.*:${GLIM_E2E_IDLE_RUNS}:${GLIM_E2E_DESKTOP_RUNS}:${GLIM_E2E_CONFIG_RUNS}:${GLIM_E2E_SYSTEM_SAVER_RUNS})
+  --gtest_filter=-PackageRun.*:${GLIM_E2E_IDLE_RUNS}:${GLIM_E2E_DESKTOP_RUNS}:${GLIM_E2E_CONFIG_RUNS}:${GLIM_E2E_SYSTEM_SAVER_RUNS}:${GLIM_E2E_SCREEN_SAVER_RUNS}:${GLIM_E2E_WINE_RUNS})
 add_test(NAME e2e_idle_tests COMMAND e2e_tests --gtest_filter=${GLIM_E2E_IDLE_RUNS})
 add_test(NAME e2e_desktop_tests COMMAND e2e_tests --gtest_filter=${GLIM_E2E_DESKTOP_RUNS})
 add_test(NAME e2e_config_tests COMMAND e2e_tests --gtest_filter=${GLIM_E2E_CONFIG_RUNS})
 add_test(NAME e2e_system_saver_tests COMMAND e2e_tests --gtest_filter=${GLIM_E2E_SYSTEM_SAVER_RUNS})
+add_test(NAME e2e_screen_saver_tests COMMAND e2e_tests --gtest_filter=${GLIM_E2E_SCREEN_SAVER_RUNS})
+add_test(NAME e2e_wine_tests COMMAND e2e_tests --gtest_filter=${GLIM_E2E_WINE_RUNS})
 # Real time passes in these runs; a slow machine gets room, a hang still ends.
 set_tests_properties(e2e_tests e2e_idle_tests e2e_desktop_tests e2e_config_tests e2e_system_saver_tests
+  e2e_screen_saver_tests e2e_wine_tests
   PROPERTIES TIMEOUT 600)
 
 # The Debian package: built by CPack into build/package, checked by lintian,

@@ -7,7 +7,10 @@ add_executable(platform_core_tests
   ${CMAKE_CURRENT_LIST_DIR}/platform_core/LaunchTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/platform_core/ModuleDescriptionReaderTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/platform_core/ModuleNameTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/platform_core/WindowsModuleTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/platform_core/WindowsStartTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/platform_core/StartedProgramTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/platform_core/TempDrive.cpp
 )
-target_link_libraries(platform_core_tests PRIVATE glim_platform_core GTest::gtest_main)
+target_link_libraries(platform_core_tests PRIVATE glim_platform_core glim_platform_fakes GTest::gtest_main)
 gtest_discover_tests(platform_core_tests DISCOVERY_TIMEOUT 60)

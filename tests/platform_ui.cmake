@@ -11,6 +11,7 @@ glim_test(platform_ui_tests
     ${CMAKE_CURRENT_LIST_DIR}/platform_ui/ListBoxTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform_ui/FormInputTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform_ui/FormLifecycleTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/platform_ui/PasteRefusalTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform_ui/RealServicesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform_ui/StackOrderTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform_ui/TextBoxTest.cpp

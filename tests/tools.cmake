@@ -5,6 +5,7 @@ glim_test(tools_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tools/ExecutableRun.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tools/IdleCommandTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tools/NoDisplayTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tools/InstallTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tools/ModuleDescriptionTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tools/StarfieldTest.cpp
@@ -23,3 +24,8 @@ glim_test(tools_tests
 add_dependencies(tools_tests glimmerby-install starfield glimmerby glimmerby-hack glimmerby-settings glimmerby-idle
   glimmerby-select glimmerby-help)
 target_compile_definitions(tools_tests PRIVATE GLIM_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
+
+# The Screen Saver window of glimmerby-settings, on Qt's offscreen platform.
+glim_test(settings_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tools/ScreenSaverWindowTest.cpp
+  LIBS glim_settings)

@@ -23,4 +23,6 @@ glim_test(saver_tests
     saver/LockTest.cpp
     saver/MonitorsTest.cpp
     saver/PassTest.cpp
+    saver/PassWaitTest.cpp
+    saver/RunClipboardTest.cpp
   LIBS glim_saver)

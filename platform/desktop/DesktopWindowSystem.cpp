@@ -2,10 +2,12 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QFrame>
 #include <QLabel>
 
+#include "platform/Services.h"
 #include "platform/desktop/FocusReturn.h"
 #include "platform/desktop/RunTimeStacking.h"
 #include "platform/desktop/WindowSystem.h"
@@ -122,7 +124,11 @@ class DesktopWindowSystem : public WindowSystem {
   }
 
  private:
-  RunTimeStacking stacking_;
+  // This program's own windows that it did not take in (a toolkit's popup)
+  // and those of the saver underneath.
+  RunTimeStacking stacking_{[](std::int64_t pid) {
+    return pid == QCoreApplication::applicationPid() || services().starter->startedProgram(pid);
+  }};
   FocusReturn focusReturn_{[this](QWidget* window) { return roleOf(window); }};
   bool runMode_ = false;
 };

@@ -5,9 +5,11 @@
 #include <QEvent>
 #include <QRect>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/desktop/StackOrder.h"
+#include "platform/desktop/WindowOwner.h"
 #include "platform/desktop/X11Connection.h"
 
 namespace platform {
@@ -16,6 +18,9 @@ namespace {
 
 // Checks also run this often, for what no report told of.
 constexpr int kPeriodMs = 1000;
+// Put back below the backdrop this often, another program's window is said
+// in the log to keep raising itself.
+constexpr int kRaisesToTell = 10;
 
 // The window an event of the root's children or of the focus concerns is its
 // first field after the sequence number (the parent, for a window created).
@@ -65,7 +70,8 @@ bool shows(const xcb_get_window_attributes_reply_t* state, const xcb_get_geometr
 
 }  // namespace
 
-RunTimeStacking::RunTimeStacking() {
+RunTimeStacking::RunTimeStacking(std::function<bool(std::int64_t pid)> startedHere)
+    : startedHere_(std::move(startedHere)) {
   soon_.setSingleShot(true);
   soon_.setInterval(0);
   period_.setInterval(kPeriodMs);
@@ -102,6 +108,7 @@ void RunTimeStacking::bringToFront(QWidget* window) {
     if (kept.window != window) continue;
     kept.front = ++fronts_;
     if (kept.role == WindowRole::Backdrop) backdropToFront_ = true;
+    fillByServer(window);
     changed();
     return;
   }
@@ -126,7 +133,12 @@ bool RunTimeStacking::nativeEventFilter(const QByteArray& eventType, void* messa
   if (root_ == 0 || eventType != "xcb_generic_event_t") return false;
   const auto* event = static_cast<const xcb_generic_event_t*>(message);
   const std::uint8_t type = event->response_type & 0x7f;
-  if (tellsOfChildren(type) && eventWindow(event) == root_) changed();
+  if (tellsOfChildren(type) && eventWindow(event) == root_) {
+    if (type == XCB_CONFIGURE_NOTIFY) {
+      putBackBelow(reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window);
+    }
+    changed();
+  }
   if (type == XCB_FOCUS_IN || type == XCB_FOCUS_OUT) changed();
   return false;
 }
@@ -225,7 +237,7 @@ std::vector<StackedWindow> RunTimeStacking::readStack(const std::vector<const Ke
       if (idOf(kept->window) == children[i]) entry.role = kept->role;
     }
     if (!entry.role && snapshot) earlier_.insert(children[i]);
-    entry.cameLater = !entry.role && !earlier_.contains(children[i]);
+    entry.cameLater = !entry.role && !earlier_.contains(children[i]) && ofTheSaverUnderneath(children[i]);
     if (entry.role == WindowRole::Backdrop && entry.mapped) backdropToFront_ = false;
     stack.push_back(entry);
   }
@@ -238,6 +250,7 @@ void RunTimeStacking::checkOnX(const std::vector<const Kept*>& windows) {
   xcb_connection_t* connection = x11Connection();
   std::uint32_t focus = XCB_NONE;
   const std::vector<StackedWindow> stack = readStack(windows, &focus);
+  noteRaisedAbove(stack);
   for (const Restack& request : restackFor(stack)) apply(connection, request);
 
   // The focus can only go to a window on the screen.
@@ -249,6 +262,79 @@ void RunTimeStacking::checkOnX(const std::vector<const Kept*>& windows) {
     xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, idOf(target->window), XCB_CURRENT_TIME);
   }
   xcb_flush(connection);
+}
+
+// Once found, a window stays the saver's; a window manager's frame is asked
+// again until the window it frames is in it. A server that cannot tell who
+// made a window leaves every other program's window below the backdrop.
+bool RunTimeStacking::ofTheSaverUnderneath(std::uint32_t window) {
+  if (saverUnderneath_.contains(window)) return true;
+  xcb_connection_t* connection = x11Connection();
+  if (!serverTellsWindowOwners(connection)) {
+    static const bool told = [] {
+      std::fprintf(stderr,
+                   "glimmerby: the X server does not tell which program made a window (no X-Resource 1.2); "
+                   "every other program's window, the saver underneath's too, is kept below the screen\n");
+      return true;
+    }();
+    return !told;
+  }
+  bool ours = madeByTheSaverUnderneath(window);
+  if (!ours) {
+    const auto tree = xreply(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
+    const xcb_window_t* children = tree ? xcb_query_tree_children(tree.get()) : nullptr;
+    const int count = tree ? xcb_query_tree_children_length(tree.get()) : 0;
+    for (int i = 0; i < count && !ours; ++i) ours = madeByTheSaverUnderneath(children[i]);
+  }
+  if (ours) {
+    saverUnderneath_.insert(window);
+    foreign_.remove(window);
+  } else {
+    foreign_.insert(window);
+  }
+  return ours;
+}
+
+void RunTimeStacking::putBackBelow(std::uint32_t window) {
+  if (!foreign_.contains(window)) return;
+  for (const Kept& kept : kept_) {
+    if (kept.role != WindowRole::Backdrop || kept.window.isNull() || !kept.window->isVisible()) continue;
+    apply(x11Connection(), {window, idOf(kept.window), false});
+    xcb_flush(x11Connection());
+    tellOfRaiser(window);
+    return;
+  }
+}
+
+void RunTimeStacking::tellOfRaiser(std::uint32_t window) {
+  if (++raisedAbove_[window] != kRaisesToTell) return;
+  const std::optional<std::int64_t> owner = windowOwner(x11Connection(), window);
+  std::fprintf(stderr,
+               "glimmerby: window 0x%x of another program (process %lld) keeps raising itself above the screen; "
+               "X lets it, so each time it is put back below at once\n",
+               window, static_cast<long long>(owner.value_or(0)));
+}
+
+void RunTimeStacking::fillByServer(QWidget* window) {
+  xcb_connection_t* connection = x11Connection();
+  if (!connection) return;
+  const std::uint32_t pixel = window->palette().color(QPalette::Window).rgb() & 0xffffff;
+  xcb_change_window_attributes(connection, idOf(window), XCB_CW_BACK_PIXEL, &pixel);
+}
+
+bool RunTimeStacking::madeByTheSaverUnderneath(std::uint32_t window) {
+  const std::optional<std::int64_t> owner = windowOwner(x11Connection(), window);
+  return owner && startedHere_ && startedHere_(*owner);
+}
+
+// Above the backdrop, a window of another program that neither came with
+// the saver underneath nor was there before is one that raised itself.
+void RunTimeStacking::noteRaisedAbove(const std::vector<StackedWindow>& stack) {
+  bool overBackdrop = false;
+  for (const StackedWindow& window : stack) {
+    if (window.role == WindowRole::Backdrop && window.mapped) overBackdrop = true;
+    if (overBackdrop && !window.role && !window.cameLater && window.mapped) tellOfRaiser(window.id);
+  }
 }
 
 // Without an X server (the offscreen platform) there is no stacking to keep,

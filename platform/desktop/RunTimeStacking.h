@@ -7,12 +7,14 @@
 // or goes, and once a second besides; asking for one when nothing changed
 // costs nothing.
 #include <QAbstractNativeEventFilter>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/desktop/StackOrder.h"
@@ -22,7 +24,12 @@ namespace platform {
 
 class RunTimeStacking : public QObject, public QAbstractNativeEventFilter {
  public:
-  RunTimeStacking();
+  // startedHere: whether a process is this one, one the run started (the
+  // saver underneath) or one of their descendants. Only the windows of such
+  // processes may come up above the backdrop; every other program's window
+  // is kept below it, whenever it comes up and however often it raises
+  // itself.
+  explicit RunTimeStacking(std::function<bool(std::int64_t pid)> startedHere);
   ~RunTimeStacking() override;
 
   // Takes the top-level window in with its role. Once in, showing it brings
@@ -57,6 +64,23 @@ class RunTimeStacking : public QObject, public QAbstractNativeEventFilter {
   std::vector<StackedWindow> readStack(const std::vector<const Kept*>& windows, std::uint32_t* focus);
   void checkOnX(const std::vector<const Kept*>& windows);
   void checkInToolkit(const std::vector<const Kept*>& windows);
+  // A window of another program that came up during the run belongs to the
+  // saver underneath: the window itself, or (a window manager's frame) a
+  // window in it, was made by a process the run started.
+  bool ofTheSaverUnderneath(std::uint32_t window);
+  bool madeByTheSaverUnderneath(std::uint32_t window);
+  // Says once in the log when another program's window keeps coming up above
+  // the backdrop.
+  void noteRaisedAbove(const std::vector<StackedWindow>& stack);
+  // A window of another program found before that raised itself goes back
+  // below the backdrop at once, without waiting for the next check.
+  void putBackBelow(std::uint32_t window);
+  // Counts one more time the window was put back; says so once in the log.
+  void tellOfRaiser(std::uint32_t window);
+  // The server fills the window with its colour itself wherever a window
+  // above it goes away, before the toolkit repaints it: nothing of the one
+  // that went stays on the screen meanwhile.
+  void fillByServer(QWidget* window);
   // The window that should have the keyboard focus, given the one of this
   // program's that has it (nullptr: none of its windows).
   const Kept* focusTarget(const std::vector<const Kept*>& windows, QWidget* focused) const;
@@ -66,6 +90,11 @@ class RunTimeStacking : public QObject, public QAbstractNativeEventFilter {
   // Another program's windows that were there when the backdrop was last
   // brought to the front.
   QSet<std::uint32_t> earlier_;
+  std::function<bool(std::int64_t pid)> startedHere_;
+  QSet<std::uint32_t> saverUnderneath_;
+  // Other programs' windows that came up during the run, as last found.
+  QSet<std::uint32_t> foreign_;
+  QHash<std::uint32_t, int> raisedAbove_;
   bool backdropToFront_ = false;
   bool changed_ = true;
   bool filtering_ = false;

@@ -10,11 +10,11 @@ QString x11SessionProblem() {
     return QStringLiteral("this is a Wayland session, and glimmerby-idle needs an X session: under Wayland the X "
                           "server sees neither the idle time nor the input of the other programs");
   if (x11DisplayName().isEmpty())
-    return QStringLiteral("there is no X display (DISPLAY is not set); glimmerby-idle runs in an X session");
+    return QStringLiteral("needs an X display: DISPLAY is not set");
   xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
   const bool answers = !xcb_connection_has_error(connection);
   xcb_disconnect(connection);
-  if (!answers) return QStringLiteral("the X server of DISPLAY=%1 does not answer").arg(x11DisplayName());
+  if (!answers) return QStringLiteral("needs an X display: the X server of DISPLAY=%1 does not answer").arg(x11DisplayName());
   return {};
 }
 

@@ -55,6 +55,10 @@ std::optional<QString> matchEntry(const QString& hostDir, const QString& compone
 QString driveRoot() {
   const QString fromEnvironment = qEnvironmentVariable(kRootVariable);
   if (!fromEnvironment.isEmpty()) return QDir(fromEnvironment).absolutePath();
+  return defaultDriveRoot();
+}
+
+QString defaultDriveRoot() {
   return QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
                          QStringLiteral("/glimmerby/drive_c"));
 }

@@ -8,6 +8,8 @@ namespace platform {
 // The host directory that is drive C:. $GLIMMERBY_ROOT, else
 // $XDG_DATA_HOME/glimmerby/drive_c (~/.local/share/glimmerby/drive_c).
 QString driveRoot();
+// The user's own drive, where driveRoot() is when $GLIMMERBY_ROOT is not set.
+QString defaultDriveRoot();
 
 // Replaces the root for the rest of the process (tests, --root of the tools).
 // Also sets GLIMMERBY_ROOT so that started programs see the same drive; an

@@ -1,5 +1,7 @@
 #include "platform/system/FakeProgramStarter.h"
 
+#include <algorithm>
+
 #include "platform/FakeScript.h"
 #include "platform/system/System.h"
 
@@ -14,6 +16,11 @@ int FakeProgramStarter::shellExecute(const QString& operation, const QString& fi
                                      const QString& directory, int /*show*/) {
   opened.push_back({operation, file, parameters, directory});
   return takeOr(codes, static_cast<int>(kStarted));
+}
+
+bool FakeProgramStarter::windowsProgramWithoutWine(const QString& commandLine) {
+  const QString program = commandLine.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+  return std::find(withoutWine.begin(), withoutWine.end(), program) != withoutWine.end();
 }
 
 }  // namespace platform

@@ -4,12 +4,15 @@
 #include <unistd.h>
 
 #include <QSocketNotifier>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "platform/system/Launch.h"
+#include "platform/system/ProcessTree.h"
 #include "platform/system/ProgramStarter.h"
 #include "platform/system/System.h"
+#include "platform/system/Wine.h"
 
 namespace platform {
 
@@ -18,16 +21,21 @@ namespace {
 // Each program started is remembered by a pid file descriptor, which stays
 // with its process: a signal sent through it can never reach a later process
 // that was given the same number. The descriptor becomes readable when its
-// process has ended, which the event loop watches for.
+// process has ended, which the event loop watches for. A Windows program
+// goes to wine, which also ends what it started for it.
 class HostProgramStarter : public ProgramStarter {
  public:
+  explicit HostProgramStarter(std::unique_ptr<WineRunner> wine) : wine_(std::move(wine)) {}
   ~HostProgramStarter() override { forget([](const Started&) { return true; }); }
 
   // The host has no show modes: a started program opens its windows itself.
   int winExec(const QString& commandLine, int /*show*/) override {
     forget(&ended);
+    const FoundCommand found = findCommand(commandLine);
+    if (!found.command) return found.failure;
     qint64 pid = 0;
-    const int code = launchProgram(commandLine, &pid);
+    const bool windows = found.command->kind != ModuleKind::Host;
+    const int code = windows ? wine_->start(*found.command, &pid) : startHostCommand(*found.command, &pid);
     if (code >= 32 && pid > 0) remember(static_cast<pid_t>(pid));
     return code;
   }
@@ -37,9 +45,21 @@ class HostProgramStarter : public ProgramStarter {
       ::syscall(SYS_pidfd_send_signal, started.fd, SIGTERM, nullptr, 0);
       return true;
     });
+    wine_->endAll();
+  }
+
+  bool windowsProgramWithoutWine(const QString& commandLine) override {
+    const FoundCommand found = findCommand(commandLine);
+    return found.command && found.command->kind != ModuleKind::Host && !wine_->available();
   }
 
   void whenStartedEnds(std::function<void()> handler) override { endedHandler_ = std::move(handler); }
+
+  bool startedProgram(qint64 pid) override {
+    forget(&ended);
+    return std::any_of(started_.begin(), started_.end(),
+                       [pid](const Started& started) { return descendsFrom(static_cast<pid_t>(pid), started.pid); });
+  }
 
   int shellExecute(const QString& operation, const QString& file, const QString& /*parameters*/,
                    const QString& directory, int /*show*/) override {
@@ -50,8 +70,10 @@ class HostProgramStarter : public ProgramStarter {
   }
 
  private:
+  // The number is good while the descriptor shows the process running.
   struct Started {
     int fd;
+    pid_t pid;
     std::unique_ptr<QSocketNotifier> watch;
   };
 
@@ -67,7 +89,7 @@ class HostProgramStarter : public ProgramStarter {
     if (fd < 0) return;
     auto watch = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
     QObject::connect(watch.get(), &QSocketNotifier::activated, watch.get(), [this, fd] { programEnded(fd); });
-    started_.push_back({fd, std::move(watch)});
+    started_.push_back({fd, pid, std::move(watch)});
   }
 
   void programEnded(int fd) {
@@ -87,12 +109,15 @@ class HostProgramStarter : public ProgramStarter {
     });
   }
 
+  std::unique_ptr<WineRunner> wine_;
   std::vector<Started> started_;
   std::function<void()> endedHandler_;
 };
 
 }  // namespace
 
-std::unique_ptr<ProgramStarter> makeHostProgramStarter() { return std::make_unique<HostProgramStarter>(); }
+std::unique_ptr<ProgramStarter> makeHostProgramStarter(std::unique_ptr<WineRunner> wine) {
+  return std::make_unique<HostProgramStarter>(std::move(wine));
+}
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/system/Drive.h"
+#include "platform/system/ModuleDescriptionReader.h"
 #include "platform/system/System.h"
 
 namespace platform {
@@ -73,8 +74,10 @@ FoundCommand findCommand(const QString& commandLine) {
   const Lookup found = hasDirectory(program) ? findWithDirectory(program) : findProgram(program);
   if (!found.hostPath) return {std::nullopt, found.failure};
   const QFileInfo file(*found.hostPath);
-  if (file.isDir() || !file.isExecutable()) return {std::nullopt, kNotExecutable};
-  return {HostCommand{file.absoluteFilePath(), pieces, file.absolutePath()}};
+  if (file.isDir()) return {std::nullopt, kNotExecutable};
+  const ModuleKind kind = hostModuleKind(file.absoluteFilePath());
+  if (kind == ModuleKind::Host && !file.isExecutable()) return {std::nullopt, kNotExecutable};
+  return {HostCommand{file.absoluteFilePath(), pieces, file.absolutePath(), kind}};
 }
 
 QProcessEnvironment programEnvironment() {
@@ -83,10 +86,14 @@ QProcessEnvironment programEnvironment() {
   return environment;
 }
 
+int startHostCommand(const HostCommand& command, qint64* pid) {
+  return startDetached(command.program, command.arguments, command.workingDir, pid);
+}
+
 int launchProgram(const QString& commandLine, qint64* pid) {
   const FoundCommand found = findCommand(commandLine);
   if (!found.command) return found.failure;
-  return startDetached(found.command->program, found.command->arguments, found.command->workingDir, pid);
+  return startHostCommand(*found.command, pid);
 }
 
 int openWithAssociation(const QString& file, const QString& directory) {

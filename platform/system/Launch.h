@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+#include "platform/system/WindowsModule.h"
+
 namespace platform {
 
 // A command line resolved to a host program, as WinExec finds it.
@@ -13,6 +15,7 @@ struct HostCommand {
   QString program;  // absolute host path of an executable file
   QStringList arguments;
   QString workingDir;  // the program's own directory
+  ModuleKind kind = ModuleKind::Host;  // a Windows program runs through wine
 };
 
 // The program of a command line, or the start code that says why there is
@@ -20,7 +23,7 @@ struct HostCommand {
 // split at blanks. A program without a directory is looked for in C:\WINDOWS,
 // then C:\WINDOWS\SYSTEM, then the host PATH. 2 file not found, 3 path not
 // found (another drive, a missing directory), 11 not executable (a directory,
-// no execute permission).
+// no execute permission on a host program; a Windows program needs none).
 struct FoundCommand {
   std::optional<HostCommand> command;
   int failure = 0;
@@ -31,10 +34,12 @@ FoundCommand findCommand(const QString& commandLine);
 // GLIMMERBY_ROOT set to the drive in use.
 QProcessEnvironment programEnvironment();
 
-// WinExec: the program of findCommand is started detached, without a shell,
-// in its own directory with programEnvironment(), and not waited for.
-// Returns findCommand's failure, 0 out of resources (the start failed) or 33
-// started. pid receives the started process's id when given.
+// WinExec of a host program: the program of findCommand is started detached,
+// without a shell, in its own directory with programEnvironment(), and not
+// waited for. Returns 0 out of resources (the start failed) or 33 started.
+// pid receives the started process's id when given.
+int startHostCommand(const HostCommand& command, qint64* pid = nullptr);
+// findCommand, then startHostCommand; findCommand's failure when it fails.
 int launchProgram(const QString& commandLine, qint64* pid = nullptr);
 
 // ShellExecute "Open": 3 for another drive or a missing directory, 2 for a

@@ -70,14 +70,50 @@ std::optional<QString> statedDescription(const QByteArray& head) {
 }
 
 // A marker with nothing but blanks after it names nothing: the file name does.
-QString moduleDescription(const QByteArray& head, const QString& fileName) {
-  const std::optional<QString> stated = statedDescription(head);
+QString moduleDescription(ModuleBytes& bytes, const QByteArray& head, const QString& fileName) {
+  std::optional<QString> stated;
+  switch (moduleKind(bytes)) {
+    case ModuleKind::Pe32:
+    case ModuleKind::Pe64:
+      stated = peDescription(bytes);
+      break;
+    case ModuleKind::Ne: {
+      // Where the name table cannot be read, the marker is looked for as in
+      // any other file.
+      const std::optional<QByteArray> entry = neModuleDescription(bytes);
+      stated = entry && entry->startsWith("SCRNSAVE") ? statedDescription(*entry) : statedDescription(head);
+      break;
+    }
+    case ModuleKind::Host:
+      stated = statedDescription(head);
+      break;
+  }
   if (stated && !stated->isEmpty()) return *stated;
   return trimBlanks(fileName.left(fileName.size() - 4));
 }
 
+QString moduleDescription(const QByteArray& module, const QString& fileName) {
+  ModuleBytes bytes(module);
+  return moduleDescription(bytes, module.left(kModuleHeadBytes), fileName);
+}
+
 QString readModuleDescription(const QString& windowsPath) {
-  return moduleDescription(readModuleHead(windowsPath).value_or(QByteArray()), fileNameOf(windowsPath));
+  const QString fileName = fileNameOf(windowsPath);
+  const std::optional<QString> host = toHostPath(windowsPath);
+  const std::optional<QByteArray> head = host ? readHostModuleHead(*host) : std::nullopt;
+  if (!head) return moduleDescription(QByteArray(), fileName);
+  QFile file(*host);
+  if (!file.open(QIODevice::ReadOnly)) return moduleDescription(QByteArray(), fileName);
+  ModuleBytes bytes(file);
+  return moduleDescription(bytes, *head, fileName);
+}
+
+ModuleKind hostModuleKind(const QString& hostPath) {
+  if (!QFileInfo(hostPath).isFile()) return ModuleKind::Host;
+  QFile file(hostPath);
+  if (!file.open(QIODevice::ReadOnly)) return ModuleKind::Host;
+  ModuleBytes bytes(file);
+  return moduleKind(bytes);
 }
 
 }  // namespace platform

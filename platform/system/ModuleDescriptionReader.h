@@ -1,12 +1,16 @@
 #pragma once
 // The description a screen-saver module states inside its own file, as the
-// configuration dialog and the selection program name modules: "SCRNSAVE:"
-// (or "SCRNSAVE :") and the name up to a NUL, else the text after "Screen
-// Saver.", else the file name without its extension. Only the first 65000
-// bytes of the file are searched.
+// configuration dialog and the selection program name modules. This system's
+// own modules state "SCRNSAVE:" (or "SCRNSAVE :") and the name up to a NUL,
+// else the text after "Screen Saver.", in their first 65000 bytes. A Windows
+// PE file states string 1 of its string table; a 16-bit NE file its module
+// description, which begins with "SCRNSAVE". Where the file states none, or
+// its headers are damaged, it is named by its file name without extension.
 #include <QByteArray>
 #include <QString>
 #include <optional>
+
+#include "platform/system/WindowsModule.h"
 
 namespace platform {
 
@@ -23,11 +27,17 @@ std::optional<QByteArray> readHostModuleHead(const QString& hostPath);
 // when they state none.
 std::optional<QString> statedDescription(const QByteArray& head);
 
-// The description found in the bytes read from a module named fileName
-// ("STARS.SCR"). A marker with no NUL after it ends at the first line break,
-// or at the end of the bytes. Leading and trailing blanks are removed; a
-// description left blank gives way to the file name.
-QString moduleDescription(const QByteArray& head, const QString& fileName);
+// The description found in the bytes of a module named fileName
+// ("STARS.SCR"), read through bytes, whose first kModuleHeadBytes are head.
+// A marker with no NUL after it ends at the first line break, or at the end
+// of the head. Leading and trailing blanks are removed; a description left
+// blank gives way to the file name.
+QString moduleDescription(ModuleBytes& bytes, const QByteArray& head, const QString& fileName);
+// The same of a whole module held in memory.
+QString moduleDescription(const QByteArray& module, const QString& fileName);
+
+// The kind of the module at a host path; Host for a file that cannot be read.
+ModuleKind hostModuleKind(const QString& hostPath);
 
 // The description of the module at a Windows path; a file that cannot be read
 // is named by its file name without extension.

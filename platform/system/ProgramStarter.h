@@ -17,17 +17,27 @@ class ProgramStarter {
   // code: 2 for a missing file, 31 when nothing can open it.
   virtual int shellExecute(const QString& operation, const QString& file, const QString& parameters,
                            const QString& directory, int show) = 0;
-  // Ends (SIGTERM) every program that winExec started and that still runs;
-  // programs opened by shellExecute are left alone. The started programs are
-  // forgotten afterwards.
+  // Ends (SIGTERM) every program that winExec started and that still runs,
+  // and what wine runs for the Windows ones; programs opened by
+  // shellExecute are left alone. The started programs are forgotten
+  // afterwards.
   virtual void endStarted() = 0;
+  // True when the program of the command line is a Windows one and wine,
+  // which runs it, is not installed.
+  virtual bool windowsProgramWithoutWine(const QString& commandLine) = 0;
   // Runs the handler, from the event loop, each time a program that winExec
   // started ends.
   virtual void whenStartedEnds(std::function<void()> handler) = 0;
+  // True when the process is one that winExec started and that still runs,
+  // or one that such a program started: the saver underneath and what it
+  // runs.
+  virtual bool startedProgram(qint64 pid) = 0;
 };
 
+class WineRunner;
+
 // The host's: Launch.h, with each started program tracked by a pid file
-// descriptor.
-std::unique_ptr<ProgramStarter> makeHostProgramStarter();
+// descriptor; Windows programs through wine.
+std::unique_ptr<ProgramStarter> makeHostProgramStarter(std::unique_ptr<WineRunner> wine);
 
 }  // namespace platform

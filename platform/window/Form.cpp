@@ -26,6 +26,7 @@
 #include "platform/window/FormWidget.h"
 #include "platform/window/LineTextBox.h"
 #include "platform/window/OptionButton.h"
+#include "platform/window/PasteRefusal.h"
 #include "platform/window/Twips.h"
 
 namespace platform {
@@ -161,8 +162,11 @@ QWidget* makeWidget(QWidget* parent, const ControlDesign& design) {
       fillBackground(button, QPalette::Button, design.backColor);
       return button;
     }
-    case ControlKind::TextBox:
-      return makeTextBox(parent, design);
+    case ControlKind::TextBox: {
+      QWidget* box = makeTextBox(parent, design);
+      if (!design.pastes) refusePaste(box);
+      return box;
+    }
     case ControlKind::Panel: {
       auto* panel = new Panel3D(parent);
       fillBackground(panel, QPalette::Window, design.backColor);

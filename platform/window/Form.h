@@ -82,6 +82,7 @@ struct ControlDesign {
   QString recordSource;    // data control: the table it pages through
   QString dataSource;      // text box: the data control it is bound to
   QString dataField;       // text box: the field of the bound row it shows
+  bool pastes = true;      // text box: takes the clipboard, the selection and drops
 };
 
 struct FormDesign {

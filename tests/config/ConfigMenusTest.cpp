@@ -55,6 +55,29 @@ TEST_F(ConfigMenusTest, ConfigureScreensaverStartsTheChosenSaversSetupButNeverRa
   EXPECT_EQ(settings.ComboSelect, QStringLiteral("STARS.SCR"));
 }
 
+// Without wine a Windows saver can be neither set up nor tested: a box says
+// what brings wine, and nothing is started.
+TEST_F(ConfigMenusTest, AWindowsSaverWithoutWineIsNeitherSetUpNorTested) {
+  Module(QStringLiteral("OLDSAVER.SCR"), QByteArray("MZ"));
+  drive.savers({QStringLiteral("STARS.SCR"), QStringLiteral("OLDSAVER.SCR")});
+  drive.params({.ComboSelect = QStringLiteral("OLDSAVER.SCR")});
+  fakes.starter->withoutWine = {QStringLiteral("OLDSAVER.SCR")};
+  config.load();
+  for (void (glim::Config::*click)() : {&glim::Config::configSSClick, &glim::Config::testClick}) {
+    (config.*click)();
+    const auto shown = Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, QStringLiteral("Windows screen savers need wine.\nInstall the packages wine, wine64 and "
+                                            "wine32:i386 (the i386 architecture) to run them."));
+    EXPECT_EQ(shown[0].flags, platform::MB_OK + platform::MB_ICONEXCLAMATION);
+    EXPECT_TRUE(fakes.starter->commands.empty());
+    EXPECT_FALSE(platform::form(QStringLiteral("BlankForm")).loaded()) << "a test run started";
+  }
+  fakes.starter->withoutWine.clear();
+  config.configSSClick();
+  EXPECT_EQ(fakes.starter->commands, std::vector<QString>{QStringLiteral("OLDSAVER.SCR /c")});
+}
+
 TEST_F(ConfigMenusTest, SelectStartsTheSelectionProgramAndSaysSoWhenItCannot) {
   config.load();
   Choose("Select");

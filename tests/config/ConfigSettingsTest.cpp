@@ -162,7 +162,8 @@ TEST_F(ConfigSettingsTest, TheRowFillsTheControlsAndTheSettings) {
   EXPECT_EQ(settings.Password, QStringLiteral("pw"));
   EXPECT_TRUE(Shown().empty());
 
-  // Written back unchanged, the stored saver and the password included.
+  // An untouched dialog leaves the row as it is, the stored saver and the
+  // password included.
   config.WriteParams();
   EXPECT_EQ(Stored("ComboSelect"), QStringLiteral("NOSUCH.SCR"));
   EXPECT_EQ(Stored("Position").toInt(), 2);
@@ -172,7 +173,7 @@ TEST_F(ConfigSettingsTest, TheRowFillsTheControlsAndTheSettings) {
   EXPECT_EQ(Stored("PersonalMsg").toInt(), -1);
   EXPECT_EQ(Stored("StaticText"), QStringLiteral("  A quote  "));
   EXPECT_EQ(Stored("MessageText"), QStringLiteral("Back\nat five"));
-  EXPECT_EQ(Stored("Password"), QStringLiteral("pw"));
+  EXPECT_EQ(Stored("Password"), QStringLiteral("  pw  "));
 }
 
 // A stored text is shown whole and written back byte for byte, however long
@@ -202,8 +203,9 @@ TEST_F(ConfigSettingsTest, StoredTextsAreWrittenBackExactlyAsTheyWereRead) {
 }
 
 // Values no dialog writes still open it: Nulls read as empty or off, and an
-// index that names no button selects none and is written back as -1.
-TEST_F(ConfigSettingsTest, NullsAndIndexesOutOfRangeSelectNothingAndAreWrittenBackAsTheDialogHasThem) {
+// index that names no button selects none. Left untouched, they stay as they
+// are; a button chosen replaces the index.
+TEST_F(ConfigSettingsTest, NullsAndIndexesOutOfRangeSelectNothingAndStayUntilChanged) {
   const QVariant null;
   const struct {
     QVariant position, quipType;
@@ -222,12 +224,15 @@ TEST_F(ConfigSettingsTest, NullsAndIndexesOutOfRangeSelectNothingAndAreWrittenBa
     EXPECT_EQ(Text("Text2"), QString());
     EXPECT_EQ(Text("Combo1"), QStringLiteral("(Random)"));
     config.WriteParams();
-    EXPECT_EQ(Stored("Position").toInt(), -1);
-    EXPECT_EQ(Stored("QuipType").toInt(), c.quipType.isNull() ? 0 : -1);
-    EXPECT_EQ(Stored("ComboSelect"), QStringLiteral("(Random)"));
-    EXPECT_EQ(Stored("StaticText"), QString(""));
-    EXPECT_EQ(Stored("Password"), QString(""));
-    EXPECT_FALSE(Stored("Password").isNull());
+    EXPECT_EQ(Stored("Position"), c.position);
+    EXPECT_EQ(Stored("QuipType"), c.quipType);
+    for (const char* field : {"ComboSelect", "StaticText", "Password", "UsePassword"}) {
+      EXPECT_TRUE(Stored(field).isNull()) << field;
+    }
+    Set("Position(1)", -1);
+    config.WriteParams();
+    EXPECT_EQ(Stored("Position").toInt(), 1);
+    EXPECT_EQ(Stored("QuipType"), c.quipType);
     config.destroyWithoutUnload();
   }
   EXPECT_TRUE(Shown().empty());
@@ -377,6 +382,7 @@ TEST_F(ConfigSettingsTest, SettingsTheDataFileRefusesAreReportedAndTheDialogStay
   ASSERT_TRUE(disk.makeReadOnly()) << qPrintable(disk.reason());
   platform::installFakes();
   config.load();
+  Set("Position(2)", -1);
   config.btnOKClick();
   const auto shown = Shown();
   ASSERT_EQ(shown.size(), 1u) << "a disk that can only be read";

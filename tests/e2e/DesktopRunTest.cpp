@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "main/Password.h"
+#include "main/PasswordTries.h"
 #include "tests/e2e/Desktop.h"
 #include "tests/e2e/DesktopWindow.h"
 #include "tests/e2e/OtherClient.h"
@@ -152,8 +153,9 @@ TEST_P(DesktopRun, OneKeyEndsTheSaverUnderneathAndTheRightPasswordAfterAWrongOne
   ASSERT_TRUE(pollUntil([] { return windowsNamed(QStringLiteral("Oops!")).isEmpty(); }, 5000));
   EXPECT_EQ(saver.state(), QProcess::Running) << "a wrong password ended the run";
 
-  // The focus is back in the entry box: the right password, typed at once,
-  // ends the run.
+  // The focus is back in the entry box: the right password, typed once the
+  // wait after a wrong one is over, ends the run.
+  pause(static_cast<int>(glim::WaitAfter(1).count()));
   ASSERT_TRUE(typeText(QStringLiteral("open sesame")));
   ASSERT_TRUE(pressKey(QStringLiteral("Return")));
   EXPECT_TRUE(endsWithCodeZero(saver, 10000));

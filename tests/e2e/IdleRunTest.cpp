@@ -4,11 +4,17 @@
 // is killed leaves the screen covered and grabbed until a new run is up, with
 // no key reaching another program's window meanwhile; a new run that cannot
 // read its data file says so above the cover, and then gives the screen back.
+#include <xcb/xcb.h>
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QDBusConnectionInterface>
+#include <QDir>
 #include <QFileInfo>
+#include <cstdlib>
+#include <memory>
 
 #include "tests/e2e/Desktop.h"
 #include "tests/e2e/DesktopWindow.h"
@@ -111,6 +117,7 @@ class IdleRun : public SaverRun {
 
   void KillTheGuardedRun(const QString& picture, DesktopWindow& window, bool slowWatcher);
   void ARestartThatCannotReadItsDataFileSaysSoAndGivesTheScreenBack(const QString& picture);
+  void AnotherScreenSaverOnTheBusKeepsItOffUntilItLeaves(const QString& screenshot);
 
   SessionBus bus;
   IdleWatch watch{drive, bus};
@@ -179,14 +186,58 @@ TEST_F(IdleRun, InhibitionsKeepItOffUntilUnInhibitAndUntilTheInhibitorLeavesTheB
   EXPECT_GT(ms, 0);
 }
 
-TEST_F(IdleRun, ScreenSaveActiveZeroKeepsItOffUntilTheSettingsSwitchItOn) {
-  ASSERT_TRUE(startWatching(false));
+// Switched off, the watcher holds no name on the bus: the session's
+// programs find no screen saver there. Switched on, it takes the session;
+// switched off again, it hands the name back.
+TEST_F(IdleRun, SwitchedOffItStaysQuietAndServesTheSessionOnlyWhileSwitchedOn) {
+  watch.writeSettings(false, kTimeoutS);
+  ASSERT_TRUE(watch.startQuiet()) << qPrintable(watch.log());
   ASSERT_TRUE(nudgePointer());
   EXPECT_TRUE(noRunFor(kTimeoutMs + 1500));
-  EXPECT_TRUE(watch.run({QStringLiteral("--status")}).output.contains(QStringLiteral("the screen saver is off")));
+  EXPECT_FALSE(blankScreenShown());
+  EXPECT_FALSE(bus.waitForName(kSaverService, 0));
   // The configuration dialog writes the entries while the watcher runs.
   watch.writeSettings(true, kTimeoutS);
-  EXPECT_TRUE(runUpWithin(kRunUpMs));
+  EXPECT_TRUE(bus.waitForName(kSaverService, 5000)) << qPrintable(watch.log());
+  EXPECT_TRUE(runUpWithin(kTimeoutMs + kRunUpMs));
+  watch.writeSettings(false, kTimeoutS);
+  EXPECT_TRUE(pollUntil([this] { return !bus.waitForName(kSaverService, 0); }, 5000)) << qPrintable(watch.log());
+  EXPECT_TRUE(watch.said(QStringLiteral("is handed back")));
+}
+
+// Another program serves org.freedesktop.ScreenSaver: the watcher never
+// takes the name from it and starts nothing while it is there, and takes
+// over once it has left the bus.
+void IdleRun::AnotherScreenSaverOnTheBusKeepsItOffUntilItLeaves(const QString& screenshot) {
+  QString otherSaver;
+  {
+    // Only the bus's own reference keeps it, so that disconnect() below ends it.
+    QDBusConnection other = bus.connect(QStringLiteral("e2e-other-saver"));
+    ASSERT_TRUE(other.registerService(kSaverService));
+    otherSaver = other.baseService();
+  }
+  watch.writeSettings(true, kTimeoutS);
+  ASSERT_TRUE(watch.startQuiet()) << qPrintable(watch.log());
+  EXPECT_TRUE(watch.log().contains(QStringLiteral("holds org.freedesktop.ScreenSaver"))) << qPrintable(watch.log());
+  ASSERT_TRUE(nudgePointer());
+  EXPECT_FALSE(pollUntil([&] { return blankScreenShown(); }, kTimeoutMs + 1500));
+  grabScreen().save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/") + screenshot);
+  EXPECT_EQ(bus.connect(QStringLiteral("e2e-observer")).interface()->serviceOwner(kSaverService).value(), otherSaver);
+
+  SessionBus::disconnect(QStringLiteral("e2e-other-saver"));
+  EXPECT_TRUE(bus.waitForName(kSaverService, 5000)) << qPrintable(watch.log());
+  EXPECT_TRUE(pollUntil([&] { return !watch.runs().isEmpty() && blankScreenShown(); },
+                        kTimeoutMs + kRunUpMs));
+}
+
+TEST_F(IdleRun, AnotherScreenSaverOnTheBusKeepsItOffUntilItLeaves) {
+  AnotherScreenSaverOnTheBusKeepsItOffUntilItLeaves(QStringLiteral("e2e-idle-other-saver.png"));
+}
+
+TEST_F(IdleRun, UnderAWindowManagerAnotherScreenSaverOnTheBusKeepsItOffUntilItLeaves) {
+  WindowManagerSession session;
+  ASSERT_TRUE(session.start()) << qPrintable(session.error());
+  AnotherScreenSaverOnTheBusKeepsItOffUntilItLeaves(QStringLiteral("e2e-idle-other-saver-openbox.png"));
 }
 
 TEST_F(IdleRun, OneCopyPerDisplayAndActivateStartsARunAtOnce) {
@@ -377,16 +428,63 @@ TEST_F(IdleRun, OnTwoMonitorsARestartThatCannotReadItsDataFileCoversBothAroundIt
   watch.stop();
 }
 
-// The first start on an account finds no drive and lays it out.
-TEST(IdleFirstUse, TheFirstStartOnAnEmptyDriveLaysItOut) {
+// A window below the root that carries _SCREENSAVER_VERSION, as
+// XScreenSaver's daemon marks its own; gone with the connection.
+class XScreenSaverMark {
+ public:
+  XScreenSaverMark() : connection_(xcb_connect(nullptr, nullptr)) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+    const xcb_window_t window = xcb_generate_id(connection_);
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, screen->root, -10, -10, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    const char name[] = "_SCREENSAVER_VERSION";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, sizeof name - 1, name), nullptr);
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, atom->atom, XCB_ATOM_STRING, 8, 4, "6.06");
+    std::free(atom);
+    std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+  }
+  ~XScreenSaverMark() { xcb_disconnect(connection_); }
+
+ private:
+  xcb_connection_t* connection_;
+};
+
+// XScreenSaver on the display: the watcher starts nothing beside it, and
+// takes the session as soon as it has gone.
+TEST_F(IdleRun, XScreenSaverOnTheDisplayKeepsItOff) {
+  auto mark = std::make_unique<XScreenSaverMark>();
+  watch.writeSettings(true, kTimeoutS);
+  ASSERT_TRUE(watch.startQuiet()) << qPrintable(watch.log());
+  EXPECT_TRUE(watch.log().contains(QStringLiteral("XScreenSaver 6.06 runs on display"))) << qPrintable(watch.log());
+  ASSERT_TRUE(nudgePointer());
+  EXPECT_FALSE(pollUntil([this] { return blankScreenShown(); }, kTimeoutMs + 1500));
+  EXPECT_FALSE(bus.waitForName(kSaverService, 0));
+
+  mark.reset();
+  EXPECT_TRUE(bus.waitForName(kSaverService, 5000)) << qPrintable(watch.log());
+  EXPECT_TRUE(runUpWithin(kTimeoutMs + kRunUpMs));
+}
+
+// The package starts the watcher in every session, on accounts that never
+// used Glimmerby too: there it lays out nothing, writes nothing and takes no
+// name, and waits where the drive would appear.
+TEST(IdleFirstUse, WithoutADriveItStaysQuietUntilTheDriveAppearsWithGlimmerbySwitchedOn) {
   SaverDrive drive;
+  ASSERT_TRUE(QDir(drive.root()).removeRecursively());
   SessionBus bus;
   ASSERT_TRUE(bus.start()) << qPrintable(bus.error());
   IdleWatch watch(drive, bus);
-  ASSERT_TRUE(watch.start()) << qPrintable(watch.log());
-  EXPECT_TRUE(QFileInfo(drive.root() + QStringLiteral("/WINDOWS/GLIMRBY.SCR")).isExecutable());
-  EXPECT_TRUE(QFileInfo::exists(drive.databaseFile()));
-  EXPECT_TRUE(QFileInfo::exists(drive.home() + QStringLiteral("/.config/systemd/user/glimmerby-idle.service")));
+  ASSERT_TRUE(watch.startQuiet()) << qPrintable(watch.log());
+  pause(1000);
+  EXPECT_FALSE(QFileInfo::exists(drive.root()));
+  EXPECT_TRUE(QDir(drive.home()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+  EXPECT_FALSE(bus.waitForName(kSaverService, 0));
+  EXPECT_FALSE(bus.waitForName(QStringLiteral("net.glimmerby.Idle"), 0));
+
+  ASSERT_TRUE(drive.install()) << qPrintable(drive.error());
+  watch.writeSettings(true, 600);
+  EXPECT_TRUE(bus.waitForName(kSaverService, 10000)) << qPrintable(watch.log());
 }
 
 QByteArray contentOf(const QString& path) {
@@ -394,15 +492,16 @@ QByteArray contentOf(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// After an upgrade the drive still holds the old programs: each start brings
-// them up to the installed ones, and leaves the owner's settings and quotes.
+// After an upgrade the drive still holds the old programs: each start that
+// serves the session brings them up to the installed ones, and leaves the
+// owner's settings and quotes.
 TEST(IdleFirstUse, EachStartBringsTheDrivesProgramsUpToDateAndKeepsTheOwnersData) {
   SaverDrive drive;
   ASSERT_TRUE(drive.install()) << qPrintable(drive.error());
   SessionBus bus;
   ASSERT_TRUE(bus.start()) << qPrintable(bus.error());
   IdleWatch watch(drive, bus);
-  watch.writeSettings(false, 77);
+  watch.writeSettings(true, 77);
   const QString windows = drive.root() + QStringLiteral("/WINDOWS/");
   for (const QString& old : {windows + QStringLiteral("GLIMRBY.SCR"), windows + QStringLiteral("STARS.SCR")}) {
     QFile file(old);

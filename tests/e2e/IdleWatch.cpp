@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "tests/e2e/Desktop.h"
+#include "tests/e2e/Poll.h"
 
 namespace e2e {
 
@@ -45,6 +46,23 @@ bool IdleWatch::start() {
   process_.setProcessChannelMode(QProcess::ForwardedOutputChannel);
   process_.start(binary(QStringLiteral("glimmerby-idle")), {});
   return process_.waitForStarted() && bus_.waitForName(kSaverService, kStartTimeoutMs);
+}
+
+bool IdleWatch::startQuiet() {
+  process_.setProcessEnvironment(environment());
+  process_.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+  process_.start(binary(QStringLiteral("glimmerby-idle")), {});
+  return process_.waitForStarted() && pollUntil(
+                                          [this] {
+                                            const QString said = log();
+                                            return said.contains(QStringLiteral("this copy waits until it is")) ||
+                                                   said.contains(QStringLiteral("Glimmerby does not run beside it"));
+                                          },
+                                          kStartTimeoutMs);
+}
+
+bool IdleWatch::said(const QString& text, int timeoutMs) {
+  return pollUntil([&] { return log().contains(text); }, timeoutMs);
 }
 
 void IdleWatch::freeze(bool frozen) {

@@ -36,6 +36,11 @@ class IdleWatch {
   void setVariable(const QString& name, const QString& value) { variables_.insert(name, value); }
   // Starts the watcher and waits until it serves the bus.
   bool start();
+  // Starts it and waits until it has said that it does not serve the
+  // session (Glimmerby is not the system's saver, or another saver has it).
+  bool startQuiet();
+  // Waits until it has said what contains text.
+  bool said(const QString& text, int timeoutMs = 10000);
   // Ends it, before the runs it would start again are ended.
   void stop();
   // Stops it where it stands, or lets it go on: a watcher that hears late
@@ -52,8 +57,11 @@ class IdleWatch {
   static QDBusMessage call(QDBusConnection connection, const QString& method, const QVariantList& arguments = {},
                            const QString& path = QStringLiteral("/org/freedesktop/ScreenSaver"));
 
- private:
+  // The session's environment that it runs in, for the other programs of
+  // the test's session.
   QProcessEnvironment environment() const;
+
+ private:
 
   const SaverDrive& drive_;
   const SessionBus& bus_;

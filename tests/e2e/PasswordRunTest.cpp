@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "main/Password.h"
+#include "main/PasswordTries.h"
 #include "tests/e2e/Desktop.h"
 #include "tests/e2e/OtherClient.h"
 #include "tests/e2e/Poll.h"
@@ -132,6 +133,8 @@ class PasswordRun : public SaverRun {
     ASSERT_EQ(saver.state(), QProcess::Running);
     ASSERT_FALSE(windowsNamed(QStringLiteral("Password")).isEmpty()) << "the password dialog went away";
 
+    // Once the wait after a wrong password is over.
+    pause(static_cast<int>(glim::WaitAfter(1).count()));
     ASSERT_TRUE(focusAndType(dialog, right));
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
     EXPECT_TRUE(endsWithCodeZero(saver, 10000));

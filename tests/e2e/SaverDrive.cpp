@@ -16,7 +16,8 @@ namespace e2e {
 
 namespace {
 
-constexpr int kInstallTimeoutMs = 30000;
+// Room for wine to set up a prefix, when a Windows saver is on the drive.
+constexpr int kInstallTimeoutMs = 120000;
 
 void bind(SQLite::Statement& statement, int index, const QVariant& value) {
   if (value.typeId() == QMetaType::Int) {

@@ -1,7 +1,8 @@
 // glimmerby-idle as the system's saver on a real X server: the server's own
 // saver blanks nothing while the watcher waits and gets its settings back
-// when the watcher ends; the standard calls ("xset s activate" and "reset",
-// XScreenSaverSuspend, xdg-screensaver's generic path) reach the watcher;
+// when the watcher ends or Glimmerby is switched off; the standard calls
+// ("xset s activate" and "reset", XScreenSaverSuspend, xdg-screensaver's
+// generic path) reach the watcher;
 // lock now; logind's lock and its sleep, on a private system bus; and
 // org.freedesktop.ScreenSaver's calls that expect no reply.
 #include <QDBusConnection>
@@ -126,6 +127,25 @@ void SystemSaverRun::TheServerBlanksNothingAndGetsItsSettingsBack(const QString&
 
 TEST_F(SystemSaverRun, TheServerBlanksNothingAndGetsItsSettingsBack) {
   TheServerBlanksNothingAndGetsItsSettingsBack(QStringLiteral("e2e-system-saver-run.png"));
+}
+
+// Glimmerby switched off while the watcher runs: the server's own saver is
+// the session's again, and blanks the screen after its own second.
+TEST_F(SystemSaverRun, SwitchedOffTheServerGetsItsSaverBackAtOnce) {
+  DesktopWindow window;
+  ASSERT_TRUE(window.show(kWindowPlace));
+  const QString before = serverSaverSettings();
+  ASSERT_TRUE(startWatching(600));
+  ASSERT_TRUE(pollUntil([&] { return serverSaverSettings() != before; }, 5000)) << "the server's saver was not taken";
+  watch.writeSettings(false, 600);
+  EXPECT_TRUE(pollUntil([&] { return serverSaverSettings() == before; }, 5000)) << qPrintable(serverSaverSettings());
+  ASSERT_TRUE(nudgePointer());
+  EXPECT_TRUE(pollUntil([&] { return desktopWindowPixels(grabScreen()) == 0; }, 5000))
+      << "the server's own saver did not come on";
+  grabScreen().save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/e2e-system-saver-switched-off.png"));
+  EXPECT_TRUE(watch.runs().isEmpty());
+  // The server's saver stays on until input; the next run finds it off.
+  EXPECT_EQ(tool(QStringLiteral("xset"), {QStringLiteral("s"), QStringLiteral("reset")}), 0);
 }
 
 TEST_F(SystemSaverRun, UnderAWindowManagerTheServerBlanksNothing) {

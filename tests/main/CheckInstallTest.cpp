@@ -71,6 +71,31 @@ TEST_F(CheckInstallTest, YesWritesBothEntriesAndTheNextCheckIsQuiet) {
   auto& again = platform::installFakes();
   glim::CheckInstall();
   EXPECT_TRUE(again.messageBoxes->shown.empty());
+  EXPECT_EQ(again.saverSession->asked, 0);
+}
+
+// Where the screen saver cannot come on by itself, the owner who has just
+// made it the system's one is told why and what to do; only then.
+TEST_F(CheckInstallTest, AfterYesASessionWhereItCannotComeOnSaysSoAfterABeep) {
+  for (const QString& problem : {QString(), QStringLiteral("This is a Wayland session, ...")}) {
+    auto& f = platform::installFakes();
+    f.messageBoxes->answers = {platform::IDYES, platform::IDOK};
+    f.saverSession->answer = problem;
+    Files(QStringLiteral("C:\\WINDOWS\\OTHER.SCR"), "[windows]\nScreenSaveActive=0\n");
+    glim::CheckInstall();
+    EXPECT_EQ(f.saverSession->asked, 1);
+    EXPECT_TRUE(drive.read(QStringLiteral("C:\\WINDOWS\\WIN.INI")).contains("ScreenSaveActive=1"));
+    if (problem.isEmpty()) {
+      EXPECT_EQ(f.messageBoxes->shown.size(), 1u);
+      continue;
+    }
+    ASSERT_EQ(f.messageBoxes->shown.size(), 2u);
+    const auto& box = f.messageBoxes->shown.back();
+    EXPECT_EQ(box.text, problem);
+    EXPECT_EQ(box.title, QStringLiteral("Glimmerby Settings"));
+    EXPECT_EQ(box.flags, platform::MB_OK + platform::MB_ICONEXCLAMATION);
+    EXPECT_EQ(f.beeper->count, 1);
+  }
 }
 
 // Files as Windows leaves them, CR LF and all: installing changes the two

@@ -2,7 +2,6 @@
 // stores nothing), the text limits, the keys, and a data file that cannot be
 // written.
 #include <QApplication>
-#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -183,7 +182,7 @@ TEST_F(MessagerTest, EnterStartsANewLineInTheMessageAndIsNoOkElsewhere) {
   EXPECT_TRUE(fixture::StoredMessages(drive).isEmpty());
 }
 
-TEST_F(MessagerTest, TypingOrPastingBeyondTheLimitsHasNoEffect) {
+TEST_F(MessagerTest, TypingBeyondTheLimitsHasNoEffect) {
   Open();
   const struct {
     const char* box;
@@ -196,12 +195,6 @@ TEST_F(MessagerTest, TypingOrPastingBeyondTheLimitsHasNoEffect) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("xyz"));
     EXPECT_EQ(Text(b.box), almost + QStringLiteral("x")) << b.box;
-
-    messager.setCaption(QString::fromLatin1(b.box), QString(b.limit - 5, QLatin1Char('a')));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
-    QApplication::clipboard()->setText(QStringLiteral("1234567890"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(Text(b.box), QString(b.limit - 5, QLatin1Char('a')) + QStringLiteral("12345")) << b.box;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "platform/system/Drive.h"
+#include "platform/system/FakeWine.h"
 #include "platform/system/Launch.h"
 #include "platform/system/ProgramStarter.h"
 #include "platform/system/System.h"
@@ -94,7 +95,8 @@ TEST_F(Launch, TheStarterSaysWhenAProgramItStartedEnds) {
   char* argv[] = {name, nullptr};
   QCoreApplication loop(argc, argv);  // the starter watches from the event loop
   writeProgram(QStringLiteral("GLIMMER/INCLUDE.EXE"));
-  const std::unique_ptr<platform::ProgramStarter> starter = platform::makeHostProgramStarter();
+  const std::unique_ptr<platform::ProgramStarter> starter =
+      platform::makeHostProgramStarter(std::make_unique<platform::FakeWineRunner>());
   int ended = 0;
   starter->whenStartedEnds([&ended] { ++ended; });
   ASSERT_GE(starter->winExec(QStringLiteral("C:\\GLIMMER\\INCLUDE.EXE /X"), 1), 32);

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "main/Password.h"
+#include "main/PasswordTries.h"
 #include "platform/window/Twips.h"
 #include "store/RecordSet.h"
 #include "tests/saver/StandInForms.h"
@@ -43,9 +44,17 @@ class PassTest : public fixture::WindowTest {
     run.PassMode = mode;
     windows.pass.load();
   }
+  // As the user enters it, once the wait after a wrong one is over.
   void Enter(const QString& entry) {
+    WaitOut();
     windows.pass.setCaption(QStringLiteral("Text1"), entry);
     windows.pass.command1Click();
+  }
+  void WaitOut() {
+    for (int i = 0; i < 3 && windows.pass.timer(QStringLiteral("Timer1")).enabled(); ++i) {
+      fakes.clock->time = fakes.clock->time.addMSecs(glim::kLongestWait.count());
+      windows.pass.timer1Timer();
+    }
   }
   QString Entry() { return windows.pass.caption(QStringLiteral("Text1")); }
   QString Prompt() { return windows.pass.caption(QStringLiteral("Label1")); }
@@ -151,6 +160,7 @@ TEST_F(PassTest, AChangeChecksEachEntryAndReplacesAPlainTextPasswordByItsHash) {
   for (const auto& step : steps) {
     const int beeps = fakes.beeper->count;
     Enter(QString::fromLatin1(step.entry));
+    WaitOut();
     const std::string which = std::string("\"") + step.entry + "\"";
     EXPECT_EQ(run.PassMode, step.mode) << which;
     EXPECT_EQ(Prompt(), QString::fromLatin1(step.prompt)) << which;
@@ -260,6 +270,7 @@ TEST_F(PassTest, EnterPressesOk) {
   QTest::keyClicks(Text1(), QStringLiteral("secrex"));
   QTest::keyClick(Text1(), Qt::Key_Return);
   ASSERT_EQ(Shown().size(), 1u);
+  WaitOut();
   QTest::keyClicks(Text1(), QStringLiteral("secret"));
   QTest::keyClick(Text1(), Qt::Key_Return);
   EXPECT_TRUE(fakes.programEnd->ended());

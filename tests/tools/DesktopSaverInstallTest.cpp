@@ -58,7 +58,7 @@ class DesktopSaverInstallTest : public ::testing::Test {
   RunResult install(const QString& program = binary(QStringLiteral("glimmerby-install"))) const {
     return tools_test::run(program,
                            {QStringLiteral("--root"), root(), QStringLiteral("--desktop-savers"), programs(),
-                            QStringLiteral("--desktop-saver-configs"), configs()},
+                            QStringLiteral("--desktop-saver-configs"), configs(), QStringLiteral("--verbose")},
                            60000, tools_test::privateHome(temp_.filePath(QStringLiteral("home"))));
   }
 
@@ -120,7 +120,8 @@ TEST_F(DesktopSaverInstallTest, ASecondRunWithTheSameSaversChangesNothing) {
   const QByteArray module = readAll(windows(QStringLiteral("MAZE.SCR")));
   const RunResult again = install();
   ASSERT_EQ(again.exitCode, 0) << again.errors.toStdString();
-  for (const QString& line : again.lines) EXPECT_TRUE(line.startsWith(QStringLiteral("kept "))) << line.toStdString();
+  for (const QString& line : again.lines.mid(0, again.lines.size() - 1))
+    EXPECT_TRUE(line.startsWith(QStringLiteral("kept "))) << line.toStdString();
   EXPECT_EQ(readAll(windows(QStringLiteral("MAZE.SCR"))), module);
 }
 

@@ -46,7 +46,7 @@ TEST_P(IdleRefusal, SaysWhyAndDoesNotAskToBeStartedAgain) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, IdleRefusal,
     ::testing::Values(
-        RefusalCase{"no_display", {}, {"DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"}, "there is no X display"},
+        RefusalCase{"no_display", {}, {"DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE"}, "needs an X display"},
         RefusalCase{"wayland_session", {"XDG_SESSION_TYPE=wayland", "DISPLAY=:0"}, {"WAYLAND_DISPLAY"},
                     "needs an X session"},
         RefusalCase{"wayland_display", {"WAYLAND_DISPLAY=wayland-0"}, {"XDG_SESSION_TYPE"}, "needs an X session"},
@@ -94,7 +94,9 @@ TEST(IdleCommand, NoCopyOnTheBusIsSaidAndNothingElse) {
     for (const QString& option : {QStringLiteral("--status"), QStringLiteral("--activate"), QStringLiteral("--lock")}) {
       const RunResult result = idle({option}, environment);
       EXPECT_EQ(result.exitCode, 1) << option.toStdString();
-      EXPECT_EQ(result.errors, QStringLiteral("glimmerby-idle: no glimmerby-idle runs on this session bus\n"))
+      EXPECT_EQ(result.errors, QStringLiteral("glimmerby-idle: no glimmerby-idle serves this session bus (one serves "
+                                              "it only while Glimmerby is the system's screen saver and no other "
+                                              "screen saver has the session)\n"))
           << option.toStdString();
     }
   }

@@ -1,5 +1,6 @@
 // The real glimmerby-install, run on a fresh temporary drive per test.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -31,6 +32,7 @@ const QStringList kInstalledFiles = {
 const QString kUnit = QStringLiteral("systemd/user/glimmerby-idle.service");
 const QString kUnitLink = QStringLiteral("systemd/user/graphical-session.target.wants/glimmerby-idle.service");
 const QString kAutostart = QStringLiteral("autostart/glimmerby-idle.desktop");
+const QStringList kWithSessions = {QStringLiteral("--verbose"), QStringLiteral("--session-entries")};
 
 class InstallTest : public ::testing::Test {
  protected:
@@ -45,12 +47,17 @@ class InstallTest : public ::testing::Test {
   RunResult install(const QString& program = binary(QStringLiteral("glimmerby-install"))) const {
     return installAt(root(), program);
   }
+  RunResult installWithSessions() const {
+    return installAt(root(), binary(QStringLiteral("glimmerby-install")), kWithSessions);
+  }
 
-  RunResult installAt(const QString& rootDir,
-                      const QString& program = binary(QStringLiteral("glimmerby-install"))) const {
+  // Every line of the run, the summary last.
+  RunResult installAt(const QString& rootDir, const QString& program = binary(QStringLiteral("glimmerby-install")),
+                      const QStringList& more = {QStringLiteral("--verbose")}) const {
     return tools_test::run(program,
-                           {QStringLiteral("--root"), rootDir, QStringLiteral("--desktop-savers"), noSavers_.path(),
-                            QStringLiteral("--desktop-saver-configs"), noSavers_.path()},
+                           QStringList{QStringLiteral("--root"), rootDir, QStringLiteral("--desktop-savers"),
+                                       noSavers_.path(), QStringLiteral("--desktop-saver-configs"), noSavers_.path()} +
+                               more,
                            60000, tools_test::privateHome(temp_.filePath(QStringLiteral("home"))));
   }
 
@@ -106,11 +113,11 @@ TEST_F(InstallTest, FirstRunLaysOutTheWholeDrive) {
       QStringLiteral("created C:\\GLIMMER\\INCLUDE.EXE"),
       QStringLiteral("created C:\\GLIMMER\\GLIMRBY.HLP"),
       QStringLiteral("kept C:\\GLIMMER\\GLIMRBY.MDB Savers rows"),
-      QStringLiteral("created ") + config(kUnit),
-      QStringLiteral("created ") + config(kUnitLink),
-      QStringLiteral("created ") + config(kAutostart),
+      QStringLiteral("drive C: at ") + root() + QStringLiteral(": 12 made, 0 replaced, 0 removed, 1 kept, 0 tightened"),
   };
   EXPECT_EQ(result.lines, expected);
+  // A scratch drive is no place for the user's sessions to start.
+  EXPECT_FALSE(QFileInfo::exists(config(QString())));
 
   EXPECT_EQ(dbDirectory(), QStringLiteral("C:\\GLIMMER"));
   EXPECT_EQ(QFileInfo(host(QStringLiteral("WINDOWS/system.ini"))).size(), 0);
@@ -206,8 +213,10 @@ TEST_F(InstallTest, SecondRunKeepsEverythingByteForByte) {
 
   const RunResult again = install();
   ASSERT_EQ(again.exitCode, 0) << again.errors.toStdString();
-  EXPECT_EQ(again.lines.size(), 15);
-  for (const QString& line : again.lines) EXPECT_TRUE(line.startsWith(QStringLiteral("kept "))) << line.toStdString();
+  EXPECT_EQ(again.lines.size(), 14);
+  for (const QString& line : again.lines.mid(0, 13))
+    EXPECT_TRUE(line.startsWith(QStringLiteral("kept "))) << line.toStdString();
+  EXPECT_TRUE(again.lines.last().endsWith(QStringLiteral(": 0 made, 0 replaced, 0 removed, 13 kept, 0 tightened")));
   EXPECT_EQ(snapshot(), before);
   EXPECT_EQ(entries(QStringLiteral("GLIMMER")), (QSet<QString>{"GLIMRBY.MDB", "INCLUDE.EXE", "GLIMRBY.HLP"}));
 }
@@ -283,7 +292,7 @@ QByteArray writtenByTheInstaller(const QByteArray& body) {
 
 TEST_F(InstallTest, TheSessionsStartTheIdleWatcherBesideTheInstallerOnThisDrive) {
   const QString rootDir = temp_.filePath(QStringLiteral("drive c %1"));
-  ASSERT_EQ(installAt(rootDir).exitCode, 0);
+  ASSERT_EQ(installAt(rootDir, binary(QStringLiteral("glimmerby-install")), kWithSessions).exitCode, 0);
   const QString idle = binary(QStringLiteral("glimmerby-idle"));
   const QByteArray unit = readAll(config(kUnit));
   EXPECT_TRUE(unit.contains(("\nExecStart=" + idle + " --root \"" + temp_.filePath("drive c %%1") + "\"\n").toUtf8()))
@@ -299,7 +308,7 @@ TEST_F(InstallTest, TheSessionsStartTheIdleWatcherBesideTheInstallerOnThisDrive)
 }
 
 TEST_F(InstallTest, ASessionFileItsOwnerChangedIsKeptAndAnOlderOneReplaced) {
-  ASSERT_EQ(install().exitCode, 0);
+  ASSERT_EQ(installWithSessions().exitCode, 0);
   QFile autostart(config(kAutostart));
   ASSERT_TRUE(autostart.open(QIODevice::Append));
   autostart.write("Hidden=true\n");
@@ -313,7 +322,7 @@ TEST_F(InstallTest, ASessionFileItsOwnerChangedIsKeptAndAnOlderOneReplaced) {
   // Disabled by its owner, and so it stays.
   ASSERT_TRUE(QFile::remove(config(kUnitLink)));
 
-  const RunResult again = install();
+  const RunResult again = installWithSessions();
   ASSERT_EQ(again.exitCode, 0) << again.errors.toStdString();
   EXPECT_TRUE(again.lines.contains(QStringLiteral("kept ") + config(kAutostart) +
                                    QStringLiteral(" (changed by its owner, left as it is)")));
@@ -341,6 +350,119 @@ TEST_F(InstallTest, ARootThatIsAFileIsAnError) {
   const RunResult result = install();
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_TRUE(result.errors.contains(QStringLiteral("not a directory"))) << result.errors.toStdString();
+}
+
+// Permissions on the drive, without the file type.
+int modeOf(const QString& hostPath) {
+  struct stat info {};
+  return ::lstat(QFile::encodeName(hostPath).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+const std::pair<const char*, int> kPrivateModes[] = {
+    {"", 0700},
+    {"WINDOWS", 0700},
+    {"WINDOWS/SYSTEM", 0700},
+    {"GLIMMER", 0700},
+    {"WINDOWS/bcsavers.ini", 0600},
+    {"WINDOWS/system.ini", 0600},
+    {"WINDOWS/WIN.INI", 0600},
+    {"GLIMMER/GLIMRBY.MDB", 0600},
+    {"GLIMMER/GLIMRBY.HLP", 0600},
+    {"WINDOWS/GLIMRBY.SCR", 0700},
+    {"WINDOWS/STARS.SCR", 0700},
+    {"GLIMMER/INCLUDE.EXE", 0700},
+};
+
+TEST_F(InstallTest, AFreshDriveIsItsOwnersAlone) {
+  ASSERT_EQ(install().exitCode, 0);
+  for (const auto& [path, mode] : kPrivateModes) EXPECT_EQ(modeOf(host(QString::fromLatin1(path))), mode) << path;
+}
+
+TEST_F(InstallTest, AnOldDriveOpenToOthersIsTightenedAndLinksAreLeftAlone) {
+  ASSERT_EQ(install().exitCode, 0);
+  // As an older installation left it: readable by everyone, with a file of
+  // the owner's and a link to a file outside the drive.
+  writeFile(QStringLiteral("GLIMMER/NOTES.TXT"), "");
+  const QString outside = temp_.filePath(QStringLiteral("outside.txt"));
+  QFile(outside).open(QIODevice::WriteOnly);
+  ASSERT_EQ(::chmod(QFile::encodeName(outside).constData(), 0644), 0);
+  ASSERT_TRUE(QFile::link(outside, host(QStringLiteral("GLIMMER/link.txt"))));
+  for (const auto& [path, mode] : kPrivateModes)
+    ASSERT_EQ(::chmod(QFile::encodeName(host(QString::fromLatin1(path))).constData(), mode | 0055), 0) << path;
+  ASSERT_EQ(::chmod(QFile::encodeName(host(QStringLiteral("GLIMMER/NOTES.TXT"))).constData(), 0664), 0);
+
+  const RunResult again = install();
+  ASSERT_EQ(again.exitCode, 0) << again.errors.toStdString();
+  for (const auto& [path, mode] : kPrivateModes) EXPECT_EQ(modeOf(host(QString::fromLatin1(path))), mode) << path;
+  EXPECT_EQ(modeOf(host(QStringLiteral("GLIMMER/NOTES.TXT"))), 0600);
+  EXPECT_EQ(modeOf(outside), 0644);
+  EXPECT_TRUE(again.lines.contains(QStringLiteral("tightened C:\\ at ") + root()));
+  EXPECT_TRUE(again.lines.contains(QStringLiteral("tightened C:\\GLIMMER\\GLIMRBY.MDB"))) << again.lines.join('\n').toStdString();
+  EXPECT_TRUE(again.lines.last().endsWith(QStringLiteral(" 13 tightened"))) << again.lines.last().toStdString();
+}
+
+TEST_F(InstallTest, WithoutVerboseOnlyTheCountsAreSaid) {
+  const RunResult result = installAt(root(), binary(QStringLiteral("glimmerby-install")), {});
+  ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+  EXPECT_EQ(result.lines, QStringList{QStringLiteral("drive C: at ") + root() +
+                                      QStringLiteral(": 12 made, 0 replaced, 0 removed, 1 kept, 0 tightened")});
+}
+
+// Only the user's own drive is started with the sessions unasked; a scratch
+// drive is not (the first run above), nor one the owner says not to.
+TEST_F(InstallTest, TheUsersOwnDriveIsStartedWithTheSessionsUnlessSaidNot) {
+  const QString home = temp_.filePath(QStringLiteral("home"));
+  QProcessEnvironment user = tools_test::privateHome(home);
+  user.remove(QStringLiteral("GLIMMERBY_ROOT"));
+  user.remove(QStringLiteral("XDG_DATA_HOME"));
+  const QStringList noSavers = {QStringLiteral("--desktop-savers"), noSavers_.path()};
+  const RunResult refused =
+      tools_test::run(binary(QStringLiteral("glimmerby-install")), noSavers + QStringList{"--no-session-entries"}, 60000, user);
+  ASSERT_EQ(refused.exitCode, 0) << refused.errors.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(config(kAutostart)));
+
+  const RunResult own = tools_test::run(binary(QStringLiteral("glimmerby-install")), noSavers, 60000, user);
+  ASSERT_EQ(own.exitCode, 0) << own.errors.toStdString();
+  const QString drive = home + QStringLiteral("/.local/share/glimmerby/drive_c");
+  EXPECT_EQ(own.lines, QStringList{QStringLiteral("drive C: at ") + drive +
+                                   QStringLiteral(": 3 made, 0 replaced, 0 removed, 13 kept, 0 tightened")});
+  EXPECT_TRUE(readAll(config(kAutostart)).contains(("--root " + drive + "\n").toUtf8()));
+  EXPECT_TRUE(readAll(config(kUnit)).contains(("--root " + drive + "\n").toUtf8()));
+}
+
+// Entries that an install from a build tree left, whose program has gone
+// with the tree, hide the package's own: a later run removes them. Entries
+// whose program is there, or that their owner changed, stay.
+TEST_F(InstallTest, SessionEntriesWhoseProgramIsGoneAreRemovedTheOthersKept) {
+  const auto write = [](const QString& path, const QByteArray& text) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+  };
+  const QString gone = temp_.filePath(QStringLiteral("build 100%/bin/glimmerby-idle"));
+  write(config(kUnit), writtenByTheInstaller(("[Unit]\nConditionFileIsExecutable=" +
+                                              QString(gone).replace("%", "%%") + "\n").toUtf8()));
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(config(kUnitLink)).absolutePath()));
+  ASSERT_TRUE(QFile::link(config(kUnit), config(kUnitLink)));
+  write(config(kAutostart), writtenByTheInstaller(("[Desktop Entry]\nTryExec=" + gone + "\n").toUtf8()));
+  const RunResult result = install();
+  ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(config(kUnit)));
+  EXPECT_FALSE(QFileInfo(config(kUnitLink)).isSymLink());
+  EXPECT_FALSE(QFileInfo::exists(config(kAutostart)));
+  EXPECT_TRUE(result.lines.contains(QStringLiteral("removed ") + config(kAutostart) + QStringLiteral(" (its program ") +
+                                    gone + QStringLiteral(" is gone)")))
+      << result.lines.join('\n').toStdString();
+
+  const QByteArray present =
+      writtenByTheInstaller(("[Desktop Entry]\nTryExec=" + binary(QStringLiteral("glimmerby-idle")) + "\n").toUtf8());
+  const QByteArray changed = writtenByTheInstaller("[Unit]\nConditionFileIsExecutable=/gone\n") + "# mine\n";
+  write(config(kAutostart), present);
+  write(config(kUnit), changed);
+  ASSERT_EQ(install().exitCode, 0);
+  EXPECT_EQ(readAll(config(kAutostart)), present);
+  EXPECT_EQ(readAll(config(kUnit)), changed);
 }
 
 }  // namespace

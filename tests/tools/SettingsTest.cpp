@@ -1,7 +1,8 @@
 // glimmerby-settings, as the desktop entry runs it: a drive is laid out only
 // when it has no module, the session gets its idle watcher (the user unit
-// where the user's service manager serves this display, else the program
-// itself), and the drive's module is started to configure. The settings run
+// where the user's service manager serves this display, else, or when no
+// watcher came up through it, the program itself), and the drive's module
+// is started to configure. The settings run
 // from a directory of their own, beside a stand-in watcher that says how it
 // was started.
 #include <gtest/gtest.h>
@@ -87,7 +88,7 @@ struct WatcherCase {
   bool manager;
   QByteArray managerDisplay;
   int startCode;
-  bool throughTheUnit;
+  bool unitTried;
 };
 
 void PrintTo(const WatcherCase& watcher, std::ostream* out) { *out << watcher.name; }
@@ -107,15 +108,11 @@ TEST_P(SettingsWatcherTest, TheSessionGetsItsWatcherAndAnExistingDriveIsLeftAlon
 
   const QStringList calls =
       QString::fromUtf8(tools_test::readAll(systemctlSaid())).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  if (watcher.throughTheUnit) {
-    EXPECT_TRUE(calls.contains(QStringLiteral("--user start glimmerby-idle.service"))) << calls.join(' ').toStdString();
-    EXPECT_EQ(watcherArguments(300), QString());
-  } else {
-    EXPECT_EQ(watcherArguments(10000), QStringLiteral("--root ") + root());
-    if (watcher.managerDisplay != ":9") {
-      EXPECT_FALSE(calls.contains(QStringLiteral("--user start glimmerby-idle.service")));
-    }
-  }
+  EXPECT_EQ(calls.contains(QStringLiteral("--user start glimmerby-idle.service")), watcher.unitTried)
+      << calls.join(' ').toStdString();
+  // No watcher here came up through the unit (as a unit whose program is
+  // gone does not): the program itself is started then.
+  EXPECT_EQ(watcherArguments(10000), QStringLiteral("--root ") + root());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -123,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WatcherCase{"no_service_manager", false, "", 0, false},
                       WatcherCase{"a_manager_on_this_display", true, ":9", 0, true},
                       WatcherCase{"a_manager_on_another_display", true, ":0", 0, false},
-                      WatcherCase{"a_manager_without_the_unit", true, ":9", 5, false}),
+                      WatcherCase{"a_manager_without_the_unit", true, ":9", 5, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The settings program becomes the module, whose dialog then waits for the
@@ -145,6 +142,16 @@ TEST_F(SettingsTest, OnFirstUseTheDriveIsLaidOutFirst) {
   for (const char* file : {"WINDOWS/GLIMRBY.SCR", "WINDOWS/STARS.SCR", "WINDOWS/bcsavers.ini", "GLIMMER/GLIMRBY.MDB"})
     EXPECT_TRUE(QFileInfo::exists(root() + QLatin1Char('/') + QString::fromLatin1(file))) << file;
   EXPECT_EQ(watcherArguments(10000), QStringLiteral("--root ") + root());
+}
+
+TEST_F(SettingsTest, AnArgumentItDoesNotKnowIsAUsageErrorAndTouchesNothing) {
+  for (const QStringList& arguments : {QStringList{"--screensaver"}, QStringList{"--screen-saver", "now"}}) {
+    const tools_test::RunResult result = tools_test::run(settings(), arguments, 20000, environment());
+    EXPECT_EQ(result.exitCode, 64) << arguments.join(' ').toStdString();
+    EXPECT_EQ(result.errors, QStringLiteral("usage: glimmerby-settings [--screen-saver]\n"));
+  }
+  EXPECT_FALSE(QFileInfo::exists(root()));
+  EXPECT_EQ(watcherArguments(0), QString());
 }
 
 }  // namespace

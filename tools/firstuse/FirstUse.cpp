@@ -23,12 +23,12 @@ std::optional<QString> existingModule() {
 
 // Runs the installer on the drive this program uses; an empty text when it
 // ran to a good end, else what it said.
-QString runInstaller() {
+QString runInstaller(const QStringList& more = {}) {
   const QString installer = findProgram(kInstaller);
   if (installer.isEmpty()) return kInstaller + QStringLiteral(" cannot be found.");
   QProcess process;
   process.setProcessChannelMode(QProcess::SeparateChannels);
-  process.start(installer, {QStringLiteral("--root"), platform::driveRoot()});
+  process.start(installer, QStringList{QStringLiteral("--root"), platform::driveRoot()} + more);
   if (!process.waitForFinished(kInstallTimeoutMs)) {
     process.kill();
     process.waitForFinished();
@@ -55,6 +55,8 @@ std::optional<QString> moduleOnDrive(QString* error) {
   return std::nullopt;
 }
 
-QString refreshDrive() { return runInstaller(); }
+// The watcher that refreshes may run from anywhere, a build tree too: the
+// sessions are not pointed at it.
+QString refreshDrive() { return runInstaller({QStringLiteral("--no-session-entries")}); }
 
 }  // namespace firstuse

@@ -26,8 +26,8 @@ std::optional<QString> moduleOnDrive(QString* error);
 
 // Runs the installer (found as above) on the drive whatever it holds, and
 // waits for it: lays out an empty drive, replaces program copies that differ
-// from the installed programs. Returns what went wrong; empty when it ran to
-// a good end.
+// from the installed programs, and leaves the user's session entries alone.
+// Returns what went wrong; empty when it ran to a good end.
 QString refreshDrive();
 
 }  // namespace firstuse

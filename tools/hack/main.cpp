@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QTextStream>
 
+#include "platform/desktop/DisplayCheck.h"
 #include "tools/hack/HackRun.h"
 #include "tools/hack/SavedSettings.h"
 
@@ -63,6 +64,7 @@ int fail(const Saver& saver, const QString& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!platform::hasDisplay(QStringLiteral("glimmerby-hack"))) return 1;
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("glimmerby-hack"));
   const Saver saver = parseArguments(app);

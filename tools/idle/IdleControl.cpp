@@ -19,7 +19,9 @@ QTextStream& out() {
 int fail(const QDBusError& error) {
   QTextStream err(stderr);
   if (error.type() == QDBusError::ServiceUnknown)
-    err << "glimmerby-idle: no glimmerby-idle runs on this session bus" << Qt::endl;
+    err << "glimmerby-idle: no glimmerby-idle serves this session bus (one serves it only while Glimmerby is "
+           "the system's screen saver and no other screen saver has the session)"
+        << Qt::endl;
   else err << "glimmerby-idle: " << error.message() << Qt::endl;
   return kExitError;
 }

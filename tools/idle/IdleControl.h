@@ -7,11 +7,12 @@
 #include <QString>
 #include <QVariantMap>
 
+#include "platform/desktop/OtherScreenSavers.h"
 #include "tools/idle/IdleWatcher.h"
 
 namespace idle {
 
-inline const QString kControlService = QStringLiteral("net.glimmerby.Idle");
+inline const QString kControlService = platform::kWatcherBusName;
 inline const QString kControlPath = QStringLiteral("/net/glimmerby/Idle");
 
 class IdleControl : public QObject, protected QDBusContext {

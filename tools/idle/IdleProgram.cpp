@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusServiceWatcher>
 #include <optional>
 
 #include "platform/desktop/LoginSession.h"
+#include "platform/desktop/OtherScreenSavers.h"
 #include "platform/desktop/ServerSaver.h"
 #include "platform/desktop/X11Session.h"
 #include "platform/system/Drive.h"
@@ -14,13 +16,14 @@
 #include "tools/idle/IdleControl.h"
 #include "tools/idle/IdleWatcher.h"
 #include "tools/idle/ScreenSaverService.h"
+#include "tools/idle/SessionGate.h"
 #include "tools/idle/SessionLock.h"
 
 namespace idle {
 
 namespace {
 
-const QString kScreenSaverService = QStringLiteral("org.freedesktop.ScreenSaver");
+const QString kScreenSaverService = platform::kScreenSaverBusName;
 
 // The real services, each checked as it is made.
 struct RealServices {
@@ -29,6 +32,7 @@ struct RealServices {
   std::unique_ptr<platform::SupervisedStarter> starter = platform::makeHostSupervisedStarter();
   std::unique_ptr<platform::ScreenCover> cover = platform::makeX11ScreenCover();
   std::unique_ptr<platform::FileWatch> files = platform::makeHostFileWatch();
+  std::unique_ptr<platform::FileWatch> gateFiles = platform::makeHostFileWatch();
   std::unique_ptr<platform::Clock> clock = platform::makeSystemClock();
 
   IdleServices refs() { return {*idle, *selections, *starter, *cover, *files, *clock}; }
@@ -42,27 +46,6 @@ int refuse(const Log& log, const QString& why) {
 QString ownerOf(QDBusConnection& bus, const QString& name) {
   const QDBusReply<uint> pid = bus.interface()->servicePid(name);
   return pid.isValid() ? QStringLiteral("process %1").arg(pid.value()) : QStringLiteral("another program");
-}
-
-// Objects first, then the names, so that a call that comes with the name
-// finds its object. Returns why the bus cannot be served; nullopt when it
-// was, or when there is no bus at all (said, and the watcher goes on).
-std::optional<QString> serveBus(QDBusConnection& bus, ScreenSaverService& saver, IdleControl& control,
-                                const Log& log) {
-  if (!bus.isConnected()) {
-    log(QStringLiteral("no session bus (%1): programs cannot inhibit the screen saver, and --status and "
-                       "--activate cannot reach this copy")
-            .arg(bus.lastError().message()));
-    return std::nullopt;
-  }
-  if (!saver.registerPaths() || !control.registerPath(bus))
-    return QStringLiteral("cannot put the screen-saver objects on the session bus");
-  for (const QString& name : {kControlService, kScreenSaverService}) {
-    if (!bus.registerService(name))
-      return QStringLiteral("%1 already serves %2 on this session bus; glimmerby-idle does not run beside it")
-          .arg(ownerOf(bus, name), name);
-  }
-  return std::nullopt;
 }
 
 // The X server's own saver and logind's session, where there are: the
@@ -83,6 +66,79 @@ SessionServices takeSessionServices(IdleWatcher& watcher, platform::DisplaySelec
   if (services.login) services.lock = std::make_unique<SessionLock>(watcher, *services.login, selections, log);
   else log(QStringLiteral("the login session's lock and the lock before sleep are not served: ") + error);
   return services;
+}
+
+// What serves the session once the gate lets it: made at the first
+// activation, kept while the program runs.
+struct Serving {
+  std::optional<IdleWatcher> watcher;
+  std::optional<ScreenSaverService> saver;
+  std::optional<IdleControl> control;
+  SessionServices session;
+};
+
+// Objects first, then the names, so that a call that comes with the name
+// finds its object. Returns why the bus cannot be served; empty when it
+// was, or when there is no bus at all (said, and the watcher goes on).
+QString registerObjects(QDBusConnection& bus, Serving& serving, const Log& log) {
+  if (!bus.isConnected()) {
+    log(QStringLiteral("no session bus (%1): programs cannot inhibit the screen saver, and --status and "
+                       "--activate cannot reach this copy")
+            .arg(bus.lastError().message()));
+    return {};
+  }
+  if (!serving.saver->registerPaths() || !serving.control->registerPath(bus))
+    return QStringLiteral("cannot put the screen-saver objects on the session bus");
+  return {};
+}
+
+QString takeNames(QDBusConnection& bus) {
+  if (!bus.isConnected()) return {};
+  for (const QString& name : {kControlService, kScreenSaverService}) {
+    if (!bus.registerService(name))
+      return QStringLiteral("%1 already serves %2 on this session bus; glimmerby-idle does not run beside it")
+          .arg(ownerOf(bus, name), name);
+  }
+  return {};
+}
+
+// The first time: brings the drive up to date (an upgrade may have come
+// meanwhile), makes the watcher and its objects, starts it and takes the X
+// server's own saver and logind's session. Again after a hand-back: takes
+// the names, the server's saver and logind's lock back. Returns why the
+// session cannot be served.
+QString serve(RealServices& real, Serving& serving, QDBusConnection& bus, const QString& display, const Log& log) {
+  if (serving.watcher) {
+    if (serving.session.serverSaver) serving.watcher->takeServerSaver(*serving.session.serverSaver);
+    if (serving.session.login && !serving.session.lock)
+      serving.session.lock = std::make_unique<SessionLock>(*serving.watcher, *serving.session.login, *real.selections, log);
+    return takeNames(bus);
+  }
+  const QString refreshError = firstuse::refreshDrive();
+  if (!refreshError.isEmpty()) log(QStringLiteral("the drive could not be brought up to date: ") + refreshError);
+  QString error;
+  real.idle = platform::makeX11IdleSource(&error);
+  if (!real.idle) return error;
+  serving.watcher.emplace(real.refs(), log);
+  serving.saver.emplace(*serving.watcher, bus);
+  serving.control.emplace(*serving.watcher, display);
+  if (const QString problem = registerObjects(bus, serving, log); !problem.isEmpty()) return problem;
+  if (const QString problem = takeNames(bus); !problem.isEmpty()) return problem;
+  log(QStringLiteral("watching display %1, drive C: at %2").arg(display, platform::driveRoot()));
+  serving.watcher->start();
+  serving.session = takeSessionServices(*serving.watcher, *real.selections, log);
+  return {};
+}
+
+// Switched off: the names, the X server's own saver and logind's lock go
+// back to the session.
+void handBack(QDBusConnection& bus, Serving& serving, const Log& log) {
+  serving.watcher->giveServerSaverBack();
+  serving.session.lock.reset();
+  if (!bus.isConnected()) return;
+  for (const QString& name : {kScreenSaverService, kControlService}) bus.unregisterService(name);
+  log(QStringLiteral("Glimmerby is no longer the system's screen saver; ") + kScreenSaverService +
+      QStringLiteral(" is handed back"));
 }
 
 }  // namespace
@@ -106,26 +162,31 @@ int runWatcher(int argc, char** argv, const QString& rootDir) {
     QCoreApplication::exit(kExitRefused);
   });
   if (!claimed) return refuse(log, QStringLiteral("another glimmerby-idle already runs for display %1").arg(display));
-  // Lays out the drive on the first start on an account, and after an
-  // upgrade brings its copies of the programs up to the installed ones.
-  const QString refreshError = firstuse::refreshDrive();
-  if (!refreshError.isEmpty()) log(QStringLiteral("the drive could not be brought up to date: ") + refreshError);
-  real.idle = platform::makeX11IdleSource(&error);
-  if (!real.idle) return refuse(log, error);
 
-  IdleWatcher watcher(real.refs(), log);
   QDBusConnection bus = QDBusConnection::sessionBus();
-  ScreenSaverService saver(watcher, bus);
-  IdleControl control(watcher, display);
-  if (const std::optional<QString> busProblem = serveBus(bus, saver, control, log)) return refuse(log, *busProblem);
-  log(QStringLiteral("watching display %1, drive C: at %2").arg(display, platform::driveRoot()));
-  watcher.start();
+  SessionGate gate(*real.gateFiles, sessionChecks(bus, display), log);
+  // A screen saver that leaves the bus may leave the session to this one.
+  QDBusServiceWatcher released(kScreenSaverService, bus, QDBusServiceWatcher::WatchForUnregistration);
+  released.addWatchedService(kControlService);
+  QObject::connect(&released, &QDBusServiceWatcher::serviceUnregistered, &gate, &SessionGate::recheck);
+  // And XScreenSaver's window goes with it.
+  const std::unique_ptr<platform::RootWindowWatch> windowsGone = platform::whenRootWindowsGo([&gate] { gate.recheck(); });
+  Serving serving;
+  int refused = 0;
+  QObject::connect(&gate, &SessionGate::activeChanged, [&](bool active) {
+    if (!active) return handBack(bus, serving, log);
+    const QString problem = serve(real, serving, bus, display, log);
+    if (problem.isEmpty()) return;
+    log(problem);
+    refused = kExitRefused;
+    QCoreApplication::exit(kExitRefused);
+  });
   // Ending on a signal as on the X server's going: the server's settings
   // are put back on the way out.
   const platform::TerminationRequest termination([] { QCoreApplication::exit(kExitError); });
-  const SessionServices session = takeSessionServices(watcher, *real.selections, log);
-  const int code = QApplication::exec();
-  watcher.giveServerSaverBack();
+  gate.start();
+  const int code = refused != 0 ? refused : QApplication::exec();
+  if (serving.watcher) serving.watcher->giveServerSaverBack();
   termination.endAsRequested();
   return code;
 }

@@ -9,10 +9,15 @@ class QIODevice;
 
 namespace install {
 
-// A placed file that is not a program: its owner may change it, anyone may
-// read it.
+// A file outside the drive that is not a program: its owner may change it,
+// anyone may read it.
 constexpr QFileDevice::Permissions kReadableFile =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+// On the drive, which is its owner's alone: a data file (0600), a program
+// (0700), a folder (0700).
+constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr QFileDevice::Permissions kPrivateProgram = kPrivateFile | QFileDevice::ExeOwner;
+constexpr QFileDevice::Permissions kPrivateFolder = kPrivateProgram;
 
 // Copies everything readable from source into hostPath with the given
 // permissions, replacing any file of that name in one step.

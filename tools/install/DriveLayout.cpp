@@ -1,8 +1,10 @@
 #include "tools/install/DriveLayout.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include "tools/install/AtomicFile.h"
 #include "tools/install/HostPath.h"
 #include "tools/install/InstallError.h"
 
@@ -18,7 +20,11 @@ Outcome ensureHostDirectory(const QString& hostDir) {
 
 Outcome ensureDirectory(const QString& windowsDir) {
   try {
-    return ensureHostDirectory(hostPath(windowsDir));
+    const QString host = hostPath(windowsDir);
+    const Outcome outcome = ensureHostDirectory(host);
+    if (outcome == Outcome::Created && !QFile::setPermissions(host, kPrivateFolder))
+      throw InstallError(QStringLiteral("cannot close the directory ") + host + QStringLiteral(" to other users"));
+    return outcome;
   } catch (const InstallError& e) {
     throw InstallError(windowsDir + QStringLiteral(": ") + QString::fromStdString(e.what()));
   }

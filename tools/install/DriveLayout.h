@@ -5,7 +5,7 @@ namespace install {
 
 // Creates a host directory and its parents when missing.
 Outcome ensureHostDirectory(const QString& hostDir);
-// The same for a directory on drive C:.
+// The same for a directory on drive C:, which only its owner may enter.
 Outcome ensureDirectory(const QString& windowsDir);
 
 }  // namespace install

@@ -4,6 +4,7 @@
 
 #include "platform/system/Drive.h"
 #include "platform/system/Profile.h"
+#include "tools/install/AtomicFile.h"
 #include "tools/install/HostPath.h"
 #include "tools/install/InstallError.h"
 
@@ -26,6 +27,8 @@ QString inWindowsDir(const QString& fileName) { return platform::kWindowsDir + Q
 
 Outcome ensureIniEntry(const QString& fileName, const QString& section, const QString& key, const QString& value) {
   if (hasIniKey(fileName, section, key)) return Outcome::Kept;
+  // Made private first: the writer keeps a file's permissions.
+  ensureFileExists(inWindowsDir(fileName));
   if (!platform::WritePrivateProfileString(section, key, value, fileName))
     throw InstallError(QStringLiteral("cannot write ") + inWindowsDir(fileName));
   return Outcome::Created;
@@ -34,7 +37,7 @@ Outcome ensureIniEntry(const QString& fileName, const QString& section, const QS
 Outcome ensureFileExists(const QString& windowsPath) {
   QFile file(hostPath(windowsPath));
   if (file.exists()) return Outcome::Kept;
-  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kPrivateFile))
     throw InstallError(QStringLiteral("cannot create ") + windowsPath + QStringLiteral(": ") + file.errorString());
   return Outcome::Created;
 }

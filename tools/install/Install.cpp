@@ -9,6 +9,7 @@
 #include "tools/install/DesktopModules.h"
 #include "tools/install/DesktopSavers.h"
 #include "tools/install/DriveLayout.h"
+#include "tools/install/DrivePrivacy.h"
 #include "tools/install/IniFiles.h"
 #include "tools/install/Layout.h"
 #include "tools/install/ModuleFiles.h"
@@ -16,6 +17,7 @@
 #include "tools/install/SaversRows.h"
 #include "tools/install/SessionFiles.h"
 #include "tools/install/StarterDatabase.h"
+#include "tools/install/WinePrefix.h"
 
 namespace install {
 
@@ -78,7 +80,10 @@ void installAll(const Sources& sources) {
   report(ensureDatabase(kDatabasePath), kDatabasePath);
   installExecutables(sources.binDir);
   installDesktopSavers(sources);
-  installSessionFiles(findProgram(sources.binDir, kIdleWatcher), platform::driveRoot());
+  installWinePrefix();
+  if (sources.sessionEntries) installSessionFiles(findProgram(sources.binDir, kIdleWatcher), platform::driveRoot());
+  else removeDanglingSessionFiles();
+  tightenDrive(platform::driveRoot());
 }
 
 }  // namespace install

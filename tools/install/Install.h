@@ -8,10 +8,12 @@ struct Sources {
   QString binDir;                 // the installer's own directory
   QString desktopSaverDir;        // the desktop's own savers' programs
   QString desktopSaverConfigDir;  // and their description files
+  bool sessionEntries = false;    // the user's sessions are to start the idle watcher on this drive
 };
 
-// Brings the current drive C: up to a working installation, reporting one
-// line per thing created, replaced, removed or kept. The user's sessions
+// Brings the current drive C: up to a working installation, reporting each
+// thing created, replaced, removed, kept or tightened, and leaves the drive
+// closed to other users. With sources.sessionEntries the user's sessions
 // start the idle watcher from sources.binDir. Throws InstallError or
 // store::Error when a step fails.
 void installAll(const Sources& sources);

@@ -12,11 +12,6 @@ namespace install {
 
 namespace {
 
-constexpr QFileDevice::Permissions kExecutable = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                 QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                                                 QFileDevice::ExeGroup | QFileDevice::ReadOther |
-                                                 QFileDevice::ExeOther;
-
 void openForReading(QFile& file) {
   if (!file.open(QIODevice::ReadOnly))
     throw InstallError(QStringLiteral("cannot read ") + file.fileName() + QStringLiteral(": ") + file.errorString());
@@ -56,20 +51,20 @@ Outcome ensureFile(QIODevice& source, const QString& windowsPath, QFileDevice::P
 Outcome ensureExecutableCopy(const QString& sourceHostPath, const QString& windowsPath) {
   QFile source(sourceHostPath);
   openForReading(source);
-  return ensureFile(source, windowsPath, kExecutable);
+  return ensureFile(source, windowsPath, kPrivateProgram);
 }
 
 Outcome ensureExecutableFile(const QByteArray& content, const QString& windowsPath) {
   QBuffer source;
   source.setData(content);
   source.open(QIODevice::ReadOnly);
-  return ensureFile(source, windowsPath, kExecutable);
+  return ensureFile(source, windowsPath, kPrivateProgram);
 }
 
 Outcome ensureDataFileCopy(const QString& sourceHostPath, const QString& windowsPath) {
   QFile source(sourceHostPath);
   openForReading(source);
-  return ensureFile(source, windowsPath, kReadableFile);
+  return ensureFile(source, windowsPath, kPrivateFile);
 }
 
 }  // namespace install

@@ -1,12 +1,19 @@
 #pragma once
-// One line on standard output for each thing the installation creates or keeps.
+// What the installation did: each thing it made, replaced, removed, kept or
+// closed to other users is counted, and said on a line of its own only when
+// asked for; a summary with the counts ends the run.
 #include <QString>
 
 namespace install {
 
-enum class Outcome { Created, Replaced, Removed, Kept };
+enum class Outcome { Created, Replaced, Removed, Kept, Tightened };
 
-// Prints "created WHAT", "replaced WHAT", "removed WHAT" or "kept WHAT".
+// Whether report() prints its line ("created WHAT", "replaced WHAT",
+// "removed WHAT", "kept WHAT" or "tightened WHAT"); off at start.
+void setVerbose(bool verbose);
 void report(Outcome outcome, const QString& what);
+// Prints "drive C: at ROOT: N made, N replaced, N removed, N kept, N
+// tightened" with the counts of the reports so far.
+void printSummary(const QString& hostRoot);
 
 }  // namespace install

@@ -146,15 +146,48 @@ void enableUnit(const QString& unitPath) {
   report(Outcome::Created, link);
 }
 
+QString configDir() { return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation); }
+QString unitPath() { return configDir() + QStringLiteral("/systemd/user/glimmerby-idle.service"); }
+QString autostartPath() { return configDir() + QStringLiteral("/autostart/glimmerby-idle.desktop"); }
+QString wantsLink() {
+  return configDir() + QStringLiteral("/systemd/user/graphical-session.target.wants/glimmerby-idle.service");
+}
+
+// The program that a file this installer wrote names on the line that
+// starts with key, unquoted; empty when there is none.
+QString programNamed(const QByteArray& text, const QString& key, const std::function<QString(QString)>& unquote) {
+  for (const QString& line : QString::fromUtf8(text).split(QLatin1Char('\n'))) {
+    if (line.startsWith(key)) return unquote(line.mid(key.size()));
+  }
+  return {};
+}
+
+// A file of ours whose program is gone only hides the package's own entry.
+void removeIfDangling(const QString& hostPath, const QString& key, const std::function<QString(QString)>& unquote,
+                      const QString& link = {}) {
+  if (!QFileInfo(hostPath).isFile()) return;
+  const QByteArray text = readExisting(hostPath);
+  if (!unchangedSinceWritten(text)) return;
+  const QString program = programNamed(text, key, unquote);
+  if (program.isEmpty() || QFileInfo(program).isExecutable()) return;
+  if (!QFile::remove(hostPath)) throw InstallError(QStringLiteral("cannot remove ") + hostPath);
+  report(Outcome::Removed, hostPath + QStringLiteral(" (its program ") + program + QStringLiteral(" is gone)"));
+  if (!link.isEmpty() && QFileInfo(link).isSymLink() && QFile::remove(link)) report(Outcome::Removed, link);
+}
+
 }  // namespace
 
+void removeDanglingSessionFiles() {
+  removeIfDangling(unitPath(), QStringLiteral("ConditionFileIsExecutable="),
+                   [](QString path) { return path.replace(QStringLiteral("%%"), QStringLiteral("%")); }, wantsLink());
+  removeIfDangling(autostartPath(), QStringLiteral("TryExec="),
+                   [](QString path) { return path.replace(QStringLiteral("\\\\"), QStringLiteral("\\")); });
+}
+
 void installSessionFiles(const QString& idleProgram, const QString& root) {
-  const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
   const QStringList command = {idleProgram, QStringLiteral("--root"), root};
-  const SessionFile unit{QStringLiteral("glimmerby-idle.service.in"),
-                         config + QStringLiteral("/systemd/user/glimmerby-idle.service"), systemdWord, systemdPath};
-  const SessionFile autostart{QStringLiteral("glimmerby-idle.desktop.in"),
-                              config + QStringLiteral("/autostart/glimmerby-idle.desktop"), desktopWord,
+  const SessionFile unit{QStringLiteral("glimmerby-idle.service.in"), unitPath(), systemdWord, systemdPath};
+  const SessionFile autostart{QStringLiteral("glimmerby-idle.desktop.in"), autostartPath(), desktopWord,
                               desktopString};
   if (writeSessionFile(unit, contentOf(unit, command)) == Outcome::Created) enableUnit(unit.hostPath);
   writeSessionFile(autostart, contentOf(autostart, command));

@@ -13,4 +13,11 @@ namespace install {
 // is. Throws InstallError when a file cannot be written.
 void installSessionFiles(const QString& idleProgram, const QString& root);
 
+// Where the sessions are not to be pointed at this drive: removes those two
+// files (and the unit's link) when glimmerby-install wrote them unchanged and
+// the program they run is gone, as a build tree's since removed, so that the
+// package's own entries of those names come into force again. Anything else
+// is left as it is. Throws InstallError when a file cannot be removed.
+void removeDanglingSessionFiles();
+
 }  // namespace install

@@ -1,5 +1,6 @@
 #include "tools/install/StarterDatabase.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -77,6 +78,9 @@ Outcome ensureDatabase(const QString& windowsPath) {
   // Only the main file is moved; a journal left beside it would hold rows.
   if (QFileInfo::exists(temp + QStringLiteral("-wal")))
     throw InstallError(QStringLiteral("the new database was not closed cleanly; ") + windowsPath + QStringLiteral(" was not created"));
+  if (!QFile::setPermissions(temp, kPrivateFile))
+    throw InstallError(QStringLiteral("cannot close the new database to other users; ") + windowsPath +
+                       QStringLiteral(" was not created"));
   renameNoReplace(temp, target);
   return Outcome::Created;
 }

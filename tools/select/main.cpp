@@ -3,6 +3,7 @@
 // the screen savers that Glimmerby may run underneath its banner.
 #include <QApplication>
 
+#include "platform/desktop/DisplayCheck.h"
 #include "platform/Services.h"
 #include "platform/system/Drive.h"
 #include "platform/window/ClassicLook.h"
@@ -31,6 +32,7 @@ bool knownArguments(const QStringList& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!platform::hasDisplay(QStringLiteral("glimmerby-select"))) return 1;
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Select Screensavers"));
   platform::useClassicLook();

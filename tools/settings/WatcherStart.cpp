@@ -1,6 +1,8 @@
 #include "tools/settings/WatcherStart.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
+#include <QThread>
 #include <QTextStream>
 #include <memory>
 #include <optional>
@@ -15,6 +17,8 @@ namespace settings {
 namespace {
 
 constexpr int kSystemctlTimeoutMs = 10000;
+constexpr int kUnitStartMs = 3000;
+constexpr int kPollMs = 100;
 const QString kWatcher = QStringLiteral("glimmerby-idle");
 const QString kUnit = QStringLiteral("glimmerby-idle.service");
 
@@ -62,11 +66,22 @@ bool watcherRuns() {
   return selections && selections->watch(QString::fromLatin1(platform::kWatcherSelection), [](bool) {});
 }
 
+// A unit whose program is gone (one written from a build tree since
+// removed) is skipped by its condition, and "start" still succeeds.
+bool watcherCameUp() {
+  QDeadlineTimer deadline(kUnitStartMs);
+  while (!deadline.hasExpired()) {
+    if (watcherRuns()) return true;
+    QThread::msleep(kPollMs);
+  }
+  return false;
+}
+
 }  // namespace
 
 void startIdleWatcher() {
   if (watcherRuns()) return;
-  if (managerServesThisDisplay() && systemctl({QStringLiteral("start"), kUnit})) return;
+  if (managerServesThisDisplay() && systemctl({QStringLiteral("start"), kUnit}) && watcherCameUp()) return;
   startDetached();
 }
 

@@ -1,20 +1,25 @@
-// glimmerby-settings: the desktop's way into Glimmerby's settings. Lays out
-// the drive on first use and has the idle watcher run for this session, then
-// becomes the drive's module in its configuration mode,
+// glimmerby-settings [--screen-saver]: the desktop's way into Glimmerby's
+// settings. Lays out the drive on first use and has the idle watcher run for
+// this session, then becomes the drive's module in its configuration mode,
 // "C:\WINDOWS\GLIMRBY.SCR /c", so that the settings dialog installs the
 // module as the system's screen saver under its own path, and the watcher
 // starts it from then on. A dialog open on the drive already is brought
-// forward instead.
+// forward instead. With --screen-saver it shows the Screen Saver window:
+// the system's screen saver, its delay and the power time.
 #include <unistd.h>
 
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
+#include <QTextStream>
 #include <cerrno>
 #include <cstring>
 
+#include "platform/desktop/DisplayCheck.h"
+#include "platform/desktop/ServerSaver.h"
 #include "tools/firstuse/FirstUse.h"
 #include "tools/settings/OpenDialog.h"
+#include "tools/settings/ScreenSaverWindow.h"
 #include "tools/settings/WatcherStart.h"
 
 namespace {
@@ -27,14 +32,35 @@ int report(const QString& message) {
   return 1;
 }
 
+// Whether the monitor can be powered down here, as the watcher tells it;
+// nullopt when the X server cannot say.
+std::optional<bool> displayHasDpms() {
+  QString error;
+  const std::unique_ptr<platform::ServerSaver> server = platform::makeX11ServerSaver(&error);
+  if (!server) return std::nullopt;
+  return server->hasDpms();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const QString screenSaver = QStringLiteral("--screen-saver");
+  const bool window = argc == 2 && QString::fromLocal8Bit(argv[1]) == screenSaver;
+  if (argc > 1 && !window) {
+    QTextStream(stderr) << "usage: glimmerby-settings [" << screenSaver << "]" << Qt::endl;
+    return 64;
+  }
+  if (!platform::hasDisplay(QStringLiteral("glimmerby-settings"))) return 1;
   QApplication app(argc, argv);
   QString error;
   const std::optional<QString> module = firstuse::moduleOnDrive(&error);
   if (!module) return report(QStringLiteral("Glimmerby could not be set up for you:\n") + error);
   settings::startIdleWatcher();
+  if (window) {
+    settings::ScreenSaverWindow screenSaverWindow(displayHasDpms());
+    screenSaverWindow.exec();
+    return 0;
+  }
   if (settings::bringOpenDialogForward(*module)) return 0;
   const QByteArray program = QFile::encodeName(*module);
   char configure[] = "/c";

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "platform/desktop/DisplayCheck.h"
 #include "platform/desktop/Monitors.h"
 #include "platform/system/ModuleDescription.h"
 #include "tools/starfield/StarWindow.h"
@@ -25,6 +26,7 @@ int showSettings() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!platform::hasDisplay(QStringLiteral("starfield"))) return 1;
   QApplication app(argc, argv);
   if (isConfigure(QApplication::arguments())) return showSettings();
   const std::unique_ptr<platform::Monitors> monitors = platform::makeDesktopMonitors();

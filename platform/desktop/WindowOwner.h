@@ -1,0 +1,19 @@
+#pragma once
+// Which process made a window, as the X server tells it through its
+// X-Resource extension (not what the window claims of itself).
+#include <cstdint>
+#include <optional>
+
+struct xcb_connection_t;
+
+namespace platform {
+
+// False when the server has no X-Resource extension, or too old a one to
+// name processes.
+bool serverTellsWindowOwners(xcb_connection_t* connection);
+
+// The process of the client that made the window; none when the server cannot
+// tell (no extension, a client of another machine, a window gone).
+std::optional<std::int64_t> windowOwner(xcb_connection_t* connection, std::uint32_t window);
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#include "tools/install/DrivePrivacy.h"
+
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+
+#include "tools/install/DriveLayout.h"
+#include "tools/install/InstallError.h"
+#include "tools/install/Report.h"
+
+namespace install {
+
+namespace {
+
+constexpr mode_t kOthersRights = S_IRWXG | S_IRWXO;
+
+// Takes the group's and the others' rights from one entry, which must not
+// be a link. True when it had any.
+bool closeEntry(const QString& hostPath) {
+  const QByteArray path = QFile::encodeName(hostPath);
+  struct stat info {};
+  if (::lstat(path.constData(), &info) != 0)
+    throw InstallError(QStringLiteral("cannot look at ") + hostPath + QStringLiteral(": ") +
+                       QString::fromLocal8Bit(std::strerror(errno)));
+  if (S_ISLNK(info.st_mode) || (info.st_mode & kOthersRights) == 0) return false;
+  if (::chmod(path.constData(), info.st_mode & 07777 & ~kOthersRights) != 0)
+    throw InstallError(QStringLiteral("cannot close ") + hostPath + QStringLiteral(" to other users: ") +
+                       QString::fromLocal8Bit(std::strerror(errno)));
+  return true;
+}
+
+}  // namespace
+
+void ensurePrivateRoot(const QString& hostRoot, const QString& what) {
+  const Outcome made = ensureHostDirectory(hostRoot);
+  const bool closed = closeEntry(hostRoot);
+  report(closed && made == Outcome::Kept ? Outcome::Tightened : made, what);
+}
+
+void tightenDrive(const QString& hostRoot) {
+  QDirIterator entries(hostRoot, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+  while (entries.hasNext()) {
+    const QString entry = entries.next();
+    if (closeEntry(entry))
+      report(Outcome::Tightened, QStringLiteral("C:\\") + QDir(hostRoot).relativeFilePath(entry).replace(QLatin1Char('/'), QLatin1Char('\\')));
+  }
+}
+
+}  // namespace install

@@ -1,0 +1,9 @@
+#pragma once
+// The wine prefix beside the drive, made once a Windows screen saver is in
+// C:\WINDOWS and wine is installed, so that its first run does not wait the
+// many seconds wine takes to set a prefix up.
+namespace install {
+
+void installWinePrefix();
+
+}  // namespace install
