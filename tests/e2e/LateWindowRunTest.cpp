@@ -97,7 +97,7 @@ TEST_P(LateWindowRun, AWindowThatComesUpDuringTheRunStaysBelowTheBlankScreenAndT
   ASSERT_TRUE(pollUntil([] { return stripOverStars(grabScreen()); }, 15000)) << "no strip text over the stars";
   {
     DesktopWindow window;
-    ASSERT_TRUE(window.open(kWindowPlace)) << "the window did not come up";
+    ASSERT_TRUE(window.map(kWindowPlace)) << "the window did not come up";
     EXPECT_EQ(LooksShowingTheWindow(6500, "over-stars"), 0) << "the window came up above the run";
     EXPECT_TRUE(stripOverStars(grabScreen())) << "the saver underneath went below the blank screen";
   }
@@ -105,7 +105,7 @@ TEST_P(LateWindowRun, AWindowThatComesUpDuringTheRunStaysBelowTheBlankScreenAndT
   ASSERT_TRUE(PasswordBox()) << "no password box";
   ASSERT_TRUE(pollUntil([this] { return programsFromDrive().isEmpty(); }, 5000)) << "the sample saver still runs";
   DesktopWindow window;
-  ASSERT_TRUE(window.open(kWindowPlace)) << "the window did not come up";
+  ASSERT_TRUE(window.map(kWindowPlace)) << "the window did not come up";
   EXPECT_EQ(LooksShowingTheWindow(6500, "password"), 0) << "the window came up above the password box's run";
 
   ASSERT_TRUE(TypePassword());
