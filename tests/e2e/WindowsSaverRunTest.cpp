@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs over the owner's own Windows screen savers, through wine: the saver's
 // picture covers the screen under the strip, on a bare X server, under
 // openbox with its panel and on two monitors; the mouse ends the saver,

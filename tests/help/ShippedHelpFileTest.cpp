@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help file the installation ships: readable, with the topics the
 // windows' F1 and the configuration dialog open, and no link that leads
 // nowhere.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real glimmerby-install, run on a fresh temporary drive per test.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

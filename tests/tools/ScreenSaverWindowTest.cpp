@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Screen Saver window of glimmerby-settings on Qt's offscreen platform:
 // what it shows of WIN.INI and system.ini, what OK writes there and nothing
 // else, Test and Setup on the chosen module, and the box where the screen

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The drive holds the messages left and the password's hash: it is its
 // owner's alone. Its folder is 0700, and nothing in it is open to the group

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The wine prefix beside the drive, made once a Windows screen saver is in
 // C:\WINDOWS and wine is installed, so that its first run does not wait the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Screen Saver window, of the classic desktop-settings kind: the
 // system's screen saver by its description, on or off, the delay in

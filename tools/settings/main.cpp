@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // glimmerby-settings [--screen-saver]: the desktop's way into Glimmerby's
 // settings. Lays out the drive on first use and has the idle watcher run for
 // this session, then becomes the drive's module in its configuration mode,
