@@ -17,6 +17,7 @@
 
 #include "platform/desktop/DisplayCheck.h"
 #include "platform/desktop/ServerSaver.h"
+#include "platform/window/ClassicLook.h"
 #include "tools/firstuse/FirstUse.h"
 #include "tools/settings/OpenDialog.h"
 #include "tools/settings/ScreenSaverWindow.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
   }
   if (!platform::hasDisplay(QStringLiteral("glimmerby-settings"))) return 1;
   QApplication app(argc, argv);
+  platform::useClassicLook();
   QString error;
   const std::optional<QString> module = firstuse::moduleOnDrive(&error);
   if (!module) return report(QStringLiteral("Glimmerby could not be set up for you:\n") + error);
