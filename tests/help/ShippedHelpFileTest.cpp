@@ -14,7 +14,8 @@ TEST(ShippedHelpFile, HoldsTheWindowsTopicsInItsContentsAndEveryLinkLeadsToATopi
   const platform::HelpFile file = platform::readHelpFile(QStringLiteral(GLIM_BIN_DIR "/GLIMRBY.HLP"));
   EXPECT_EQ(file.title, QStringLiteral("Glimmerby Help"));
   const std::pair<int, const char*> windows[] = {
-      {1, "The configuration dialog"}, {2, "The password dialog"}, {3, "The quote and personal-message editor"}};
+      {1, "The configuration dialog"}, {2, "The password dialog"}, {3, "The quote and personal-message editor"},
+      {13, "The Screen Saver window"}};
   for (const auto& [context, title] : windows) {
     ASSERT_NE(file.topic(context), nullptr) << context;
     EXPECT_EQ(file.topic(context)->title, QString::fromLatin1(title));

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 #include "platform/FakeServices.h"
 #include "platform/system/System.h"
@@ -197,6 +198,17 @@ TEST_F(ScreenSaverWindowTest, IsAFixedDialogInTheDialogsFont) {
   EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint) && flags.testFlag(Qt::WindowCloseButtonHint));
   EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
   EXPECT_EQ(window.minimumSize(), window.maximumSize());
+}
+
+TEST_F(ScreenSaverWindowTest, F1OpensItsHelpTopic) {
+  platform::setApplicationHelpFile(QStringLiteral("C:\\GLIMMER\\glimrby.hlp"));
+  settings::ScreenSaverWindow window(std::nullopt);
+  window.show();
+  QTest::keyClick(&Find<QSpinBox>(window, "Delay"), Qt::Key_F1);
+  platform::setApplicationHelpFile(QString());
+  ASSERT_EQ(fakes.help->calls.size(), 1u);
+  EXPECT_EQ(fakes.help->calls[0].command, platform::HELP_CONTEXT);
+  EXPECT_EQ(fakes.help->calls[0].data.context, settings::kScreenSaverHelpContext);
 }
 
 // Switched on, or another module chosen while on: the session is asked

@@ -5,6 +5,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -12,6 +13,7 @@
 
 #include "main/Plumbing.h"
 #include "platform/Services.h"
+#include "platform/help/HelpViewer.h"
 #include "platform/system/Drive.h"
 #include "platform/system/ModuleDescriptionReader.h"
 #include "platform/window/ClassicLook.h"
@@ -158,6 +160,13 @@ void ScreenSaverWindow::accept() {
   shownFirst_ = after.module;
   if (madeTheSystemsSaver) glim::ReportSaverSessionProblem();
   QDialog::accept();
+}
+
+void ScreenSaverWindow::keyPressEvent(QKeyEvent* event) {
+  const QString helpFile = platform::applicationHelpFile();
+  if (event->key() != Qt::Key_F1 || event->modifiers() != Qt::NoModifier || helpFile.isEmpty())
+    return QDialog::keyPressEvent(event);
+  platform::WinHelp(this, helpFile, platform::HELP_CONTEXT, {.context = kScreenSaverHelpContext});
 }
 
 }  // namespace settings
