@@ -3,11 +3,13 @@
 #include "config/DBAdd.h"
 #include "config/NotWritten.h"
 #include "config/PointerHelp.h"
+#include "config/StoredTexts.h"
 #include "config/Warnings.h"
 #include "main/Plumbing.h"
 #include "main/Shared.h"
 #include "platform/Services.h"
 #include "platform/window/Controls.h"
+#include "platform/window/ListOrder.h"
 #include "store/Database.h"
 #include "store/Error.h"
 #include "store/RecordSet.h"
@@ -97,7 +99,8 @@ void DBForm::formLoad() {
 void DBForm::formUnload() { CloseTable(); }
 
 // An empty table counts as a failure: it gets the same message. The texts
-// read before a failure stay in the list.
+// read before a failure stay in the list. The list holds the rows' ids in
+// the texts' order and reads the texts on screen from the open table.
 void DBForm::LoadList(const QString& table) {
   auto* list = control<platform::ListBox>(QStringLiteral("List1"));
   list->clear();
@@ -108,18 +111,23 @@ void DBForm::LoadList(const QString& table) {
                              platform::MB_OK + platform::MB_ICONSTOP, kAppTitle);
     return;
   }
-  QStringList texts;
+  platform::ListOrderSort sorted;
+  const auto show = [&] {
+    if (!Rows) return;
+    list->setEntries(sorted.take(),
+                     std::make_shared<StoredTexts>(Db, Rows->textColumn(QStringLiteral("Saying"))));
+  };
   try {
     store::RecordSet& rows = OpenTable(table);
     rows.moveFirst();
     if (rows.eof()) throw store::Error("no rows in " + table.toStdString());
-    for (; !rows.eof(); rows.moveNext()) texts << store::toText(rows.field(QStringLiteral("Saying")));
+    rows.textColumn(QStringLiteral("Saying")).forEach([&](qint64 rowId, const QString& text) { sorted.add(rowId, text); });
   } catch (const store::Error&) {
-    list->addTexts(texts);
+    show();
     Report(QStringLiteral("Error loading ") + table + QStringLiteral(" Data"));
     return;
   }
-  list->addTexts(texts);
+  show();
 }
 
 void DBForm::ShowHelpText(const QString& text) {
@@ -173,11 +181,9 @@ void DBForm::DeleteRow(const Entry& entry) {
 }
 
 void DBForm::btnUseClick() {
-  auto* list = control<platform::ListBox>(QStringLiteral("List1"));
   const QString box = EditingQuotes() ? QStringLiteral("Text1") : QStringLiteral("Text2");
-  for (int i = 0; i < list->count(); ++i) {
-    if (list->isSelectedAt(i)) platform::form(QStringLiteral("Config")).setCaption(box, list->textAt(i));
-  }
+  const Entry selected = SelectedEntry();
+  if (selected.position >= 0) platform::form(QStringLiteral("Config")).setCaption(box, selected.text);
   unload();
 }
 
@@ -210,12 +216,9 @@ QString DBForm::HelpTextFor(QWidget* control) {
 }
 
 DBForm::Entry DBForm::SelectedEntry() {
-  auto* list = control<platform::ListBox>(QStringLiteral("List1"));
-  Entry selected;
-  for (int i = 0; i < list->count(); ++i) {
-    if (list->isSelectedAt(i)) selected = {list->textAt(i), i};
-  }
-  return selected;
+  const auto* list = control<platform::ListBox>(QStringLiteral("List1"));
+  const int position = list->selectedIndex();
+  return {list->textAt(position), position};
 }
 
 store::RecordSet& DBForm::Table() {
@@ -225,7 +228,7 @@ store::RecordSet& DBForm::Table() {
 }
 
 store::RecordSet& DBForm::OpenTable(const QString& table) {
-  Db = std::make_unique<store::Database>(store::Database::open(databasePath()));
+  Db = std::make_shared<store::Database>(store::Database::open(databasePath()));
   Rows = std::make_unique<store::RecordSet>(Db->openRecordset(table));
   return *Rows;
 }

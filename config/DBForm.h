@@ -59,7 +59,7 @@ class DBForm : public platform::Form {
   void DeleteRow(const Entry& entry);
   QString HelpTextFor(QWidget* control);
 
-  std::unique_ptr<store::Database> Db;
+  std::shared_ptr<store::Database> Db;  // shared with the list while it shows the texts
   std::unique_ptr<store::RecordSet> Rows;
   QPointer<QWidget> LastSeen;  // the window last seen under the pointer
   QString Shown;

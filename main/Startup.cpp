@@ -1,9 +1,11 @@
 #include "main/Startup.h"
 
 #include "main/Palette.h"
+#include "main/Password.h"
 #include "main/Shared.h"
 #include "platform/window/Form.h"
 #include "platform/Services.h"
+#include "platform/system/Files.h"
 #include "store/Database.h"
 #include "store/Error.h"
 #include "store/FindDataDir.h"
@@ -69,6 +71,8 @@ void RunMode() {
     ReportDataFileMissing();
     return;
   }
+  // The idle watcher keeps a guarded run's screen covered, whatever it read.
+  if (PasswordGuardsQuitting()) sys().instance->markGuarded();
   run.RunOrigin.clear();
   run.RunState = 1;
   platform::form(QStringLiteral("BlankForm")).setBackColor(QBColor(RandomIndex(14)));
@@ -115,11 +119,16 @@ void LoadSettings() {
   run.SeenMessageCount = db.openRecordset(QStringLiteral("Messages")).recordCount();
 }
 
+// A file that is there but cannot be read is not sent for a reinstall: the
+// installation leaves an existing data file as it is.
 void ReportDataFileMissing() {
+  const QString text =
+      platform::fileExists(databasePath())
+          ? QStringLiteral("Sorry, but the Glimmerby data file can not be read.\n"
+                           "It may be damaged, or you may not be allowed to read it.")
+          : QStringLiteral("Sorry, but the Glimmerby data file can not be found.\nPlease reinstall Glimmerby.");
   sys().beeper->beep();
-  sys().messageBoxes->show(
-      QStringLiteral("Sorry, but the Glimmerby data file can not be found.\nPlease reinstall Glimmerby."),
-      platform::MB_OK + platform::MB_ICONSTOP, QStringLiteral("Uh oh!"));
+  sys().messageBoxes->show(text, platform::MB_OK + platform::MB_ICONSTOP, QStringLiteral("Uh oh!"));
   sys().programEnd->endAfterError();
 }
 

@@ -16,8 +16,8 @@ void FindDataDir();
 // store::Error when the data file cannot be read.
 void LoadSettings();
 
-// The "Uh oh!" report of a missing or unreadable data file, then End with a
-// non-zero exit status.
+// The "Uh oh!" report of a data file that is missing, or there but cannot be
+// read (each says which), then End with a non-zero exit status.
 void ReportDataFileMissing();
 
 }  // namespace glim

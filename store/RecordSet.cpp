@@ -33,6 +33,8 @@ QString RecordSet::columnName(const QString& field) const {
   throw Error("unknown field: " + text(table_) + "." + text(field));
 }
 
+TextColumn RecordSet::textColumn(const QString& field) const { return TextColumn(db_, table_, columnName(field)); }
+
 void RecordSet::requireCurrent() const {
   if (!hasCurrent()) throw Error("no current record in " + text(table_));
 }

@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+#include "store/TextColumn.h"
+
 namespace store {
 
 class Database;
@@ -78,6 +80,11 @@ class RecordSet {
   // Deletes the current row (none throws); there is no current row afterwards
   // until a move, and moveNext goes to the row after the deleted one.
   void deleteRow();
+
+  // One text field of this table, read by row id or streamed whole, for a
+  // list that shows the table (TextColumn.h); it lives no longer than db.
+  // An unknown field throws.
+  TextColumn textColumn(const QString& field) const;
 
   // The rowid of the current row (tests, the reader).
   std::optional<qint64> currentRowId() const { return eof_ || bof_ ? std::nullopt : current_; }

@@ -120,6 +120,20 @@ std::optional<Row> fetchOne(SQLite::Database& db, const QString& query, const QV
   }
 }
 
+void forEachRow(SQLite::Database& db, const QString& query, const std::function<void(const QVariantList&)>& each) {
+  try {
+    SQLite::Statement statement(db, query.toStdString());
+    QVariantList values;
+    while (statement.executeStep()) {
+      values.resize(statement.getColumnCount());
+      for (int i = 0; i < values.size(); ++i) values[i] = columnValue(statement.getColumn(i));
+      each(values);
+    }
+  } catch (const SQLite::Exception& e) {
+    fail(e, query);
+  }
+}
+
 QStringList columnNames(SQLite::Database& db, const QString& query) {
   try {
     SQLite::Statement statement(db, query.toStdString());

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <optional>
 
 namespace SQLite {
@@ -30,6 +31,9 @@ struct Row {
 
 // Runs a query and returns its first row, if any.
 std::optional<Row> fetchOne(SQLite::Database& db, const QString& query, const QVariantList& params = {});
+// Runs a query and calls each with the values of every row it returns, in
+// turn; the list is reused from row to row.
+void forEachRow(SQLite::Database& db, const QString& query, const std::function<void(const QVariantList&)>& each);
 // The names of the columns a query returns, without running it.
 QStringList columnNames(SQLite::Database& db, const QString& query);
 // Runs one statement that writes (transaction control included); returns the

@@ -4,6 +4,7 @@ set(GLIMMERBY_PACKAGE_DIR ${CMAKE_BINARY_DIR}/package)
 # with a plain add_test so that listing the tests never starts an X server.
 add_executable(e2e_tests
   ${CMAKE_CURRENT_LIST_DIR}/e2e/main.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/support/FileLockedElsewhere.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/ConfigDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/Desktop.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/SaverDrive.cpp

@@ -8,6 +8,7 @@ glim_test(platform_ui_tests
     ${CMAKE_CURRENT_LIST_DIR}/platform_ui/DispatchTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform_ui/FormControlsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform_ui/FormGeometryTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/platform_ui/ListBoxTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform_ui/FormInputTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform_ui/FormLifecycleTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/platform_ui/PasteRefusalTest.cpp

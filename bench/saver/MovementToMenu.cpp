@@ -9,10 +9,6 @@
 //
 // Prints key=value lines: sample=<ms> for each, then min_ms, median_ms and
 // max_ms.
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
@@ -24,6 +20,8 @@
 #include <cstdlib>
 #include <thread>
 #include <vector>
+
+#include "bench/saver/Framebuffer.h"
 
 namespace {
 
@@ -38,46 +36,6 @@ constexpr auto kArmTimeout = std::chrono::seconds(20);
 constexpr auto kPoll = std::chrono::microseconds(250);
 
 int px(int twips) { return static_cast<int>(std::lround(double(twips) / kTwipsPerPixel)); }
-
-// The framebuffer file, mapped: an XWD header, then 32-bit 0x00RRGGBB pixels
-// that the server keeps up to date in place.
-class Framebuffer {
- public:
-  bool open(const char* path) {
-    const int fd = ::open(path, O_RDONLY);
-    if (fd < 0) return false;
-    struct stat info {};
-    ::fstat(fd, &info);
-    size_ = static_cast<std::size_t>(info.st_size);
-    void* mapped = ::mmap(nullptr, size_, PROT_READ, MAP_SHARED, fd, 0);
-    ::close(fd);
-    if (mapped == MAP_FAILED) return false;
-    bytes_ = static_cast<const unsigned char*>(mapped);
-    const auto field = [this](int index) {
-      const unsigned char* p = bytes_ + 4 * index;
-      return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
-    };
-    width_ = int(field(4));
-    height_ = int(field(5));
-    bytesPerLine_ = field(12);
-    pixels_ = field(0) + field(19) * 12;
-    return width_ > 0 && height_ > 0 && pixels_ + std::size_t(bytesPerLine_) * height_ <= size_;
-  }
-
-  int width() const { return width_; }
-  int height() const { return height_; }
-  std::uint32_t at(int x, int y) const {
-    const unsigned char* p = bytes_ + pixels_ + std::size_t(bytesPerLine_) * y + 4 * std::size_t(x);
-    return (std::uint32_t(p[2]) << 16 | std::uint32_t(p[1]) << 8 | p[0]) & 0xFFFFFF;
-  }
-
- private:
-  const unsigned char* bytes_ = nullptr;
-  std::size_t size_ = 0;
-  int width_ = 0, height_ = 0;
-  std::uint32_t bytesPerLine_ = 0;
-  std::size_t pixels_ = 0;
-};
 
 struct Menu {
   int left, top, width, height;  // pixels

@@ -1,8 +1,11 @@
+#include <xcb/xcbext.h>
 #include <xcb/xinerama.h>
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <cstdlib>
+#include <memory>
 #include <optional>
 
 #include "platform/desktop/Monitors.h"
@@ -15,6 +18,8 @@ namespace {
 // The toolkit is not told of every change (Xinerama has no events), so the
 // layout is also read again once a second.
 constexpr int kPollMs = 1000;
+// How often the poll looks for the X server's answers while they are out.
+constexpr int kCollectMs = 10;
 
 struct Layout {
   QRect desktop;
@@ -27,20 +32,18 @@ QRect inToolkitPixels(const QRect& native) {
   return QRectF(QPointF(native.topLeft()) / ratio, QSizeF(native.size()) / ratio).toRect();
 }
 
-// The heads in the toolkit's pixels, in Xinerama's order; none without
-// Xinerama.
-QList<QRect> xineramaHeads() {
-  xcb_connection_t* connection = x11Connection();
-  if (!connection) return {};
+bool hasXinerama(xcb_connection_t* connection) {
   const xcb_query_extension_reply_t* extension = xcb_get_extension_data(connection, &xcb_xinerama_id);
-  if (!extension || !extension->present) return {};
-  const auto active = xreply(xcb_xinerama_is_active_reply(connection, xcb_xinerama_is_active(connection), nullptr));
-  if (!active || !active->state) return {};
-  const auto screens =
-      xreply(xcb_xinerama_query_screens_reply(connection, xcb_xinerama_query_screens(connection), nullptr));
-  if (!screens) return {};
-  const xcb_xinerama_screen_info_t* info = xcb_xinerama_query_screens_screen_info(screens.get());
-  const int count = xcb_xinerama_query_screens_screen_info_length(screens.get());
+  return extension && extension->present;
+}
+
+// The heads in the toolkit's pixels, in Xinerama's order; none when
+// Xinerama is off.
+QList<QRect> headsFrom(const xcb_xinerama_is_active_reply_t* active,
+                       const xcb_xinerama_query_screens_reply_t* screens) {
+  if (!active || !active->state || !screens) return {};
+  const xcb_xinerama_screen_info_t* info = xcb_xinerama_query_screens_screen_info(screens);
+  const int count = xcb_xinerama_query_screens_screen_info_length(screens);
   QList<QRect> heads;
   for (int i = 0; i < count; ++i) {
     heads.append(inToolkitPixels(QRect(info[i].x_org, info[i].y_org, info[i].width, info[i].height)));
@@ -48,18 +51,43 @@ QList<QRect> xineramaHeads() {
   return heads;
 }
 
+QList<QRect> xineramaHeads() {
+  xcb_connection_t* connection = x11Connection();
+  if (!connection || !hasXinerama(connection)) return {};
+  const auto active = xreply(xcb_xinerama_is_active_reply(connection, xcb_xinerama_is_active(connection), nullptr));
+  if (!active || !active->state) return {};
+  const auto screens =
+      xreply(xcb_xinerama_query_screens_reply(connection, xcb_xinerama_query_screens(connection), nullptr));
+  return headsFrom(active.get(), screens.get());
+}
+
 // The root window of an X server with one screen: it holds every monitor,
 // and grows at once when the desktop does, before RandR tells of the new
-// monitor.
-std::optional<QRect> rootWindow() {
-  xcb_connection_t* connection = x11Connection();
-  if (!connection) return {};
+// monitor. No root (XCB_NONE) with several screens.
+xcb_window_t soleRoot(xcb_connection_t* connection) {
   const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-  if (screens.rem != 1) return {};
-  const auto geometry =
-      xreply(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, screens.data->root), nullptr));
+  return screens.rem == 1 ? screens.data->root : XCB_NONE;
+}
+
+std::optional<QRect> rootFrom(const xcb_get_geometry_reply_t* geometry) {
   if (!geometry) return {};
   return inToolkitPixels(QRect(geometry->x, geometry->y, geometry->width, geometry->height));
+}
+
+std::optional<QRect> rootWindow() {
+  xcb_connection_t* connection = x11Connection();
+  if (!connection || soleRoot(connection) == XCB_NONE) return {};
+  const auto geometry =
+      xreply(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, soleRoot(connection)), nullptr));
+  return rootFrom(geometry.get());
+}
+
+// The toolkit's screens, where Xinerama names no heads.
+QList<QRect> toolkitScreens() {
+  QList<QRect> places;
+  if (!qGuiApp) return places;
+  for (const QScreen* screen : QGuiApplication::screens()) places.append(screen->geometry());
+  return places;
 }
 
 int overlap(const QRect& a, const QRect& b) {
@@ -72,26 +100,101 @@ int overlap(const QRect& a, const QRect& b) {
 // and the root window, and the primary monitor is the head that the
 // toolkit's primary screen covers most (the first on a tie, as Xinerama
 // lists screen 0 first).
-Layout readLayout() {
+Layout layoutOf(const QList<QRect>& monitors, const std::optional<QRect>& root) {
   QScreen* screen = qGuiApp ? QGuiApplication::primaryScreen() : nullptr;
   if (!screen) return {};
   Layout layout{screen->virtualGeometry(), screen->geometry()};
-  const QList<QRect> monitors = monitorPlaces();
   const QRect* primary = nullptr;
   for (const QRect& monitor : monitors) {
     layout.desktop = layout.desktop.united(monitor);
     if (!primary || overlap(monitor, screen->geometry()) > overlap(*primary, screen->geometry())) primary = &monitor;
   }
   if (primary) layout.primary = *primary;
-  if (const std::optional<QRect> root = rootWindow()) layout.desktop = layout.desktop.united(*root);
+  if (root) layout.desktop = layout.desktop.united(*root);
   return layout;
 }
+
+Layout readLayout() { return layoutOf(monitorPlaces(), rootWindow()); }
+
+// The poll's questions to the X server, asked together and answered while
+// the program goes on: waiting for them, one after the other, held up
+// everything else (the strip's next frame) for as long as a busy server took
+// to come to them, once a second.
+class LayoutQuestions {
+ public:
+  ~LayoutQuestions() { forget(); }
+
+  void ask(xcb_connection_t* connection) {
+    forget();
+    connection_ = connection;
+    if (hasXinerama(connection)) {
+      active_ = xcb_xinerama_is_active(connection).sequence;
+      screens_ = xcb_xinerama_query_screens(connection).sequence;
+    }
+    if (soleRoot(connection) != XCB_NONE) geometry_ = xcb_get_geometry(connection, soleRoot(connection)).sequence;
+    xcb_flush(connection);
+    asked_ = true;
+  }
+  bool asked() const { return asked_; }
+
+  // The layout once every answer is in, without waiting for them.
+  std::optional<Layout> answer() {
+    if (!asked_ || !in(active_, activeReply_) || !in(screens_, screensReply_) || !in(geometry_, geometryReply_))
+      return std::nullopt;
+    asked_ = false;
+    const QList<QRect> heads =
+        headsFrom(static_cast<const xcb_xinerama_is_active_reply_t*>(activeReply_.get()),
+                  static_cast<const xcb_xinerama_query_screens_reply_t*>(screensReply_.get()));
+    Layout layout = layoutOf(heads.isEmpty() ? toolkitScreens() : heads,
+                             rootFrom(static_cast<const xcb_get_geometry_reply_t*>(geometryReply_.get())));
+    activeReply_.reset();
+    screensReply_.reset();
+    geometryReply_.reset();
+    return layout;
+  }
+
+ private:
+  using Reply = std::unique_ptr<void, decltype(&std::free)>;
+
+  // Whether the answer to a question is in (or there was no question); an
+  // error counts as an answer without a reply.
+  bool in(unsigned int& sequence, Reply& reply) {
+    if (sequence == 0) return true;
+    void* received = nullptr;
+    xcb_generic_error_t* error = nullptr;
+    if (!xcb_poll_for_reply(connection_, sequence, &received, &error)) return false;
+    std::free(error);
+    reply.reset(received);
+    sequence = 0;
+    return true;
+  }
+
+  // Answers still out are dropped, while the connection is still there.
+  void forget() {
+    const bool open = connection_ && connection_ == x11Connection();
+    for (unsigned int* sequence : {&active_, &screens_, &geometry_}) {
+      if (*sequence != 0 && open) xcb_discard_reply(connection_, *sequence);
+      *sequence = 0;
+    }
+    activeReply_.reset();
+    screensReply_.reset();
+    geometryReply_.reset();
+    asked_ = false;
+  }
+
+  xcb_connection_t* connection_ = nullptr;
+  unsigned int active_ = 0, screens_ = 0, geometry_ = 0;
+  Reply activeReply_{nullptr, &std::free}, screensReply_{nullptr, &std::free}, geometryReply_{nullptr, &std::free};
+  bool asked_ = false;
+};
 
 class DesktopMonitors : public Monitors {
  public:
   DesktopMonitors() {
     poll_.setInterval(kPollMs);
-    QObject::connect(&poll_, &QTimer::timeout, this, [this] { refresh(); });
+    QObject::connect(&poll_, &QTimer::timeout, this, [this] { poll(); });
+    collect_.setInterval(kCollectMs);
+    QObject::connect(&collect_, &QTimer::timeout, this, [this] { collect(); });
   }
 
   QRect desktop() override { return current().desktop; }
@@ -125,18 +228,37 @@ class DesktopMonitors : public Monitors {
     QObject::connect(screen, &QScreen::virtualGeometryChanged, this, [this] { refresh(); });
   }
 
-  void refresh() {
-    const Layout now = readLayout();
+  void refresh() { take(readLayout()); }
+
+  void take(const Layout& now) {
     read_ = true;
     if (now == layout_) return;
     layout_ = now;
     Q_EMIT changed();
   }
 
+  // Without an X server the layout is the toolkit's, read at once.
+  void poll() {
+    xcb_connection_t* connection = x11Connection();
+    if (!connection) return refresh();
+    if (questions_.asked()) return;
+    questions_.ask(connection);
+    collect_.start();
+  }
+
+  void collect() {
+    const std::optional<Layout> now = questions_.answer();
+    if (!now) return;
+    collect_.stop();
+    take(*now);
+  }
+
   Layout layout_;
   bool read_ = false;
   bool watching_ = false;
   QTimer poll_;
+  QTimer collect_;
+  LayoutQuestions questions_;
 };
 
 }  // namespace
@@ -144,10 +266,8 @@ class DesktopMonitors : public Monitors {
 std::unique_ptr<Monitors> makeDesktopMonitors() { return std::make_unique<DesktopMonitors>(); }
 
 QList<QRect> monitorPlaces() {
-  QList<QRect> places = xineramaHeads();
-  if (!places.isEmpty() || !qGuiApp) return places;
-  for (const QScreen* screen : QGuiApplication::screens()) places.append(screen->geometry());
-  return places;
+  const QList<QRect> places = xineramaHeads();
+  return places.isEmpty() ? toolkitScreens() : places;
 }
 
 }  // namespace platform

@@ -24,6 +24,11 @@ class DisplaySelections {
   // does not count (a program that just died may own it until the server has
   // seen it go). Replaces an earlier wait for the name; nullptr ends it.
   virtual void whenOwnerShows(const QString& name, std::function<void()> onShown) = 0;
+  // Runs onMarked once as soon as an owner of the selection, the one now or
+  // a later one, has the property mark on its owner window: at once when the
+  // owner now has it, else from the event loop. Replaces an earlier wait for
+  // the name; nullptr ends it.
+  virtual void whenOwnerMarked(const QString& name, const QString& mark, std::function<void()> onMarked) = 0;
 };
 
 // The X server's, through XFixes selection notices, on a connection of its

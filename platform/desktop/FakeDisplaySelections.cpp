@@ -20,6 +20,19 @@ void FakeDisplaySelections::whenOwnerShows(const QString& name, std::function<vo
   else onShown_.erase(name);
 }
 
+void FakeDisplaySelections::whenOwnerMarked(const QString& name, const QString& mark, std::function<void()> onMarked) {
+  if (onMarked) onMarked_[name] = {mark, std::move(onMarked)};
+  else onMarked_.erase(name);
+}
+
+void FakeDisplaySelections::markOwner(const QString& name, const QString& mark) {
+  const auto wait = onMarked_.find(name);
+  if (wait == onMarked_.end() || wait->second.first != mark) return;
+  const std::function<void()> notify = std::move(wait->second.second);
+  onMarked_.erase(wait);
+  notify();
+}
+
 void FakeDisplaySelections::showOwnerWindow(const QString& name) {
   const auto wait = onShown_.find(name);
   if (wait == onShown_.end()) return;

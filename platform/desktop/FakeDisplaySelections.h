@@ -12,12 +12,16 @@ class FakeDisplaySelections : public DisplaySelections {
   bool claim(const QString& name, std::function<void()> onLost) override;
   bool watch(const QString& name, std::function<void(bool owned)> onChange) override;
   void whenOwnerShows(const QString& name, std::function<void()> onShown) override;
+  void whenOwnerMarked(const QString& name, const QString& mark, std::function<void()> onMarked) override;
 
   // Another client takes or drops the selection; a watch hears of it, and a
   // claim of this program is lost when another client takes it.
   void setOwned(const QString& name, bool owned);
   // The owner of the selection shows a window; a wait for it ends.
   void showOwnerWindow(const QString& name);
+  // The owner of the selection puts the property on its window; a wait for
+  // it ends.
+  void markOwner(const QString& name, const QString& mark);
   // The selections waited for, with a wait that has not ended.
   bool waitingFor(const QString& name) const { return onShown_.contains(name); }
 
@@ -28,6 +32,7 @@ class FakeDisplaySelections : public DisplaySelections {
   std::map<QString, std::function<void()>> onLost_;
   std::map<QString, std::function<void(bool)>> onChange_;
   std::map<QString, std::function<void()>> onShown_;
+  std::map<QString, std::pair<QString, std::function<void()>>> onMarked_;
 };
 
 }  // namespace platform

@@ -7,8 +7,10 @@ namespace platform {
 class FakeInstanceGuard : public InstanceGuard {
  public:
   bool previousInstance() override { return previous; }
+  void markGuarded() override { markedGuarded = true; }
 
   bool previous = false;
+  bool markedGuarded = false;
 };
 
 }  // namespace platform

@@ -11,15 +11,36 @@ class FakeScreenCover : public ScreenCover {
   void show() override { shown_ = true; calls << QStringLiteral("show"); }
   void lock() override { shown_ = locked_ = true; calls << QStringLiteral("lock"); }
   void unlock() override { locked_ = false; calls << QStringLiteral("unlock"); }
-  void hide() override { shown_ = locked_ = false; calls << QStringLiteral("hide"); }
+  void askPassword(const QString& message, std::function<void(const QString&)> onEntry) override {
+    calls << (onEntry ? QStringLiteral("ask") : QStringLiteral("wait"));
+    this->message = message;
+    onEntry_ = std::move(onEntry);
+  }
+  void hide() override {
+    shown_ = locked_ = false;
+    message.clear();
+    onEntry_ = nullptr;
+    calls << QStringLiteral("hide");
+  }
   bool shown() const override { return shown_; }
   bool locked() const override { return locked_; }
 
+  // Types an entry into the password box and presses Enter; false when the
+  // box is not open for one.
+  bool enter(const QString& entry) {
+    if (!onEntry_) return false;
+    const auto handler = onEntry_;
+    handler(entry);
+    return true;
+  }
+
   QStringList calls;  // in order
+  QString message;    // of the password box; empty when none is up
 
  private:
   bool shown_ = false;
   bool locked_ = false;
+  std::function<void(const QString&)> onEntry_;
 };
 
 }  // namespace platform

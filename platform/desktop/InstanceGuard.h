@@ -9,6 +9,8 @@ namespace platform {
 // goes, so a crashed run leaves nothing stale; glimmerby-idle watches the
 // same owner to tell whether a run is up.
 inline constexpr char kRunSelection[] = "GLIMMERBY_RUN";
+// The property by which a run's claim says that a password guards the run.
+inline constexpr char kGuardedMark[] = "GLIMMERBY_RUN_GUARDED";
 // The selection that the idle watcher owns for its display.
 inline constexpr char kWatcherSelection[] = "GLIMMERBY_IDLE";
 
@@ -20,6 +22,10 @@ class InstanceGuard {
   // claims the run for this process; a crashed process leaves no claim
   // behind.
   virtual bool previousInstance() = 0;
+  // Says on the display that a password guards this run (kGuardedMark on
+  // its claim), so that the idle watcher keeps its screen covered whatever
+  // it read itself. Nothing without a claim.
+  virtual void markGuarded() = 0;
 };
 
 // The X desktop's: ownership of the selection kRunSelection. Without an X

@@ -1,6 +1,8 @@
 #pragma once
 // A plain window over every monitor that keeps the desktop out of sight and
 // out of reach while a guarded run is missing: the idle watcher's own lock.
+#include <QString>
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -9,9 +11,12 @@ class ScreenCover {
  public:
   virtual ~ScreenCover() = default;
   // Maps the cover, black, over the union of all monitors, above the windows
-  // there now; windows mapped later (the run's) come above it. It takes the
-  // keyboard focus from the window that had it, so that keys typed the moment
-  // a run over it is gone reach no other program's window; it grabs nothing.
+  // there now; the run's windows come above it, and it keeps itself above
+  // every other window that comes up later. It takes the
+  // keyboard focus from the window that had it, and every key and button
+  // that no other program grabs comes to it, so that keys typed the moment a
+  // run over it is gone reach no other program's window; it grabs nothing
+  // actively, so a run over it grabs as it wants.
   virtual void show() = 0;
   // Raises the cover above every window, gives it the keyboard focus and
   // grabs keyboard and pointer for it, retrying until had (InputLock.h).
@@ -20,8 +25,14 @@ class ScreenCover {
   // Lets keyboard and pointer go. The cover stays, and keeps the focus, so
   // that keys typed until the next program grabs reach no other window.
   virtual void unlock() = 0;
-  // Unmaps the cover, lets input go and gives the focus back to the window
-  // it took it from, when that one is still on the screen.
+  // Over the locked cover, in the middle of the primary monitor: a box with
+  // the message and a masked entry that has the keys; Enter hands what was
+  // typed to onEntry and empties the entry. Without onEntry the box shows the
+  // message with the entry shut (a wait). Replaces an earlier box; hide()
+  // takes it away.
+  virtual void askPassword(const QString& message, std::function<void(const QString& entry)> onEntry) = 0;
+  // Unmaps the cover, lets all input go and gives the focus back to the
+  // window it took it from, when that one is still on the screen.
   virtual void hide() = 0;
   virtual bool shown() const = 0;
   virtual bool locked() const = 0;

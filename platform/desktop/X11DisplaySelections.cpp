@@ -55,6 +55,17 @@ class X11DisplaySelections : public DisplaySelections {
     watchRoot();
   }
 
+  void whenOwnerMarked(const QString& name, const QString& mark, std::function<void()> onMarked) override {
+    const xcb_atom_t selection = client_->atom(name);
+    if (selection == XCB_ATOM_NONE) return;
+    marks_.erase(selection);
+    const xcb_atom_t property = client_->atom(mark);
+    if (!onMarked || property == XCB_ATOM_NONE) return;
+    xcb_xfixes_select_selection_input(client_->connection(), window_, selection, kOwnerChanges);
+    marks_[selection] = {property, XCB_NONE, std::move(onMarked)};
+    followMark(selection, owner(selection));
+  }
+
  private:
   xcb_window_t owner(xcb_atom_t selection) {
     xcb_connection_t* c = client_->connection();
@@ -66,6 +77,7 @@ class X11DisplaySelections : public DisplaySelections {
 
   void handle(const xcb_generic_event_t& event) {
     const uint8_t type = event.response_type & 0x7f;
+    if (type == XCB_PROPERTY_NOTIFY) propertyChanged(reinterpret_cast<const xcb_property_notify_event_t&>(event));
     if (type == XCB_MAP_NOTIFY) mapped(reinterpret_cast<const xcb_map_notify_event_t&>(event));
     if (type == selectionNotify_) ownerChanged(reinterpret_cast<const xcb_xfixes_selection_notify_event_t&>(event));
     if (type == XCB_SELECTION_CLEAR) lost(reinterpret_cast<const xcb_selection_clear_event_t&>(event));
@@ -74,6 +86,7 @@ class X11DisplaySelections : public DisplaySelections {
 
   void ownerChanged(const xcb_xfixes_selection_notify_event_t& notice) {
     const bool owned = notice.subtype == XCB_XFIXES_SELECTION_EVENT_SET_SELECTION_OWNER && notice.owner != XCB_NONE;
+    if (marks_.contains(notice.selection)) followMark(notice.selection, owned ? notice.owner : XCB_NONE);
     if (const auto wait = waits_.find(notice.selection); wait != waits_.end()) {
       wait->second.owner = owned ? notice.owner : XCB_NONE;
       if (ownerShows(wait->second.owner)) shown(notice.selection);
@@ -82,6 +95,37 @@ class X11DisplaySelections : public DisplaySelections {
     if (found == watched_.end() || !found->second) return;
     const std::function<void(bool)> notify = found->second;
     notify(owned);
+  }
+
+  // The owner's window is watched for its properties before they are read,
+  // so that a mark put on meanwhile is heard of.
+  void followMark(xcb_atom_t selection, xcb_window_t ownerWindow) {
+    MarkWait& wait = marks_[selection];
+    wait.owner = ownerWindow;
+    if (ownerWindow == XCB_NONE) return;
+    xcb_connection_t* c = client_->connection();
+    const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_change_window_attributes(c, ownerWindow, XCB_CW_EVENT_MASK, &mask);
+    const XReply<xcb_get_property_reply_t> property = xreply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, ownerWindow, wait.property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1), nullptr));
+    client_->flush();
+    if (property && property->type != XCB_ATOM_NONE) marked(selection);
+  }
+
+  void propertyChanged(const xcb_property_notify_event_t& notice) {
+    if (notice.state != XCB_PROPERTY_NEW_VALUE) return;
+    for (const auto& [selection, wait] : marks_) {
+      if (wait.owner == notice.window && wait.property == notice.atom) {
+        marked(selection);
+        return;
+      }
+    }
+  }
+
+  void marked(xcb_atom_t selection) {
+    const std::function<void()> notify = std::move(marks_[selection].onMarked);
+    marks_.erase(selection);
+    if (notify) notify();
   }
 
   void lost(const xcb_selection_clear_event_t& notice) {
@@ -169,6 +213,12 @@ class X11DisplaySelections : public DisplaySelections {
     std::function<void()> onShown;
   };
   std::map<xcb_atom_t, OwnerWait> waits_;
+  struct MarkWait {
+    xcb_atom_t property = XCB_ATOM_NONE;
+    xcb_window_t owner = XCB_NONE;
+    std::function<void()> onMarked;
+  };
+  std::map<xcb_atom_t, MarkWait> marks_;
 };
 
 }  // namespace

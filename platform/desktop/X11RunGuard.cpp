@@ -38,6 +38,16 @@ class X11RunGuard : public InstanceGuard {
     return previous_;
   }
 
+  void markGuarded() override {
+    xcb_connection_t* connection = x11Connection();
+    if (window_ == XCB_NONE || !connection) return;
+    const std::optional<xcb_atom_t> mark = internAtom(connection, kGuardedMark);
+    if (!mark) return;
+    const uint32_t guarded = 1;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window_, *mark, XCB_ATOM_CARDINAL, 32, 1, &guarded);
+    xcb_flush(connection);
+  }
+
  private:
   // Looking for an owner and becoming it happen under a server grab, so that
   // two runs starting at once cannot both find the selection free. A

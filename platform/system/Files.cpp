@@ -1,6 +1,7 @@
 #include "platform/system/Files.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "platform/system/Drive.h"
 
@@ -21,6 +22,11 @@ QStringList listFiles(const QString& windowsPattern) {
   QDir dir(*host);
   if (!dir.exists()) return {};
   return dir.entryList({pattern}, QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
+}
+
+bool fileExists(const QString& windowsPath) {
+  const std::optional<QString> host = toHostPath(windowsPath);
+  return host && QFileInfo(*host).isFile();
 }
 
 }  // namespace platform

@@ -1,5 +1,5 @@
 #pragma once
-// A directory of the drive listed with a wildcard.
+// A directory of the drive listed with a wildcard; whether a file is there.
 #include <QString>
 #include <QStringList>
 
@@ -11,5 +11,8 @@ namespace platform {
 // not listed. The names come in the order the file system returns them; a
 // directory that does not exist lists nothing.
 QStringList listFiles(const QString& windowsPattern);
+
+// Whether a file (not a directory) lies at the Windows path, readable or not.
+bool fileExists(const QString& windowsPath);
 
 }  // namespace platform

@@ -109,47 +109,81 @@ void MultiLineTextBox::insertFromMimeData(const QMimeData* source) {
 
 // Every item is one line of text in the list's font, so one item's height is
 // every item's, and a long list is laid out without measuring each item.
-ListBox::ListBox(QWidget* parent, bool sorted) : QListWidget(parent), sorted_(sorted) {
+ListBox::ListBox(QWidget* parent, bool sorted) : QListView(parent), entries_(new ListEntries(this)), sorted_(sorted) {
+  setModel(entries_);
   setSelectionMode(QAbstractItemView::SingleSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
   setUniformItemSizes(true);
 }
 
 int ListBox::addText(const QString& text) {
   const int at = sorted_ ? placeInListOrder(count(), [this](int i) { return textAt(i); }, text) : count();
-  insertItem(at, text);
+  entries_->insert(at, text);
   return at;
 }
 
 // The texts already listed come first among equal ones, then the new ones in
 // their order, as one AddItem after the other would have them.
 void ListBox::addTexts(const QStringList& texts) {
-  if (!sorted_) return addItems(texts);
+  if (!sorted_) return entries_->append(texts);
   QStringList all;
   all.reserve(count() + texts.size());
   for (int i = 0; i < count(); ++i) all << textAt(i);
   all += texts;
-  std::stable_sort(all.begin(), all.end(),
-                   [](const QString& a, const QString& b) { return compareInListOrder(a, b) < 0; });
+  ListOrderSort order;
+  for (int i = 0; i < all.size(); ++i) order.add(i, all.at(i));
   clear();
-  addItems(all);
+  QStringList sorted;
+  sorted.reserve(all.size());
+  for (const qint64 i : order.take()) sorted << all.at(i);
+  entries_->append(sorted);
+}
+
+void ListBox::setEntries(std::vector<qint64> keys, std::shared_ptr<ListTexts> texts) {
+  entries_->reset(std::move(keys), std::move(texts));
 }
 
 void ListBox::removeAt(int index) {
   if (index < 0 || index >= count()) throw std::out_of_range("no list item at position " + std::to_string(index));
-  const bool wasSelected = item(index)->isSelected();
-  delete takeItem(index);
+  const bool wasSelected = isSelectedAt(index);
+  entries_->remove(index);
   // As a classic list box: the selection does not pass to a neighbour.
   if (wasSelected) setCurrentRow(-1);
 }
 
-QString ListBox::textAt(int index) const {
-  const QListWidgetItem* found = item(index);
-  return found ? found->text() : QString();
-}
+QString ListBox::textAt(int index) const { return entries_->textAt(index); }
 
 bool ListBox::isSelectedAt(int index) const {
-  const QListWidgetItem* found = item(index);
-  return found && found->isSelected();
+  return index >= 0 && index < count() && selectionModel()->isSelected(entries_->index(index));
+}
+
+int ListBox::selectedIndex() const {
+  const QModelIndexList selected = selectionModel()->selectedIndexes();
+  return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void ListBox::clear() { entries_->clear(); }
+
+void ListBox::setCurrentRow(int row) {
+  if (row < 0) {
+    selectionModel()->clear();
+  } else {
+    setCurrentIndex(entries_->index(row));
+  }
+}
+
+// With no current item a classic list box keeps its caret on the first one,
+// so the keys move from there: Down goes to the second item, End to the last.
+// Qt would take every key to the first item. The other moves (the first item
+// when the view takes the focus) stay Qt's.
+QModelIndex ListBox::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  const bool fromCaret = action == MoveUp || action == MoveDown || action == MovePageUp || action == MovePageDown ||
+                         action == MoveHome || action == MoveEnd;
+  if (currentIndex().isValid() || !fromCaret || count() == 0) return QListView::moveCursor(action, modifiers);
+  selectionModel()->setCurrentIndex(entries_->index(0), QItemSelectionModel::NoUpdate);
+  const QModelIndex target = QListView::moveCursor(action, modifiers);
+  selectionModel()->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
+  return target;
 }
 
 Panel3D::Panel3D(QWidget* parent) : QFrame(parent) {

@@ -5,10 +5,14 @@
 #include <QFont>
 #include <QFrame>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QWidget>
+#include <memory>
+#include <vector>
+
+#include "platform/window/ListEntries.h"
 
 namespace platform {
 
@@ -69,8 +73,9 @@ class MultiLineTextBox : public QPlainTextEdit {
 // A list box with one selection. A sorted one keeps its items in
 // alphabetical order, ignoring letter case, with accented letters beside
 // their plain ones, as the classic sorted list does; equal texts stay in the
-// order they were added.
-class ListBox : public QListWidget {
+// order they were added. A long list can be served from its source: its
+// entries are then keys, and only the texts on screen are read.
+class ListBox : public QListView {
   Q_OBJECT
  public:
   ListBox(QWidget* parent, bool sorted);
@@ -78,13 +83,27 @@ class ListBox : public QListWidget {
   int addText(const QString& text);
   // AddItem for each text in turn, in one step.
   void addTexts(const QStringList& texts);
+  // Lists keyed entries in the order given (for a sorted list, their texts'
+  // order: ListOrderSort), in place of every item; texts gives their texts.
+  void setEntries(std::vector<qint64> keys, std::shared_ptr<ListTexts> texts);
   // RemoveItem: the item at a position; a position outside the list throws
   // std::out_of_range. When that item was selected, none is afterwards.
   void removeAt(int index);
   QString textAt(int index) const;
   bool isSelectedAt(int index) const;
+  // ListIndex: the selected item's position, -1 for none.
+  int selectedIndex() const;
+  int count() const { return entries_->count(); }
+  void clear();
+  // Selects the item at a position; -1 selects none.
+  void setCurrentRow(int row);
+  int currentRow() const { return currentIndex().row(); }
+
+ protected:
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
  private:
+  ListEntries* entries_;
   bool sorted_;
 };
 

@@ -17,13 +17,25 @@ DesktopWindow::~DesktopWindow() {
   process_.waitForFinished();
 }
 
-bool DesktopWindow::show(const QRect& place) {
+// Its own window, among others of the same name.
+bool DesktopWindow::map(const QRect& place) {
   process_.start(binary(QStringLiteral("e2e-desktop-window")),
                  {QStringLiteral("%1x%2+%3+%4").arg(place.width()).arg(place.height()).arg(place.x()).arg(place.y())});
   if (!process_.waitForStarted()) return false;
   QStringList found;
-  if (!pollUntil([&] { return !(found = windowsNamed(kDesktopWindowTitle)).isEmpty(); }, kShowTimeoutMs)) return false;
+  const auto own = [&] {
+    found = visibleWindowsOf(process_.processId());
+    const QStringList named = windowsNamed(kDesktopWindowTitle);
+    found.removeIf([&named](const QString& id) { return !named.contains(id); });
+    return !found.isEmpty();
+  };
+  if (!pollUntil(own, kShowTimeoutMs)) return false;
   id_ = found.first();
+  return true;
+}
+
+bool DesktopWindow::show(const QRect& place) {
+  if (!map(place)) return false;
   const int area = place.width() * place.height();
   return pollUntil([&] { return desktopWindowPixels(grabScreen()) > area / 2; }, kShowTimeoutMs);
 }

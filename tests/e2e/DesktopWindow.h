@@ -23,7 +23,10 @@ class DesktopWindow {
   // Shows the window at place (a window manager may move it a little) and
   // waits until it is painted on the screen; false otherwise.
   bool show(const QRect& place);
-  // The id of its X window, once shown.
+  // Maps it at place without waiting for it to be seen (under another
+  // program's windows); false when it did not come up.
+  bool map(const QRect& place);
+  // The id of its own X window, once shown, among others of its name.
   QString id() const { return id_; }
   // Gives it the keyboard focus, as a click on it would; false when xdotool
   // could not.

@@ -3,7 +3,8 @@
 // again, inhibitions and ScreenSaveActive keep it off, and a guarded run that
 // is killed leaves the screen covered and grabbed until a new run is up, with
 // no key reaching another program's window meanwhile; a new run that cannot
-// read its data file says so above the cover, and then gives the screen back.
+// read its data file says so above the cover, and the screen stays locked
+// until the password the run was guarded by is typed.
 #include <xcb/xcb.h>
 
 #include <QDBusConnection>
@@ -20,14 +21,18 @@
 #include "tests/e2e/DesktopWindow.h"
 #include "tests/e2e/IdleWatch.h"
 #include "tests/e2e/Poll.h"
+#include "tests/e2e/ResizableMonitor.h"
 #include "tests/e2e/SaverRun.h"
 #include "tests/e2e/ScreenCheck.h"
 #include "tests/e2e/SessionBus.h"
 #include "tests/e2e/TwoMonitors.h"
 #include "tests/e2e/WindowManagerSession.h"
+#include "tests/support/FileLockedElsewhere.h"
 
 namespace e2e {
 namespace {
+
+bool allBlack(const QImage& picture);
 
 constexpr int kTimeoutS = 2;
 constexpr int kTimeoutMs = kTimeoutS * 1000;
@@ -92,15 +97,76 @@ class IdleRun : public SaverRun {
     ASSERT_TRUE(pollUntil([&] { return window.keysReceived() >= 2; }, kRunUpMs)) << "the window takes no keys";
   }
 
-  // The data file goes, journals and all, and the run that is up is killed:
-  // where the new run's "Uh oh!" box stands, once it is up.
-  std::optional<QRect> RestartWithoutTheDataFile() {
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-      QFile::remove(drive.databaseFile() + suffix);
+  // A guarded run up, with the keyboard grabbed, over another program's
+  // window that had the focus and took keys before it.
+  void GuardedRunOver(DesktopWindow& window, const QRect& place = QRect(120, 120, 360, 240)) {
+    guardRuns();
+    ASSERT_TRUE(window.show(place));
+    focusTakingKeys(window);
+    ASSERT_TRUE(startWatching());
+    ASSERT_TRUE(nudgePointer());
+    ASSERT_TRUE(runUpWithin(kTimeoutMs + kRunUpMs));
+    ASSERT_TRUE(pollUntil(keyboardGrabbedElsewhere, kRunUpMs));
+  }
+
+  // What becomes of the data file while a guarded run is up.
+  enum class DataFileLoss { Removed, Damaged, DirectoryGone };
+
+  // The data file goes, or is damaged, or its directory goes, and the run
+  // that is up is killed: where the new run's "Uh oh!" box stands, once it is
+  // up.
+  std::optional<QRect> RestartWithoutTheDataFile(DataFileLoss loss = DataFileLoss::Removed) {
+    const QString database = drive.databaseFile();
+    for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) QFile::remove(database + suffix);
+    if (loss == DataFileLoss::Removed) QFile::remove(database);
+    if (loss == DataFileLoss::Damaged) {
+      QFile file(database);
+      EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(QByteArray(8192, 'x'));
+    }
+    if (loss == DataFileLoss::DirectoryGone) {
+      const QString directory = QFileInfo(database).absolutePath();
+      EXPECT_TRUE(QDir().rename(directory, directory + QStringLiteral(".gone")));
+    }
     killProcess(watch.runs().first());
     QStringList boxes;
     if (!pollUntil([&] { return !(boxes = windowsNamed(QStringLiteral("Uh oh!"))).isEmpty(); }, kRunUpMs)) return {};
     return geometryOf(boxes.first());
+  }
+
+  // The watcher's own password box in the middle of the screen, over the
+  // black cover, and nothing of the desktop.
+  static bool passwordBoxOnTheCover(const QImage& screen, const QRect& monitor) {
+    QRect box(0, 0, 300, 60);
+    box.moveCenter(monitor.center());
+    return greyWindowPainted(screen, box) && desktopWindowPixels(screen) == 0;
+  }
+
+  // The owner answers the box with OK; the screen stays covered, the
+  // watcher's box takes the password, a wrong one keeps it locked, and the
+  // right one gives it back. No key typed reaches the window under it.
+  void ThePasswordOpensTheScreenThatStaysLocked(DesktopWindow& window, const QRect& monitor,
+                                                const QString& picture) {
+    const int keysBefore = window.keysReceived();
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    EXPECT_TRUE(pollUntil([this] { return watch.runs().isEmpty(); }, kRunUpMs)) << "the run did not end";
+    ASSERT_TRUE(pollUntil([&] { return passwordBoxOnTheCover(grabScreen(), monitor); }, kRunUpMs))
+        << "no password box on the cover";
+    EXPECT_TRUE(keyboardGrabbedElsewhere());
+    grabScreen().save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/") + picture);
+    ASSERT_TRUE(typeText(QStringLiteral("guess")));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    pause(1000);
+    EXPECT_TRUE(passwordBoxOnTheCover(grabScreen(), monitor)) << "a wrong password opened the screen";
+    pause(1500);  // the wait after a wrong password
+    ASSERT_TRUE(typeText(QStringLiteral("secret")));
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+    EXPECT_TRUE(pollUntil([] { return desktopWindowPixels(grabScreen()) > 360 * 240 / 2; }, kRunUpMs))
+        << "the password did not give the desktop back";
+    EXPECT_FALSE(keyboardGrabbedElsewhere());
+    EXPECT_EQ(window.keysReceived(), keysBefore) << "keys typed at the lock reached the window";
+    EXPECT_TRUE(pollUntil([this] { return watch.log().contains(QStringLiteral("the password was given")); }, 1000));
+    EXPECT_FALSE(watch.log().contains(QStringLiteral("secret"))) << "the password was logged";
   }
 
   // Another program's window on each monitor, for the cover to hide, and a
@@ -116,7 +182,10 @@ class IdleRun : public SaverRun {
   }
 
   void KillTheGuardedRun(const QString& picture, DesktopWindow& window, bool slowWatcher);
-  void ARestartThatCannotReadItsDataFileSaysSoAndGivesTheScreenBack(const QString& picture);
+  void NoKeyReachesAWindowThatTookTheFocusDuringTheRun(const QString& picture);
+  void AWatcherStartedAgainTakesTheGuardedRunOver(const QString& picture);
+  void ARestartThatCannotReadItsDataFileLeavesTheScreenLockedUntilThePassword(DataFileLoss loss,
+                                                                             const QString& picture);
   void AnotherScreenSaverOnTheBusKeepsItOffUntilItLeaves(const QString& screenshot);
 
   SessionBus bus;
@@ -184,6 +253,51 @@ TEST_F(IdleRun, InhibitionsKeepItOffUntilUnInhibitAndUntilTheInhibitorLeavesTheB
   const qint64 ms = msToNextRun();
   EXPECT_GE(ms, kTimeoutMs - 300);
   EXPECT_GT(ms, 0);
+}
+
+// A program that floods the watcher: one call of 63 MiB, then about 64 MiB
+// of calls at once, without waiting for answers. The watcher goes on
+// answering others, refuses the texts too long to be a name or a reason,
+// and hears the flooder leave: its inhibition ends and the saver comes on,
+// however often another program simulates activity meanwhile.
+TEST_F(IdleRun, AHugeCallNeitherDeafensTheWatcherNorHoldsTheSaverOff) {
+  ASSERT_TRUE(startWatching());
+  {
+    // By name only from here on: the last handle going closes it.
+    const QDBusConnection flooder = bus.connect(QStringLiteral("e2e-flooder"));
+    ASSERT_EQ(IdleWatch::call(flooder, QStringLiteral("Inhibit"), {QStringLiteral("flooder"), QStringLiteral("held")})
+                  .type(),
+              QDBusMessage::ReplyMessage);
+    const auto inhibit = [&](const QString& application, const QString& reason) {
+      QDBusMessage message = QDBusMessage::createMethodCall(
+          kSaverService, QStringLiteral("/org/freedesktop/ScreenSaver"), kSaverService, QStringLiteral("Inhibit"));
+      message << application << reason;
+      EXPECT_TRUE(flooder.send(message));
+    };
+    inhibit(QString(63 << 20, QLatin1Char('a')), QStringLiteral("huge"));
+    for (int i = 0; i < 64; ++i) inhibit(QStringLiteral("flooder"), QString(1 << 20, QLatin1Char('r')));
+  }
+  QDBusConnection other = bus.connect(QStringLiteral("e2e-other"));
+  QDBusMessage fair = QDBusMessage::createMethodCall(kSaverService, QStringLiteral("/org/freedesktop/ScreenSaver"),
+                                                     kSaverService, QStringLiteral("GetActive"));
+  EXPECT_EQ(other.call(fair, QDBus::Block, 10000).type(), QDBusMessage::ReplyMessage) << "the watcher went deaf";
+  const QDBusMessage tooLong =
+      IdleWatch::call(other, QStringLiteral("Inhibit"), {QString(10000, QLatin1Char('n')), QStringLiteral("x")});
+  EXPECT_EQ(tooLong.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+  pause(2000);  // the flood is on its way
+  SessionBus::disconnect(QStringLiteral("e2e-flooder"));
+  ASSERT_TRUE(nudgePointer());
+  // Simulated activity holds nothing off: only an inhibition does.
+  EXPECT_TRUE(pollUntil(
+      [&] {
+        if (!watch.runs().isEmpty()) return true;
+        IdleWatch::call(other, QStringLiteral("SimulateUserActivity"));
+        return false;
+      },
+      kTimeoutMs + 8000))
+      << "the flooder's inhibition outlived it, or simulated activity held the saver off";
+  EXPECT_EQ(watch.log().count(QStringLiteral("inhibited by flooder")), 1) << qPrintable(watch.log().left(2000));
+  EXPECT_LT(watch.log().size(), 20000) << "the flood was written to the log";
 }
 
 // Switched off, the watcher holds no name on the bus: the session's
@@ -324,14 +438,8 @@ void IdleRun::KillTheGuardedRun(const QString& picture, DesktopWindow& window, b
 }
 
 TEST_F(IdleRun, AGuardedRunKilledLeavesTheScreenCoveredAndGrabbedUntilANewRunIsUp) {
-  guardRuns();
   DesktopWindow window;
-  ASSERT_TRUE(window.show(QRect(120, 120, 360, 240)));
-  focusTakingKeys(window);
-  ASSERT_TRUE(startWatching());
-  ASSERT_TRUE(nudgePointer());
-  ASSERT_TRUE(runUpWithin(kTimeoutMs + kRunUpMs));
-  ASSERT_TRUE(pollUntil(keyboardGrabbedElsewhere, kRunUpMs));
+  ASSERT_NO_FATAL_FAILURE(GuardedRunOver(window));
   KillTheGuardedRun(QStringLiteral("e2e-idle-guarded-restart.png"), window, true);
 }
 
@@ -358,18 +466,71 @@ TEST_F(IdleRun, UnderAWindowManagerAKilledGuardedRunTakesItsSaverAlongAndLeavesT
   EXPECT_TRUE(pollUntil([&] { return stars().isEmpty(); }, 1000)) << "the killed run's saver is still running";
 }
 
+// A window mapped while a guarded run is up takes the focus; the run is
+// killed while the watcher is stopped for 3 s, and keys are typed all along:
+// none reaches that window, nor the one that had the focus before, neither
+// shows, and once the watcher is back a new run is up.
+void IdleRun::NoKeyReachesAWindowThatTookTheFocusDuringTheRun(const QString& picture) {
+  DesktopWindow before;
+  ASSERT_NO_FATAL_FAILURE(GuardedRunOver(before, QRect(60, 60, 360, 240)));
+  DesktopWindow during;
+  ASSERT_TRUE(during.map(QRect(300, 200, 360, 240)));
+  ASSERT_TRUE(during.focus());
+  ASSERT_TRUE(movePointer(480, 320));
+  const int keysBefore = before.keysReceived();
+  const int keysDuring = during.keysReceived();
+  const qint64 first = watch.runs().first();
+
+  watch.freeze(true);
+  killProcess(first);
+  ASSERT_TRUE(pollUntil([&] { return !keyboardGrabbedElsewhere(); }, kRunUpMs)) << "the run's grab outlived it";
+  QElapsedTimer stopped;
+  stopped.start();
+  int framesWithDesktop = 0;
+  while (stopped.elapsed() < 3000) {
+    typeText(QStringLiteral("leak"));
+    if (desktopWindowPixels(grabScreen()) > 0) ++framesWithDesktop;
+  }
+  watch.freeze(false);
+  EXPECT_EQ(framesWithDesktop, 0) << "a window showed while the watcher was stopped";
+  EXPECT_TRUE(pollUntil([&] { return watch.runs().value(0, first) != first && blankScreenShown(); }, kRunUpMs))
+      << "no new run";
+  EXPECT_EQ(desktopWindowPixels(grabScreen()), 0);
+  EXPECT_EQ(during.keysReceived(), keysDuring) << "keys reached the window that took the focus during the run";
+  EXPECT_EQ(before.keysReceived(), keysBefore) << "keys reached the window that had the focus before the run";
+  grabScreen().save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/") + picture);
+}
+
+TEST_F(IdleRun, NoKeyReachesAWindowThatTookTheFocusDuringTheRunWhileTheWatcherIsStopped) {
+  NoKeyReachesAWindowThatTookTheFocusDuringTheRun(QStringLiteral("e2e-idle-slow-watcher.png"));
+}
+
+TEST_F(IdleRun, UnderAWindowManagerNoKeyReachesAWindowThatTookTheFocusDuringTheRunWhileTheWatcherIsStopped) {
+  WindowManagerSession session;
+  ASSERT_TRUE(session.start()) << qPrintable(session.error());
+  NoKeyReachesAWindowThatTookTheFocusDuringTheRun(QStringLiteral("e2e-idle-slow-watcher-openbox.png"));
+}
+
+// The cover keeps above the others' windows, and leaves the saver that the
+// run starts underneath where the run puts it: between its blank screen and
+// its strip.
+TEST_F(IdleRun, AGuardedRunShowsItsSaverUnderneathOverTheCover) {
+  drive.setParams({{QStringLiteral("ComboSelect"), QStringLiteral("STARS.SCR")}});
+  DesktopWindow window;
+  ASSERT_NO_FATAL_FAILURE(GuardedRunOver(window));
+  EXPECT_TRUE(pollUntil([] { return stripOverStars(grabScreen()); }, 15000)) << "no stars under the strip";
+  EXPECT_EQ(desktopWindowPixels(grabScreen()), 0);
+}
+
 // The data file goes while a guarded run is up, and the run is killed: the
 // new run's "Uh oh!" box stands above the cover and holds the keyboard; once
-// it is answered, the run ends and the desktop is there again.
-void IdleRun::ARestartThatCannotReadItsDataFileSaysSoAndGivesTheScreenBack(const QString& picture) {
-  guardRuns();
+// it is answered, the run ends and the screen stays locked until the
+// password the run was guarded by is typed.
+void IdleRun::ARestartThatCannotReadItsDataFileLeavesTheScreenLockedUntilThePassword(DataFileLoss loss,
+                                                                                    const QString& picture) {
   DesktopWindow window;
-  ASSERT_TRUE(window.show(QRect(120, 120, 360, 240)));
-  ASSERT_TRUE(startWatching());
-  ASSERT_TRUE(nudgePointer());
-  ASSERT_TRUE(runUpWithin(kTimeoutMs + kRunUpMs));
-  ASSERT_TRUE(pollUntil(keyboardGrabbedElsewhere, kRunUpMs));
-  const std::optional<QRect> place = RestartWithoutTheDataFile();
+  ASSERT_NO_FATAL_FAILURE(GuardedRunOver(window));
+  const std::optional<QRect> place = RestartWithoutTheDataFile(loss);
   ASSERT_TRUE(place) << "no box";
   EXPECT_TRUE(pollUntil(
       [&] {
@@ -380,24 +541,39 @@ void IdleRun::ARestartThatCannotReadItsDataFileSaysSoAndGivesTheScreenBack(const
       << "the box is not drawn on the screen";
   EXPECT_EQ(desktopWindowPixels(grabScreen()), 0);
   EXPECT_TRUE(pollUntil(keyboardGrabbedElsewhere, 1000)) << "nothing holds the keyboard under the box";
-  grabScreen().save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/") + picture);
-
-  ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
-  EXPECT_TRUE(pollUntil([this] { return watch.runs().isEmpty(); }, kRunUpMs)) << "the run did not end";
-  EXPECT_TRUE(pollUntil([] { return desktopWindowPixels(grabScreen()) > 360 * 240 / 2; }, kRunUpMs))
-      << "the desktop was not given back";
-  EXPECT_FALSE(keyboardGrabbedElsewhere());
-  EXPECT_TRUE(pollUntil([this] { return watch.log().contains(QStringLiteral("the screen is given back")); }, 1000));
+  ThePasswordOpensTheScreenThatStaysLocked(window, grabScreen().rect(), picture);
 }
 
-TEST_F(IdleRun, ARestartThatCannotReadItsDataFileSaysSoAboveTheCoverAndGivesTheScreenBack) {
-  ARestartThatCannotReadItsDataFileSaysSoAndGivesTheScreenBack(QStringLiteral("e2e-idle-restart-no-data.png"));
+TEST_F(IdleRun, ARestartThatFindsItsDataFileDamagedLeavesTheScreenLockedUntilThePassword) {
+  ARestartThatCannotReadItsDataFileLeavesTheScreenLockedUntilThePassword(DataFileLoss::Damaged,
+                                                                        QStringLiteral("e2e-idle-restart-no-data.png"));
 }
 
-TEST_F(IdleRun, UnderAWindowManagerARestartThatCannotReadItsDataFileSaysSoAboveTheCover) {
+TEST_F(IdleRun, UnderAWindowManagerARestartWithoutItsDataDirectoryLeavesTheScreenLockedUntilThePassword) {
   WindowManagerSession session;
   ASSERT_TRUE(session.start()) << qPrintable(session.error());
-  ARestartThatCannotReadItsDataFileSaysSoAndGivesTheScreenBack(QStringLiteral("e2e-idle-restart-no-data-openbox.png"));
+  ARestartThatCannotReadItsDataFileLeavesTheScreenLockedUntilThePassword(
+      DataFileLoss::DirectoryGone, QStringLiteral("e2e-idle-restart-no-data-openbox.png"));
+}
+
+// The watcher finds the data file locked past its wait as the run starts:
+// it cannot know the password setting, so the run is guarded, and killing
+// it shows nothing of the desktop.
+TEST_F(IdleRun, ARunWhosePasswordSettingIsLockedAtItsStartIsGuarded) {
+  guardRuns();
+  DesktopWindow window;
+  ASSERT_TRUE(window.show(QRect(120, 120, 360, 240)));
+  focusTakingKeys(window);
+  ASSERT_TRUE(startWatching());
+  fixture::FileLockedElsewhere lock(drive.databaseFile());
+  ASSERT_TRUE(lock.held());
+  ASSERT_TRUE(nudgePointer());
+  ASSERT_TRUE(pollUntil([this] { return watch.log().contains(QStringLiteral("taken as guarded")); },
+                        kTimeoutMs + 7000));
+  lock.letGo();
+  ASSERT_TRUE(runUpWithin(7000));
+  ASSERT_TRUE(pollUntil(keyboardGrabbedElsewhere, kRunUpMs));
+  KillTheGuardedRun(QStringLiteral("e2e-idle-guarded-locked-settings.png"), window, false);
 }
 
 bool allBlack(const QImage& picture) {
@@ -408,7 +584,8 @@ bool allBlack(const QImage& picture) {
 }
 
 // On two monitors the box stands in the middle of the first, and the cover
-// keeps both dark around it until it is answered.
+// keeps both dark around it until it is answered, and then until the
+// password is typed in the watcher's box in the middle of the first.
 TEST_F(IdleRun, OnTwoMonitorsARestartThatCannotReadItsDataFileCoversBothAroundItsBox) {
   TwoMonitors monitors;
   DesktopWindow left;
@@ -423,9 +600,125 @@ TEST_F(IdleRun, OnTwoMonitorsARestartThatCannotReadItsDataFileCoversBothAroundIt
   grabScreen().save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/e2e-idle-restart-no-data-two-monitors.png"));
 
   ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+  ASSERT_TRUE(pollUntil([&] { return passwordBoxOnTheCover(monitors.grabMonitor(0), QRect(QPoint(), monitors.monitor(0).size())); }, kRunUpMs))
+      << "no password box on the first monitor";
+  EXPECT_TRUE(allBlack(monitors.grabMonitor(1)));
+  ASSERT_TRUE(typeText(QStringLiteral("secret")));
+  ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
   EXPECT_TRUE(pollUntil([&] { return desktopWindowPixels(monitors.grabMonitor(1)) > 200 * 150 / 2; }, kRunUpMs))
       << "the desktop was not given back";
   watch.stop();
+}
+
+// The owner sets a password just as a run starts: the watcher read none, the
+// run reads it and says so, and from then on its screen is covered as a
+// guarded run's: killed, it shows nothing of the desktop.
+TEST_F(IdleRun, ARunThatSaysAPasswordGuardsItIsGuarded) {
+  DesktopWindow window;
+  ASSERT_TRUE(window.show(QRect(120, 120, 360, 240)));
+  focusTakingKeys(window);
+  ASSERT_TRUE(startWatching());
+  ASSERT_TRUE(nudgePointer());
+  ASSERT_TRUE(pollUntil([this] { return watch.log().contains(QStringLiteral("started C:\\WINDOWS\\GLIMRBY.SCR /s\n")); },
+                        kTimeoutMs + kRunUpMs, 2));
+  guardRuns();
+  ASSERT_TRUE(pollUntil([this] { return watch.log().contains(QStringLiteral("says a password guards it")); }, kRunUpMs))
+      << "the run read its settings before the password was set";
+  ASSERT_TRUE(runUpWithin(kRunUpMs));
+  ASSERT_TRUE(pollUntil(keyboardGrabbedElsewhere, kRunUpMs));
+  KillTheGuardedRun(QStringLiteral("e2e-idle-run-says-guarded.png"), window, false);
+}
+
+// Only the cover is up (the run keeps failing, its restart waits) when the
+// screen grows, as when a monitor is resized: the new part is black from
+// the first frame that shows it on.
+TEST_F(IdleRun, AScreenThatGrowsWhileOnlyTheCoverIsUpIsCoveredAtOnce) {
+  ResizableMonitor monitor;
+  ASSERT_TRUE(monitor.start(QSize(480, 360))) << qPrintable(monitor.error());
+  // A window wider than the screen: its right part shows once it grows.
+  DesktopWindow wide;
+  ASSERT_TRUE(wide.map(QRect(20, 20, 900, 300)));
+  ASSERT_TRUE(pollUntil([&] { return desktopWindowPixels(monitor.grab()) > 0; }, kRunUpMs));
+  guardRuns();
+  ASSERT_TRUE(startWatching());
+  ASSERT_TRUE(nudgePointer());
+  ASSERT_TRUE(pollUntil([this] { return !watch.runs().isEmpty(); }, kTimeoutMs + kRunUpMs));
+  const QString module = drive.root() + QStringLiteral("/WINDOWS/GLIMRBY.SCR");
+  const QFile::Permissions executable = QFile::permissions(module);
+  ASSERT_TRUE(QFile::setPermissions(module, QFile::ReadOwner | QFile::WriteOwner));
+  killProcess(watch.runs().first());
+  ASSERT_TRUE(pollUntil([&] { return allBlack(monitor.grab()); }, 1000)) << "the cover is not up";
+
+  ASSERT_TRUE(monitor.resize(QSize(960, 360)));
+  QElapsedTimer since;
+  since.start();
+  int framesUncovered = 0;
+  int frames = 0;
+  while (since.elapsed() < 1500) {
+    ++frames;
+    if (desktopWindowPixels(monitor.grab()) > 0) ++framesUncovered;
+  }
+  EXPECT_LE(framesUncovered, 1) << "of " << frames << " frames";
+  monitor.grab().save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/e2e-idle-cover-grown.png"));
+  ASSERT_TRUE(QFile::setPermissions(module, executable));
+  watch.stop();
+}
+
+// The watcher is ended as its service manager ends it, alone: the guarded
+// run it started goes on, and the copy started again takes it over. Killed,
+// the run leaves the screen covered, no key reaches the window under it, and
+// the watcher's box takes the password.
+void IdleRun::AWatcherStartedAgainTakesTheGuardedRunOver(const QString& picture) {
+  DesktopWindow window;
+  ASSERT_NO_FATAL_FAILURE(GuardedRunOver(window));
+  const qint64 run = watch.runs().first();
+  watch.stop();
+  pause(500);
+  ASSERT_TRUE(processRunning(run)) << "the run died with its watcher";
+  EXPECT_TRUE(blankScreenShown());
+
+  IdleWatch again(drive, bus);
+  ASSERT_TRUE(again.start());
+  ASSERT_TRUE(pollUntil([&] { return again.log().contains(QStringLiteral("took over the guarded run")); }, kRunUpMs))
+      << qPrintable(again.log());
+  ASSERT_TRUE(pollUntil(blankScreenShown, kRunUpMs)) << "the run is not on the screen above the cover";
+  const int keysBefore = window.keysReceived();
+  killProcess(run);
+  QElapsedTimer since;
+  since.start();
+  int framesWithDesktop = 0;
+  while (since.elapsed() < 1500) {
+    if (desktopWindowPixels(grabScreen()) > 0) ++framesWithDesktop;
+    typeText(QStringLiteral("x"));
+  }
+  EXPECT_EQ(framesWithDesktop, 0);
+  ASSERT_TRUE(pollUntil([] { return passwordBoxOnTheCover(grabScreen(), grabScreen().rect()); }, kRunUpMs))
+      << "no password box on the cover";
+  grabScreen().save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/") + picture);
+  ASSERT_TRUE(typeText(QStringLiteral("secret")));
+  ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+  // A first wrong entry (the keys typed meanwhile) makes the next one wait.
+  EXPECT_TRUE(pollUntil(
+      [&] {
+        if (desktopWindowPixels(grabScreen()) > 360 * 240 / 2) return true;
+        typeText(QStringLiteral("secret"));
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        return false;
+      },
+      8000))
+      << "the password did not give the desktop back";
+  EXPECT_EQ(window.keysReceived(), keysBefore) << "keys typed at the lock reached the window";
+  again.stop();
+}
+
+TEST_F(IdleRun, AWatcherStartedAgainTakesTheGuardedRunOver) {
+  AWatcherStartedAgainTakesTheGuardedRunOver(QStringLiteral("e2e-idle-taken-over.png"));
+}
+
+TEST_F(IdleRun, UnderAWindowManagerAWatcherStartedAgainTakesTheGuardedRunOver) {
+  WindowManagerSession session;
+  ASSERT_TRUE(session.start()) << qPrintable(session.error());
+  AWatcherStartedAgainTakesTheGuardedRunOver(QStringLiteral("e2e-idle-taken-over-openbox.png"));
 }
 
 // A window below the root that carries _SCREENSAVER_VERSION, as

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "platform/desktop/FakeDisplaySelections.h"
+#include "platform/desktop/InstanceGuard.h"
 #include "platform/desktop/FakeIdleSource.h"
 #include "platform/desktop/FakeScreenCover.h"
 #include "platform/system/FakeClock.h"
@@ -167,9 +168,10 @@ TEST_F(Watcher, AnInhibitionEndsWhenItsCallerLeavesTheBus) {
   watcher.inhibit(kBrowser, QStringLiteral("Fire\nfox"), QStringLiteral("a\n\nfilm"));
   EXPECT_EQ(watcher.status().inhibitions.front().reason, QStringLiteral("a film"));
   EXPECT_EQ(logged.last(), QStringLiteral("inhibited by Fire fox (a film)"));
-  watcher.inhibit(kBrowser, QStringLiteral(" \n "), QString());
+  watcher.inhibit(QStringLiteral(":1.51"), QStringLiteral(" \n "), QString());
   EXPECT_EQ(logged.last(), QStringLiteral("inhibited by an unnamed program"));
   watcher.callerLeft(kBrowser);
+  watcher.callerLeft(QStringLiteral(":1.51"));
   idle.pass(kTimeoutMs);
   EXPECT_EQ(runsStarted(), 1u);
 }
@@ -351,12 +353,92 @@ TEST_F(Watcher, ActiveTimeCountsFromTheRunsStart) {
   EXPECT_EQ(changes, (QList<bool>{true, false}));
 }
 
-TEST_F(Watcher, SimulatedActivityStartsTheCountAgain) {
+// A guarded run is up as the watcher starts, left by a copy of it that died:
+// its screen is covered, and when it ends the cover's box takes the
+// password. An unguarded one is only counted as up.
+TEST_F(Watcher, AGuardedRunUpAtTheStartIsTakenOver) {
+  drive.params({.UsePassword = -1, .Password = QStringLiteral("secret")});
+  selections.setOwned(idle::kRunSelection, true);
+  watcher.start();
+  EXPECT_TRUE(cover.shown());
+  EXPECT_FALSE(cover.locked());
+  EXPECT_TRUE(watcher.status().guarded);
+  EXPECT_FALSE(watcher.setActive(false));
+  selections.setOwned(idle::kRunSelection, false);
+  EXPECT_TRUE(cover.locked());
+  EXPECT_TRUE(watcher.active()) << "the locked screen counts as a run up";
+  idle.pass(2 * kTimeoutMs);
+  EXPECT_EQ(runsStarted(), 0u);
+  ASSERT_TRUE(cover.enter(QStringLiteral("secret")));
+  EXPECT_FALSE(cover.shown());
+  EXPECT_FALSE(watcher.active());
+  EXPECT_TRUE(nextRunAfterATimeout());
+}
+
+// Where the watcher read no password, the run's own word that one guards it
+// counts: its screen is covered, and killed it leaves the screen locked.
+TEST_F(Watcher, ARunThatSaysAPasswordGuardsItIsGuarded) {
+  const QString mark = QString::fromLatin1(platform::kGuardedMark);
+  drive.params({.UsePassword = 0});
+  watcher.start();
+  idle.pass(kTimeoutMs);
+  ASSERT_EQ(runsStarted(), 1u);
+  EXPECT_FALSE(cover.shown());
+  selections.markOwner(idle::kRunSelection, mark);
+  EXPECT_TRUE(cover.shown());
+  EXPECT_TRUE(watcher.status().guarded);
+  starter.end({true, 9});
+  EXPECT_TRUE(cover.locked());
+  EXPECT_EQ(runsStarted(), 2u) << "started again";
+}
+
+TEST_F(Watcher, ARunUpAtTheStartThatSaysAPasswordGuardsItIsTakenOver) {
+  drive.params({.UsePassword = 0});
+  selections.setOwned(idle::kRunSelection, true);
+  watcher.start();
+  EXPECT_FALSE(cover.shown());
+  selections.markOwner(idle::kRunSelection, QString::fromLatin1(platform::kGuardedMark));
+  EXPECT_TRUE(cover.shown());
+  selections.setOwned(idle::kRunSelection, false);
+  EXPECT_TRUE(cover.locked());
+  EXPECT_TRUE(watcher.active());
+}
+
+TEST_F(Watcher, AnUnguardedRunUpAtTheStartIsOnlyCounted) {
+  drive.params({.UsePassword = 0});
+  selections.setOwned(idle::kRunSelection, true);
+  watcher.start();
+  EXPECT_TRUE(watcher.active());
+  EXPECT_TRUE(cover.calls.isEmpty());
+  selections.setOwned(idle::kRunSelection, false);
+  EXPECT_TRUE(cover.calls.isEmpty());
+  EXPECT_FALSE(watcher.active());
+}
+
+// Only an inhibition holds the saver off: simulated activity wakes a run
+// that is up, and leaves the count toward the next one alone.
+TEST_F(Watcher, SimulatedActivityEndsAnUnguardedRunButNeverHoldsTheNextOneOff) {
   watcher.start();
   idle.pass(kTimeoutMs - 1);
   watcher.simulateActivity();
+  EXPECT_EQ(idle.resets, 0);
+  idle.pass(1);
+  EXPECT_EQ(runsStarted(), 1u);
+  watcher.simulateActivity();
   EXPECT_EQ(idle.resets, 1);
-  EXPECT_TRUE(nextRunAfterATimeout());
+  EXPECT_EQ(starter.terminateCalls, 1);
+}
+
+// A caller is said once however many inhibitions it takes, its texts cut
+// short in the log.
+TEST_F(Watcher, EachInhibitorIsLoggedOnceAndShortened) {
+  watcher.start();
+  const QString name(200, QLatin1Char('n'));
+  for (int i = 0; i < 3; ++i) watcher.inhibit(kBrowser, name, QString(500, QLatin1Char('r')));
+  watcher.inhibit(QStringLiteral(":1.11"), QStringLiteral("player"), QString());
+  ASSERT_EQ(logged.filter(QStringLiteral("inhibited by")).size(), 2) << logged.join('\n').toStdString();
+  EXPECT_LT(logged.filter(QStringLiteral("inhibited by")).first().size(), 220);
+  EXPECT_EQ(watcher.inhibitionsOf(kBrowser), 3);
 }
 
 }  // namespace

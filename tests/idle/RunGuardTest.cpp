@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/DriveFixture.h"
+#include "tests/support/FileLockedElsewhere.h"
 #include "tools/idle/RunGuard.h"
 
 namespace {
@@ -32,6 +33,8 @@ TEST_P(RunGuard, FollowsTheModuleAndItsPasswordSettings) {
   drive.params({.UsePassword = GetParam().usePassword, .Password = GetParam().password});
   const idle::GuardReading reading = readRunGuard(QString::fromLatin1(GetParam().command));
   EXPECT_EQ(reading.guarded, GetParam().guarded);
+  // What the password is checked against when the run cannot.
+  EXPECT_EQ(reading.password, GetParam().guarded ? std::optional(GetParam().password.toString()) : std::nullopt);
   EXPECT_TRUE(reading.problem.isEmpty()) << reading.problem.toStdString();
 }
 
@@ -56,7 +59,22 @@ TEST(RunGuardFailure, UnreadableSettingsGuardNothingAndSaySo) {
   drive.file(QStringLiteral("C:\\WINDOWS\\GLIMRBY.SCR"), "module").withoutDatabase();
   const idle::GuardReading reading = readRunGuard(QStringLiteral("C:\\WINDOWS\\GLIMRBY.SCR /s"));
   EXPECT_FALSE(reading.guarded);
+  EXPECT_FALSE(reading.password.has_value());
   EXPECT_TRUE(reading.problem.contains(QStringLiteral("C:\\GLIMMER\\GLIMRBY.MDB"))) << reading.problem.toStdString();
+}
+
+// Another process holds the file's lock past the wait: the settings may
+// guard the run, so it is taken as guarded, its password not known.
+TEST(RunGuardFailure, SettingsLockedByAnotherProcessTakeTheRunAsGuarded) {
+  fixture::Drive drive;
+  drive.file(QStringLiteral("C:\\WINDOWS\\GLIMRBY.SCR"), "module").params({.UsePassword = 0});
+  fixture::FileLockedElsewhere lock(drive.host(QStringLiteral("C:\\GLIMMER\\GLIMRBY.MDB")));
+  ASSERT_TRUE(lock.held());
+  const idle::GuardReading reading =
+      readRunGuard(QStringLiteral("C:\\WINDOWS\\GLIMRBY.SCR /s"), std::chrono::milliseconds(100));
+  EXPECT_TRUE(reading.guarded);
+  EXPECT_FALSE(reading.password.has_value());
+  EXPECT_TRUE(reading.problem.contains(QStringLiteral("taken as guarded"))) << reading.problem.toStdString();
 }
 
 }  // namespace

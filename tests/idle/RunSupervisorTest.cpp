@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include "main/Password.h"
 #include "platform/desktop/FakeDisplaySelections.h"
 #include "platform/desktop/FakeScreenCover.h"
 #include "platform/system/FakeClock.h"
@@ -21,6 +22,11 @@ const platform::ChildEnd kNormalEnd{};
 const platform::ChildEnd kKilled{true, 9};
 const platform::ChildEnd kFailed{false, 3};
 const platform::ChildEnd kEndedAfterError{false, 1};
+const QString kSecret = QStringLiteral("secret");
+const idle::GuardReading kGuarded{true, kSecret, {}};
+const idle::GuardReading kUnguarded{};
+// The settings were locked when the run started.
+const idle::GuardReading kLocked{true, std::nullopt, QStringLiteral("database is locked")};
 
 class Supervisor : public ::testing::Test {
  protected:
@@ -37,12 +43,15 @@ class Supervisor : public ::testing::Test {
   platform::FakeDisplaySelections selections;
   platform::FakeClock clock;
   QStringList logged;
-  RunSupervisor supervisor{starter, cover, selections, clock, [this](const QString& line) { logged << line; }};
+  // What the settings say when they are read again.
+  idle::GuardReading reread = kLocked;
+  RunSupervisor supervisor{starter, cover, selections, clock, [this](const QString& line) { logged << line; },
+                           [this](const QString&) { return reread; }};
   int finished = 0;
 };
 
 TEST_F(Supervisor, AGuardedRunIsCoveredUntilItsNormalEnd) {
-  EXPECT_EQ(supervisor.start(kRun, true), platform::kStarted);
+  EXPECT_EQ(supervisor.start(kRun, kGuarded), platform::kStarted);
   EXPECT_EQ(cover.calls, QStringList{"show"});
   EXPECT_TRUE(supervisor.guarded());
   later(30000);
@@ -58,7 +67,7 @@ TEST_F(Supervisor, AGuardedRunThatDiesIsCoveredAndStartedAgainAtOnce) {
     SCOPED_TRACE(death.describe().toStdString());
     starter.commands.clear();
     cover.calls.clear();
-    supervisor.start(kRun, true);
+    supervisor.start(kRun, kGuarded);
     later(30000);
     starter.end(death);
     // The grab is had before the new run starts, and kept until it shows a
@@ -82,7 +91,7 @@ TEST_F(Supervisor, AGuardedRunThatDiesIsCoveredAndStartedAgainAtOnce) {
 }
 
 TEST_F(Supervisor, AGuardedRunThatKeepsFailingIsStartedAgainAfterAGrowingPauseAndSaidOnce) {
-  supervisor.start(kRun, true);
+  supervisor.start(kRun, kGuarded);
   starter.end(kFailed);
   EXPECT_EQ(starter.commands.size(), 2u);  // the first failure: at once
   QList<qint64> pauses;
@@ -106,7 +115,7 @@ TEST_F(Supervisor, AGuardedRunThatKeepsFailingIsStartedAgainAfterAGrowingPauseAn
 }
 
 TEST_F(Supervisor, AFailureAfterASteadyRunStartsAgainAtOnce) {
-  supervisor.start(kRun, true);
+  supervisor.start(kRun, kGuarded);
   starter.end(kFailed);
   later(100);
   starter.end(kFailed);
@@ -119,7 +128,7 @@ TEST_F(Supervisor, AFailureAfterASteadyRunStartsAgainAtOnce) {
 }
 
 TEST_F(Supervisor, ARestartThatCannotStartKeepsTheScreenCoveredAndTriesAgain) {
-  supervisor.start(kRun, true);
+  supervisor.start(kRun, kGuarded);
   starter.codes = {platform::kFileNotFound};
   starter.end(kKilled);
   EXPECT_TRUE(cover.locked());
@@ -133,7 +142,7 @@ TEST_F(Supervisor, ARestartThatCannotStartKeepsTheScreenCoveredAndTriesAgain) {
 }
 
 TEST_F(Supervisor, ARestartedRunThatDiesBeforeItIsUpKeepsTheGrab) {
-  supervisor.start(kRun, true);
+  supervisor.start(kRun, kGuarded);
   starter.end(kKilled);
   later(100);
   starter.end(kKilled);
@@ -145,7 +154,7 @@ TEST_F(Supervisor, ARestartedRunThatDiesBeforeItIsUpKeepsTheGrab) {
 
 // A run that shows nothing keeps the screen locked however long it takes.
 TEST_F(Supervisor, ARestartedRunThatShowsNothingKeepsTheGrab) {
-  supervisor.start(kRun, true);
+  supervisor.start(kRun, kGuarded);
   starter.end(kKilled);
   selections.setOwned(idle::kRunSelection, true);
   later(60000);
@@ -154,23 +163,78 @@ TEST_F(Supervisor, ARestartedRunThatShowsNothingKeepsTheGrab) {
 }
 
 // The restarted run cannot read its data file: its box over the cover says
-// so and waits for OK; then the run ends, and with it the cover.
-TEST_F(Supervisor, AGuardedRunThatEndsAfterAnErrorItShowedGivesTheScreenBack) {
-  supervisor.start(kRun, true);
-  starter.end(kKilled);
-  runShows();
-  EXPECT_FALSE(cover.locked());
-  later(20000);
+// so and waits for OK; then the run ends, and the cover's own box takes the
+// password the run was guarded by, kept from its start: a hash, or the plain
+// text of an older data file. Each wrong one makes the next wait longer.
+TEST_F(Supervisor, AGuardedRunThatEndsAfterAnErrorItShowedLeavesTheScreenLockedUntilItsPassword) {
+  for (const QString& stored : {glim::HashPassword(kSecret), kSecret}) {
+    SCOPED_TRACE(stored.toStdString());
+    cover.calls.clear();
+    logged.clear();
+    finished = 0;
+    supervisor.start(kRun, {true, stored, {}});
+    starter.end(kKilled);
+    runShows();
+    later(20000);
+    starter.end(kEndedAfterError);
+    EXPECT_TRUE(cover.locked());
+    EXPECT_EQ(cover.calls.last(), QStringLiteral("ask"));
+    EXPECT_TRUE(cover.message.contains(QStringLiteral("cannot read its data file")));
+    EXPECT_TRUE(supervisor.running()) << "an idle time-out would start another run over the box";
+    EXPECT_TRUE(supervisor.guarded());
+
+    QList<qint64> waits;
+    for (const QString& wrong : {QString(), QStringLiteral("secre"), QStringLiteral("Secret"), QStringLiteral("x"),
+                                 QStringLiteral("y"), QStringLiteral("z")}) {
+      ASSERT_TRUE(cover.enter(wrong));
+      ASSERT_TRUE(supervisor.passwordWaitMs().has_value());
+      waits << *supervisor.passwordWaitMs();
+      EXPECT_FALSE(cover.enter(kSecret)) << "the box takes no entry while it waits";
+      EXPECT_TRUE(cover.locked());
+      supervisor.reopen();
+    }
+    EXPECT_EQ(waits, (QList<qint64>{2000, 4000, 8000, 16000, 30000, 30000}));
+    EXPECT_EQ(finished, 0);
+
+    ASSERT_TRUE(cover.enter(QStringLiteral(" secret ")));
+    EXPECT_FALSE(cover.shown());
+    EXPECT_FALSE(supervisor.running());
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(starter.commands.size(), 2u);
+    starter.commands.clear();
+    EXPECT_TRUE(logged.last().contains(QStringLiteral("the screen is given back"))) << logged.join('\n').toStdString();
+    EXPECT_FALSE(logged.join('\n').contains(kSecret, Qt::CaseInsensitive)) << "the password or its hash was logged";
+  }
+}
+
+// A run taken as guarded because its settings were locked: its password is
+// read once they can be; until then no entry opens the screen.
+TEST_F(Supervisor, WhenThePasswordWasNotKnownItIsReadWhenNeeded) {
+  supervisor.start(kRun, kLocked);
+  starter.end(kEndedAfterError);
+  EXPECT_TRUE(cover.locked());
+  ASSERT_TRUE(cover.enter(kSecret));
+  EXPECT_TRUE(cover.message.contains(QStringLiteral("cannot be checked")));
+  EXPECT_TRUE(cover.locked());
+  reread = kGuarded;
+  ASSERT_TRUE(cover.enter(QStringLiteral("wrong")));
+  EXPECT_TRUE(supervisor.passwordWaitMs().has_value());
+  supervisor.reopen();
+  reread = kUnguarded;  // what was read stays: the run was guarded by it
+  ASSERT_TRUE(cover.enter(kSecret));
+  EXPECT_FALSE(cover.shown());
+  EXPECT_EQ(finished, 1);
+
+  // Settings that turn out to guard nothing give the screen back at once.
+  supervisor.start(kRun, kLocked);
   starter.end(kEndedAfterError);
   EXPECT_FALSE(cover.shown());
   EXPECT_FALSE(supervisor.running());
-  EXPECT_EQ(finished, 1);
-  EXPECT_EQ(starter.commands.size(), 2u);
-  EXPECT_TRUE(logged.last().contains(QStringLiteral("the screen is given back"))) << logged.join('\n').toStdString();
+  EXPECT_EQ(finished, 2);
 }
 
 TEST_F(Supervisor, AnUnguardedRunThatFailsJustEnds) {
-  supervisor.start(kRun, false);
+  supervisor.start(kRun, kUnguarded);
   starter.end(kKilled);
   EXPECT_TRUE(cover.calls.isEmpty());
   EXPECT_FALSE(supervisor.running());
@@ -181,7 +245,7 @@ TEST_F(Supervisor, AnUnguardedRunThatFailsJustEnds) {
   // Failing again at each start is said with a count, again only as it
   // doubles: at the second and the fourth of six.
   for (int i = 0; i < 5; ++i) {
-    supervisor.start(kRun, false);
+    supervisor.start(kRun, kUnguarded);
     starter.end(kFailed);
   }
   EXPECT_EQ(logged.size(), 3) << logged.join('\n').toStdString();
@@ -189,26 +253,26 @@ TEST_F(Supervisor, AnUnguardedRunThatFailsJustEnds) {
 }
 
 TEST_F(Supervisor, OnlyAnUnguardedRunCanBeStopped) {
-  supervisor.start(kRun, false);
+  supervisor.start(kRun, kUnguarded);
   EXPECT_TRUE(supervisor.stop());
   EXPECT_EQ(starter.terminateCalls, 1);
   starter.end(platform::ChildEnd{true, 15});
   EXPECT_TRUE(logged.isEmpty()) << "a run ended on request did not fail";
   EXPECT_EQ(finished, 1);
-  supervisor.start(kRun, true);
+  supervisor.start(kRun, kGuarded);
   EXPECT_FALSE(supervisor.stop());
   EXPECT_EQ(starter.terminateCalls, 1);
 }
 
 TEST_F(Supervisor, NeverTwoRunsAtOnce) {
-  supervisor.start(kRun, false);
-  EXPECT_LT(supervisor.start(kRun, false), 32);
+  supervisor.start(kRun, kUnguarded);
+  EXPECT_LT(supervisor.start(kRun, kUnguarded), 32);
   EXPECT_EQ(starter.commands.size(), 1u);
 }
 
 TEST_F(Supervisor, AGuardedRunThatCannotStartLeavesNoCover) {
   starter.codes = {platform::kNotExecutable};
-  EXPECT_EQ(supervisor.start(kRun, true), platform::kNotExecutable);
+  EXPECT_EQ(supervisor.start(kRun, kGuarded), platform::kNotExecutable);
   EXPECT_FALSE(cover.shown());
   EXPECT_FALSE(supervisor.running());
 }

@@ -115,8 +115,9 @@ TEST_F(SystemSaver, ActivateFromAProgramStartsARunWhateverHoldsItOff) {
   EXPECT_EQ(runsStarted(), 1u);
 }
 
-// "xset s reset", XResetScreenSaver and SimulateUserActivity are input: an
-// unguarded run ends and the count starts again; a guarded one stays.
+// "xset s reset" and XResetScreenSaver are input: an unguarded run ends and
+// the count starts again; SimulateUserActivity ends an unguarded run too. A
+// guarded one stays.
 TEST_F(SystemSaver, AResetEndsAnUnguardedRunAndStartsTheCountAgain) {
   startTaken();
   runByTimeout();

@@ -80,6 +80,25 @@ TEST_F(StartupTest, SecondInstanceEndsSilentlyUnlessNamedOrConfiguring) {
   }
 }
 
+// The run says on the display whether a password guards it, for the idle
+// watcher; a run that no password guards says nothing.
+TEST_F(StartupTest, AGuardedRunSaysSoOnTheDisplay) {
+  struct Case {
+    QVariant usePassword;
+    QVariant password;
+    bool marked;
+  };
+  for (const Case& c : {Case{-1, QStringLiteral("secret"), true}, Case{0, QStringLiteral("secret"), false},
+                        Case{-1, QString(), false}}) {
+    drive.params({.UsePassword = c.usePassword, .Password = c.password});
+    auto& f = platform::installFakes();
+    glim::resetShared();
+    glim::Main(QStringLiteral("/s"));
+    EXPECT_TRUE(RunStarted());
+    EXPECT_EQ(f.instance->markedGuarded, c.marked) << c.usePassword.toInt() << ' ' << c.password.toString().toStdString();
+  }
+}
+
 TEST_F(StartupTest, RunShowsTheBlankScreenInADrawnColourBeforeTheBanner) {
   const struct {
     double r;
@@ -105,8 +124,9 @@ TEST_F(StartupTest, RunShowsTheBlankScreenInADrawnColourBeforeTheBanner) {
 
 class DataFileTest : public StartupTest, public ::testing::WithParamInterface<const char*> {};
 
-// A missing or unusable data file is reported with the system's own words,
-// ends the program, and never leaves a new file behind.
+// A missing data file is reported with the system's own words, one that is
+// there but cannot be used with words of its own; either ends the program,
+// and never leaves a new file behind.
 TEST_P(DataFileTest, UnusableDataFileSaysUhOhAndEnds) {
   const QString dbPath = drive.host(QStringLiteral("C:\\GLIMMER\\GLIMRBY.MDB"));
   const QString damage = QString::fromLatin1(GetParam());
@@ -128,13 +148,21 @@ TEST_P(DataFileTest, UnusableDataFileSaysUhOhAndEnds) {
   }
   const QByteArray before = damage == QLatin1String("missing") ? QByteArray() : drive.read(QStringLiteral("C:\\GLIMMER\\GLIMRBY.MDB"));
 
+  // A file that is there but cannot be used says so; one the program cannot
+  // find, for want of it or of its directory's name, says that.
+  const bool there = QStringList{QStringLiteral("not a database"), QStringLiteral("no settings row"),
+                                 QStringLiteral("no Params table")}
+                         .contains(damage);
   for (const char* line : {"/s", "/c"}) {
     auto& f = platform::installFakes();
     glim::resetShared();
     glim::Main(QString::fromLatin1(line));
     ASSERT_EQ(f.messageBoxes->shown.size(), 1u) << line;
     const auto& box = f.messageBoxes->shown.front();
-    EXPECT_EQ(box.text, QStringLiteral("Sorry, but the Glimmerby data file can not be found.\nPlease reinstall Glimmerby."));
+    EXPECT_EQ(box.text, there ? QStringLiteral("Sorry, but the Glimmerby data file can not be read.\n"
+                                               "It may be damaged, or you may not be allowed to read it.")
+                              : QStringLiteral("Sorry, but the Glimmerby data file can not be found.\n"
+                                               "Please reinstall Glimmerby."));
     EXPECT_EQ(box.title, QStringLiteral("Uh oh!"));
     EXPECT_EQ(box.flags, platform::MB_OK + platform::MB_ICONSTOP);
     // A run's box is one of the run's windows: above every window, holding the input.

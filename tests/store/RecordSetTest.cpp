@@ -330,3 +330,30 @@ TEST_F(RecordSetTest, ValuesAreStoredInTheirClassicForms) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RecordSetTest, ATextColumnStreamsEveryRowAndReadsOneByItsRowId) {
+  store::Database db = drive.db();
+  store::RecordSet rows = db.openRecordset(kSayings);
+  add(rows, QStringLiteral("second"), 2);
+  add(rows, QVariant(), 1);
+  add(rows, QStringLiteral("first"), 3);
+  const store::TextColumn column = rows.textColumn(QStringLiteral("SAYING"));
+  QStringList streamed;
+  std::vector<qint64> ids;
+  column.forEach([&](qint64 rowId, const QString& text) {
+    ids.push_back(rowId);
+    streamed << text;
+  });
+  EXPECT_EQ(streamed, (QStringList{"second", "", "first"})) << "natural order, Null as the empty text";
+  ASSERT_EQ(ids.size(), 3u);
+  EXPECT_EQ(column.at(ids[2]), QStringLiteral("first"));
+  EXPECT_EQ(column.at(ids[1]), QString());
+  rows.moveFirst();
+  rows.deleteRow();
+  EXPECT_EQ(column.at(ids[0]), std::nullopt) << "a row that is gone";
+  EXPECT_THROW(rows.textColumn(QStringLiteral("Quote")), store::Error);
+}
+
+}  // namespace

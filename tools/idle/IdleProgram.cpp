@@ -13,6 +13,7 @@
 #include "platform/system/Drive.h"
 #include "platform/system/TerminationRequest.h"
 #include "tools/firstuse/FirstUse.h"
+#include "tools/idle/BusReading.h"
 #include "tools/idle/IdleControl.h"
 #include "tools/idle/IdleWatcher.h"
 #include "tools/idle/ScreenSaverService.h"
@@ -87,6 +88,7 @@ QString registerObjects(QDBusConnection& bus, Serving& serving, const Log& log) 
             .arg(bus.lastError().message()));
     return {};
   }
+  keepReadingAhead(bus);
   if (!serving.saver->registerPaths() || !serving.control->registerPath(bus))
     return QStringLiteral("cannot put the screen-saver objects on the session bus");
   return {};

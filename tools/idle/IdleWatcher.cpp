@@ -23,23 +23,66 @@ IdleWatcher::IdleWatcher(const IdleServices& services, Log log)
 void IdleWatcher::start() {
   runOwned_ = services_.selections.watch(kRunSelection, [this](bool owned) {
     runOwned_ = owned;
+    if (!owned) supervisor_.adoptedRunEnded();
     runStateChanged();
   });
   services_.files.watch(saverSettingsFiles(), [this] { filesChanged(); });
   // A session idle already when this program starts is counted from now.
   decision_.restartCount(services_.idle.idleMs());
   loadSettings();
+  if (runOwned_) adoptRun();
   runStateChanged();
 }
 
+// A run up as this program starts was started by a copy of it that died
+// (its service manager starts it again, and leaves the run be): a guarded
+// one is watched over as this program's own.
+void IdleWatcher::adoptRun() {
+  const QString command = settings_.runCommand();
+  const GuardReading guard = readRunGuard(command);
+  if (!guard.problem.isEmpty()) log_(guard.problem);
+  if (!guard.guarded) {
+    listenForGuard([this, command] { adoptMarkedRun(command); });
+    return;
+  }
+  supervisor_.adopt(command, guard);
+  log_(QStringLiteral("took over the guarded run that is up; when it ends the screen stays locked until the password "
+                      "is given"));
+}
+
+// The run says a password guards it: its password is read when needed.
+void IdleWatcher::adoptMarkedRun(const QString& command) {
+  if (!runOwned_ || supervisor_.running()) return;
+  supervisor_.adopt(command, {true, std::nullopt, {}});
+  log_(QStringLiteral("took over the run that is up, which says a password guards it; when it ends the screen stays "
+                      "locked until the password is given"));
+}
+
+void IdleWatcher::listenForGuard(std::function<void()> onGuarded) {
+  services_.selections.whenOwnerMarked(kRunSelection, QString::fromLatin1(platform::kGuardedMark),
+                                       std::move(onGuarded));
+}
+
+namespace {
+
+// A text of the caller's in a log line: its start, at most this long.
+QString shortened(const QString& text, qsizetype longest) {
+  return text.size() <= longest ? text : text.left(longest - 1) + QChar(0x2026);
+}
+
+}  // namespace
+
 // The texts are the caller's, only ever shown: one line each, whatever the
-// caller put in them.
+// caller put in them. A caller is said once, as it takes its first.
 quint32 IdleWatcher::inhibit(const QString& caller, const QString& application, const QString& reason) {
   const bool was = inhibitors_.active();
+  const bool known = inhibitors_.holds(caller);
   const quint32 cookie = inhibitors_.add(caller, application.simplified(), reason.simplified());
   const Inhibition& added = inhibitors_.all().back();
-  log_(QStringLiteral("inhibited by ") + added.who() +
-       (added.reason.isEmpty() ? QString() : QStringLiteral(" (") + added.reason + QLatin1Char(')')));
+  if (!known) {
+    log_(QStringLiteral("inhibited by ") + shortened(added.who(), 64) +
+         (added.reason.isEmpty() ? QString() : QStringLiteral(" (") + shortened(added.reason, 120) + QLatin1Char(')')));
+  }
   inhibitionsChanged(was);
   return cookie;
 }
@@ -83,8 +126,9 @@ quint32 IdleWatcher::activeSeconds() const {
 quint32 IdleWatcher::sessionIdleSeconds() const { return static_cast<quint32>(services_.idle.idleMs() / 1000); }
 
 void IdleWatcher::simulateActivity() {
+  if (!runUp()) return;
   services_.idle.resetIdle();
-  inputFromProgram();
+  if (services_.starter.running() && !supervisor_.guarded()) supervisor_.stop();
 }
 
 // A program's word that the user is there counts as input does: the count
@@ -259,7 +303,10 @@ QString IdleWatcher::startRun(const QString& command) {
   // The settings that cannot be read are said once while they stay so.
   if (!guard.problem.isEmpty() && guard.problem != loggedGuardProblem_) log_(guard.problem);
   loggedGuardProblem_ = guard.problem;
-  const int code = supervisor_.start(command, guard.guarded);
+  // A run that says a password guards it is guarded, whatever was read here.
+  if (guard.guarded) listenForGuard(nullptr);
+  else listenForGuard([this] { supervisor_.runSaysGuarded(); });
+  const int code = supervisor_.start(command, guard);
   if (code < 32) return startFailure(command, code);
   // The starts of a run that keeps failing are not said each time: the
   // supervisor says its failures, with a count. Another run is said.

@@ -50,6 +50,7 @@ class IdleWatcher {
   // A bus connection went away; its inhibitions end.
   void callerLeft(const QString& caller);
   bool holdsInhibition(const QString& caller) const { return inhibitors_.holds(caller); }
+  int inhibitionsOf(const QString& caller) const { return inhibitors_.countOf(caller); }
 
   bool active() const { return runUp(); }
   // Starts a run now, whatever the idle time, the inhibitions and
@@ -63,8 +64,9 @@ class IdleWatcher {
   quint32 activeSeconds() const;
   // Seconds since the last input.
   quint32 sessionIdleSeconds() const;
-  // Counts as input: the idle count starts again, and a run that this
-  // program started unguarded ends.
+  // Wakes the screen while a run is up, as input would: the display wakes,
+  // and an unguarded run this program started ends. It never restarts the
+  // count toward a run: only an inhibition holds the saver off.
   void simulateActivity();
   // Starts a guarded run now: Glimmerby's own module, whose password ends
   // it. An unguarded run that this program started makes way for it. With
@@ -88,6 +90,10 @@ class IdleWatcher {
   void onActiveChanged(std::function<void(bool active)> handler) { onActiveChanged_ = std::move(handler); }
 
  private:
+  void adoptRun();
+  void adoptMarkedRun(const QString& command);
+  // The run that comes up next is heard when it says a password guards it.
+  void listenForGuard(std::function<void()> onGuarded);
   void filesChanged();
   void loadSettings();
   void logNewProblems(const QStringList& problems);

@@ -32,6 +32,11 @@ int Inhibitors::callerLeft(const QString& caller) {
   return static_cast<int>(std::erase_if(held_, [&caller](const Inhibition& held) { return held.caller == caller; }));
 }
 
+int Inhibitors::countOf(const QString& caller) const {
+  return static_cast<int>(
+      std::count_if(held_.begin(), held_.end(), [&caller](const Inhibition& held) { return held.caller == caller; }));
+}
+
 bool Inhibitors::holds(const QString& caller) const {
   return std::any_of(held_.begin(), held_.end(), [&caller](const Inhibition& held) { return held.caller == caller; });
 }

@@ -33,6 +33,7 @@ class Inhibitors {
 
   bool active() const { return !held_.empty(); }
   bool holds(const QString& caller) const;
+  int countOf(const QString& caller) const;
   const std::vector<Inhibition>& all() const { return held_; }
 
  private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "main/Password.h"
 #include "platform/system/System.h"
 #include "platform/window/ProgramEnd.h"
 #include "tools/idle/IdleServices.h"
@@ -9,19 +10,44 @@
 
 namespace idle {
 
+namespace {
+
+const QString kAskPassword = QStringLiteral(
+    "Glimmerby cannot read its data file.\n"
+    "The screen stays locked: type the password and press Enter.");
+const QString kAskAfterAdoptedRun = QStringLiteral(
+    "The screen saver ended while the screen was locked.\n"
+    "The screen stays locked: type the password and press Enter.");
+const QString kAskAgain = QStringLiteral("That is not the password.\nType it again and press Enter.");
+const QString kWaitAfterWrong = QStringLiteral("That is not the password.\nYou can try again in %1 seconds.");
+const QString kCannotCheck = QStringLiteral(
+    "The data file still cannot be read, so the password cannot be checked.\n"
+    "Try again once it can be read.");
+
+}  // namespace
+
 RunSupervisor::RunSupervisor(platform::SupervisedStarter& starter, platform::ScreenCover& cover,
-                             platform::DisplaySelections& selections, platform::Clock& clock, Log log)
-    : starter_(starter), cover_(cover), selections_(selections), clock_(clock), log_(std::move(log)) {
+                             platform::DisplaySelections& selections, platform::Clock& clock, Log log,
+                             GuardReader readGuard)
+    : starter_(starter),
+      cover_(cover),
+      selections_(selections),
+      clock_(clock),
+      log_(std::move(log)),
+      readGuard_(std::move(readGuard)) {
   retryTimer_.setSingleShot(true);
   QObject::connect(&retryTimer_, &QTimer::timeout, [this] { retry(); });
+  passwordTimer_.setSingleShot(true);
+  QObject::connect(&passwordTimer_, &QTimer::timeout, [this] { reopen(); });
 }
 
 // The cover goes up first, so that it lies below the run's windows and is
 // there the moment they vanish.
-int RunSupervisor::start(const QString& commandLine, bool guarded) {
+int RunSupervisor::start(const QString& commandLine, const GuardReading& guard) {
   if (running()) return platform::kOutOfResources;
   command_ = commandLine;
-  guarded_ = guarded;
+  guarded_ = guard.guarded;
+  password_ = guard.password;
   stopping_ = false;
   if (guarded_) cover_.show();
   startedAt_ = clock_.now();
@@ -29,6 +55,7 @@ int RunSupervisor::start(const QString& commandLine, bool guarded) {
   if (code < 32 && guarded_) {
     cover_.hide();
     guarded_ = false;
+    password_.reset();
   }
   return code;
 }
@@ -84,12 +111,100 @@ void RunSupervisor::ended(const platform::ChildEnd& how) {
   finish();
 }
 
-// The run told the person why it cannot go on, and waited for them: what
-// is left of the screen's cover goes with it.
+// The run told the person why it cannot go on, and can check no password
+// any more: the screen stays locked, and the cover's box takes the password
+// that guarded the run.
 void RunSupervisor::endedAfterError() {
   quickFailures_ = 0;
-  log_(QStringLiteral("the guarded run %1 ended after an error it showed; the screen is given back")
+  cover_.lock();
+  if (!password_ && learnPassword()) {
+    log_(QStringLiteral("the run %1 ended after an error it showed, and its settings guard nothing; the screen is "
+                        "given back")
+             .arg(command_));
+    giveScreenBack();
+    return;
+  }
+  log_(QStringLiteral("the guarded run %1 ended after an error it showed; the screen stays locked until the "
+                      "password is given")
            .arg(command_));
+  askPassword(kAskPassword);
+}
+
+void RunSupervisor::runSaysGuarded() {
+  if (!starter_.running() || guarded_) return;
+  guarded_ = true;
+  cover_.show();
+  log_(QStringLiteral("the run %1 says a password guards it; its screen is covered as a guarded run's").arg(command_));
+}
+
+void RunSupervisor::adopt(const QString& commandLine, const GuardReading& guard) {
+  if (running() || !guard.guarded) return;
+  command_ = commandLine;
+  guarded_ = true;
+  password_ = guard.password;
+  adopted_ = true;
+  cover_.show();
+}
+
+void RunSupervisor::adoptedRunEnded() {
+  if (!adopted_) return;
+  adopted_ = false;
+  cover_.lock();
+  log_(QStringLiteral("the guarded run that was taken over ended; the screen stays locked until the password is "
+                      "given"));
+  askPassword(kAskAfterAdoptedRun);
+}
+
+void RunSupervisor::askPassword(const QString& message) {
+  askingPassword_ = true;
+  nextPasswordWaitMs_ = kFirstWrongPasswordWaitMs;
+  cover_.askPassword(message, [this](const QString& entry) { passwordEntered(entry); });
+}
+
+void RunSupervisor::passwordEntered(const QString& entry) {
+  if (!askingPassword_ || passwordWaitMs_) return;
+  if (!password_ && learnPassword()) {
+    giveScreenBack();
+    return;
+  }
+  if (!password_) {
+    cover_.askPassword(kCannotCheck, [this](const QString& again) { passwordEntered(again); });
+    return;
+  }
+  if (!glim::PasswordMatches(entry, *password_)) {
+    wrongPassword();
+    return;
+  }
+  log_(QStringLiteral("the password was given; the screen is given back"));
+  giveScreenBack();
+}
+
+// Each wrong password makes the next one wait longer: guessing is slow.
+void RunSupervisor::wrongPassword() {
+  const qint64 wait = nextPasswordWaitMs_;
+  nextPasswordWaitMs_ = std::min(wait * 2, kLongestWrongPasswordWaitMs);
+  passwordWaitMs_ = wait;
+  cover_.askPassword(kWaitAfterWrong.arg(wait / 1000), nullptr);
+  passwordTimer_.start(static_cast<int>(wait));
+}
+
+void RunSupervisor::reopen() {
+  if (!passwordWaitMs_) return;
+  passwordTimer_.stop();
+  passwordWaitMs_.reset();
+  cover_.askPassword(kAskAgain, [this](const QString& entry) { passwordEntered(entry); });
+}
+
+bool RunSupervisor::learnPassword() {
+  const GuardReading reading = readGuard_(command_);
+  if (reading.password) password_ = reading.password;
+  return reading.problem.isEmpty() && !reading.guarded;
+}
+
+void RunSupervisor::giveScreenBack() {
+  askingPassword_ = false;
+  passwordWaitMs_.reset();
+  passwordTimer_.stop();
   cover_.hide();
   finish();
 }
@@ -97,6 +212,7 @@ void RunSupervisor::endedAfterError() {
 // The cover takes the screen and the input before anything else is done.
 void RunSupervisor::failedGuarded(const QString& why) {
   cover_.lock();
+  if (!password_) learnPassword();
   const qint64 pause = nextPause();
   if (quickFailures_ == 1)
     log_(QStringLiteral("the guarded run %1 ended: %2; the screen stays covered and the run starts again")
@@ -131,6 +247,7 @@ void RunSupervisor::restart() {
 
 void RunSupervisor::finish() {
   guarded_ = false;
+  password_.reset();
   if (onFinished_) onFinished_();
 }
 

@@ -4,7 +4,8 @@
 // when it dies, the cover takes the screen and the input at once and the run
 // starts again; one that keeps failing is started again after a growing
 // pause. A guarded run that ends after an error it has shown (it cannot go
-// on without its data file) is done: the person read why. An unguarded run
+// on without its data file) leaves the screen locked, with a box on the
+// cover that takes the password the run was guarded by. An unguarded run
 // that fails just ends.
 #include <QDateTime>
 #include <QString>
@@ -17,6 +18,7 @@
 #include "platform/system/Clock.h"
 #include "platform/system/SupervisedStarter.h"
 #include "tools/idle/Log.h"
+#include "tools/idle/RunGuard.h"
 
 namespace idle {
 
@@ -26,18 +28,28 @@ inline constexpr qint64 kSteadyRunMs = 10000;
 // each time, up to the last.
 inline constexpr qint64 kFirstPauseMs = 1000;
 inline constexpr qint64 kLongestPauseMs = 60000;
+// After a wrong password in the cover's box, the next entry waits: the first,
+// doubled after each wrong one, up to the last.
+inline constexpr qint64 kFirstWrongPasswordWaitMs = 2000;
+inline constexpr qint64 kLongestWrongPasswordWaitMs = 30000;
+
+// Reads the guard of a run's command line afresh (readRunGuard).
+using GuardReader = std::function<GuardReading(const QString& commandLine)>;
 
 class RunSupervisor {
  public:
   RunSupervisor(platform::SupervisedStarter& starter, platform::ScreenCover& cover,
-                platform::DisplaySelections& selections, platform::Clock& clock, Log log);
+                platform::DisplaySelections& selections, platform::Clock& clock, Log log,
+                GuardReader readGuard = [](const QString& commandLine) { return readRunGuard(commandLine); });
 
   // Starts a run of the command line; a guarded one stays guarded until it
-  // ends normally. Returns the start code (32 or more: started).
-  int start(const QString& commandLine, bool guarded);
-  // A run is up, or a guarded one is being started again.
-  bool running() const { return starter_.running() || restartPending(); }
-  bool guarded() const { return running() && guarded_; }
+  // ends normally or its password is given. Returns the start code (32 or
+  // more: started).
+  int start(const QString& commandLine, const GuardReading& guard);
+  // A run is up, or a guarded one is being started again, or its screen
+  // waits locked for the password.
+  bool running() const { return starter_.running() || restartPending() || askingPassword_; }
+  bool guarded() const { return (running() || adopted_) && guarded_; }
   bool restartPending() const { return pauseMs_.has_value(); }
   // How many runs in a row failed soon after their start; 0 after a normal end.
   int failuresInARow() const { return quickFailures_; }
@@ -60,9 +72,36 @@ class RunSupervisor {
   void handOver();
   bool handingOver() const { return handingOver_; }
 
+  // The run says a password guards it where this program read that none
+  // does (the settings changed, or could not be read, meanwhile): it is
+  // guarded from now on, its password read when it is needed.
+  void runSaysGuarded();
+
+  // Takes over a guarded run that is up but is not this program's child (a
+  // copy of this program started it, and died): its screen is covered from
+  // now on, and when it ends, however it ends (which cannot be known of a
+  // run not one's own), the cover's box takes the password.
+  void adopt(const QString& commandLine, const GuardReading& guard);
+  bool adopted() const { return adopted_; }
+  void adoptedRunEnded();
+
+  // The cover's box takes the password, once a guarded run has ended after
+  // an error, until the password is given; the wait after a wrong one, while
+  // it lasts (the timer calls reopen() when it has passed; tests directly).
+  bool askingPassword() const { return askingPassword_; }
+  std::optional<qint64> passwordWaitMs() const { return passwordWaitMs_; }
+  void reopen();
+
  private:
   void ended(const platform::ChildEnd& how);
   void endedAfterError();
+  void askPassword(const QString& message);
+  void passwordEntered(const QString& entry);
+  void wrongPassword();
+  // Reads the guard again when its password is not known (the settings were
+  // locked): true when the run turns out unguarded after all.
+  bool learnPassword();
+  void giveScreenBack();
   void failedGuarded(const QString& why);
   void restart();
   void finish();
@@ -76,6 +115,13 @@ class RunSupervisor {
   Log log_;
   QString command_;
   bool guarded_ = false;
+  std::optional<QString> password_;  // of the guarded run, when known
+  GuardReader readGuard_;
+  bool askingPassword_ = false;
+  bool adopted_ = false;
+  std::optional<qint64> passwordWaitMs_;
+  qint64 nextPasswordWaitMs_ = kFirstWrongPasswordWaitMs;
+  QTimer passwordTimer_;
   bool stopping_ = false;  // ended on request: however it ends, that is its normal end
   QDateTime startedAt_;
   int quickFailures_ = 0;

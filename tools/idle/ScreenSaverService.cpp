@@ -1,6 +1,8 @@
 #include "tools/idle/ScreenSaverService.h"
 
 #include <QDBusConnectionInterface>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 
 namespace idle {
 
@@ -21,8 +23,14 @@ bool ScreenSaverService::registerPaths() {
          bus_.registerObject(QStringLiteral("/ScreenSaver"), this, kExport);
 }
 
+// The texts are refused before anything is kept or said of them.
 uint ScreenSaverService::Inhibit(const QString& application_name, const QString& reason_for_inhibit) {
   const QString caller = message().service();
+  if (const QString why = refusal(caller, application_name, reason_for_inhibit); !why.isEmpty()) {
+    sendErrorReply(why.startsWith(QLatin1String("a connection")) ? QDBusError::LimitsExceeded : QDBusError::InvalidArgs,
+                   why);
+    return 0;
+  }
   const uint cookie = watcher_.inhibit(caller, application_name, reason_for_inhibit);
   watchCaller(caller);
   return cookie;
@@ -44,6 +52,15 @@ void ScreenSaverService::UnInhibit(uint cookie) {
   }
 }
 
+QString ScreenSaverService::refusal(const QString& caller, const QString& application, const QString& reason) const {
+  if (application.size() > kLongestApplicationName)
+    return QStringLiteral("the application name is longer than %1 characters").arg(kLongestApplicationName);
+  if (reason.size() > kLongestReason) return QStringLiteral("the reason is longer than %1 characters").arg(kLongestReason);
+  if (watcher_.inhibitionsOf(caller) >= kMostInhibitionsPerCaller)
+    return QStringLiteral("a connection holds at most %1 inhibitions").arg(kMostInhibitionsPerCaller);
+  return {};
+}
+
 bool ScreenSaverService::GetActive() { return watcher_.active(); }
 
 bool ScreenSaverService::SetActive(bool e) { return watcher_.setActive(e); }
@@ -61,12 +78,17 @@ void ScreenSaverService::Lock() {
 }
 
 // A caller that left between its call and the watch is not heard of by the
-// watch, so the bus is asked once.
+// watch, so the bus is asked once, without waiting for its answer: the
+// watcher's own loop never waits on the bus.
 void ScreenSaverService::watchCaller(const QString& caller) {
   if (callers_.watchedServices().contains(caller)) return;
   callers_.addWatchedService(caller);
-  const QDBusReply<bool> present = bus_.interface()->isServiceRegistered(caller);
-  if (present.isValid() && !present.value()) callerGone(caller);
+  auto* asked = new QDBusPendingCallWatcher(bus_.interface()->asyncCall(QStringLiteral("NameHasOwner"), caller), this);
+  connect(asked, &QDBusPendingCallWatcher::finished, this, [this, caller](QDBusPendingCallWatcher* answer) {
+    const QDBusPendingReply<bool> present = *answer;
+    answer->deleteLater();
+    if (present.isValid() && !present.value()) callerGone(caller);
+  });
 }
 
 void ScreenSaverService::callerGone(const QString& caller) {

@@ -11,6 +11,12 @@
 
 namespace idle {
 
+// What one Inhibit may carry, in characters, and how many inhibitions one
+// connection may hold: longer texts and more are refused with an error.
+inline constexpr qsizetype kLongestApplicationName = 256;
+inline constexpr qsizetype kLongestReason = 1024;
+inline constexpr int kMostInhibitionsPerCaller = 64;
+
 class ScreenSaverService : public QObject, protected QDBusContext {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "org.freedesktop.ScreenSaver")
@@ -36,6 +42,8 @@ class ScreenSaverService : public QObject, protected QDBusContext {
   Q_SCRIPTABLE void ActiveChanged(bool new_value);
 
  private:
+  // Why a call to Inhibit is refused; empty when it is not.
+  QString refusal(const QString& caller, const QString& application, const QString& reason) const;
   void watchCaller(const QString& caller);
   void callerGone(const QString& caller);
 
