@@ -13,6 +13,11 @@ namespace install {
 // closed is said as "tightened". Throws InstallError when it cannot be done.
 void ensurePrivateRoot(const QString& hostRoot, const QString& what);
 
+// Takes the group's and the others' rights from one folder or file; a link
+// is left alone. True when it had any. Throws InstallError when it cannot
+// be changed.
+bool closeToOthers(const QString& hostPath);
+
 // Takes the group's and the others' rights from every folder and file on
 // the drive below its folder; links are left alone, never followed. Says
 // each one tightened. Throws InstallError when one cannot be changed.

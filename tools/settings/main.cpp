@@ -18,6 +18,9 @@
 
 #include "platform/desktop/DisplayCheck.h"
 #include "platform/desktop/ServerSaver.h"
+#include "platform/help/HelpViewer.h"
+#include "platform/window/ClassicLook.h"
+#include "store/FindDataDir.h"
 #include "tools/firstuse/FirstUse.h"
 #include "tools/settings/OpenDialog.h"
 #include "tools/settings/ScreenSaverWindow.h"
@@ -42,6 +45,16 @@ std::optional<bool> displayHasDpms() {
   return server->hasDpms();
 }
 
+// F1's help file, the one in the data directory; none when that cannot be
+// read.
+void findHelpFile() {
+  try {
+    platform::setApplicationHelpFile(store::readDataDir() + QStringLiteral("\\glimrby.hlp"));
+  } catch (const std::exception&) {
+    platform::setApplicationHelpFile(QString());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,11 +66,13 @@ int main(int argc, char** argv) {
   }
   if (!platform::hasDisplay(QStringLiteral("glimmerby-settings"))) return 1;
   QApplication app(argc, argv);
+  platform::useClassicLook();
   QString error;
   const std::optional<QString> module = firstuse::moduleOnDrive(&error);
   if (!module) return report(QStringLiteral("Glimmerby could not be set up for you:\n") + error);
   settings::startIdleWatcher();
   if (window) {
+    findHelpFile();
     settings::ScreenSaverWindow screenSaverWindow(displayHasDpms());
     screenSaverWindow.exec();
     return 0;
