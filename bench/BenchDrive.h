@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A benchmark's own drive: a temporary folder made the drive root, holding
 // GLIMMER\GLIMRBY.MDB with its tables and no rows, removed when it goes.

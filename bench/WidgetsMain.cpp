@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main of the benchmarks that build windows: Qt's offscreen platform
 // unless another is asked for, and one QApplication for every benchmark.
 #include <benchmark/benchmark.h>

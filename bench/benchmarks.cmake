@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 add_executable(quote_draw_bench quote_draw_bench.cpp BenchDrive.cpp)
 target_link_libraries(quote_draw_bench PRIVATE glim_store benchmark::benchmark)
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A desktop saver's module: start time and the host's own CPU, in a private Xvfb.
 # The private X server is the end-to-end tests' own.
 add_executable(desktop_saver_start_bench ${CMAKE_CURRENT_LIST_DIR}/desktop_saver_start_bench.cpp

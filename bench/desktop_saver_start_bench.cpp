@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A desktop saver's module, as the banner starts it: from the module's start
 // ("C:\WINDOWS\POPSQUAR.SCR /s", a script that hands over to glimmerby-hack)
 // to the saver's window mapped on the screen, the goal being under 200 ms;

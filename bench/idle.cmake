@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The idle watcher's benchmark: a helper for bench/run-idle-bench.sh.
 add_executable(bench-idle-latency ${CMAKE_CURRENT_LIST_DIR}/idle/IdleLatency.cpp
                                   ${CMAKE_CURRENT_LIST_DIR}/saver/ScreenPixel.cpp)

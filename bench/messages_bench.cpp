@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message reader over 100,000 messages: opening it (the window built, its
 // record set opened on the first message, and opened again by the activation
 // that follows), and moving to the last message with the bar.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the password dialog costs: storing a new password (one Argon2id hash
 // with the interactive limits) and checking an entry against it, as each OK in
 // the unlock modes does. A check must stay well under half a second.

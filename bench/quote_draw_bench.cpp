@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One draw of a random quote as the banner makes it, from a table of 100,000
 // quotes: open the file, open the table, index "RecNum", count, seek, read,
 // close. Each draw opens everything afresh, as the banner does on every pass.

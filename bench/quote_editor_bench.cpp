@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quote editor over 100, 10,000 and 100,000 quotes: opening the list
 // editor until its window is painted, beside a bare QListWidget filled the
 // classic way (every text an item, then sorted) and painted; each with the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # glimmerby-idle's figures, measured in a private Xvfb server with a private
 # session bus and python3-dbusmock's logind on a private system bus: its CPU
 # and its wake-ups while it waits through a long idle time-out, the time from

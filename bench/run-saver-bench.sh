@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The running saver's resource figures, measured in a private Xvfb server:
 # time to the blank screen, CPU of the saver and of the X server while the
 # strip scrolls, peak memory, the X server's CPU for a bare Qt strip as a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The strip's smoothness as a person sees it: the intervals between the
 # strip's frames in the framebuffer of a private Xvfb server, over nothing
 # and over a saver that keeps the X server busy (Font Glide, from

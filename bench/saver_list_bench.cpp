@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration dialog's saver list over a crowded Windows directory:
 // 1,000 modules of 200 KB each, 300 of them permitted in Savers. A third of
 // those state their name at the start, a third only after 65000 bytes (so the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A Windows saver through wine: module start to its first frame with the
 # prefix made, and the strip's CPU over it against the saver alone, in a
 # private Xvfb. Needs wine and the test savers that mingw-w64 builds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Windows screen saver through wine, as the banner starts it: from the
 // program start ("C:\WINDOWS\WINCOLOR.SCR /s") to its first frame on the
 // screen, with Glimmerby's wine prefix made beforehand (the time that making

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the benchmark scripts: a private Xvfb of ${width}x${height} and
 # a way to stop a process the script started.
 

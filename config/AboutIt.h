@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The about box: the product's name and version, its maker with a credit
 // line and contact lines, and a ticker strip whose line of text crosses the

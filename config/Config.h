@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The configuration dialog: edits the settings row, lists the permitted
 // screen savers under their own descriptions, starts a saver's own setup, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The entry editor: one quote or personal message, new or in place of the
 // text being edited. A language filter asks before vulgar words are stored;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The list editor over the quote table (Sayings) or the personal messages
 // (Personal), as EditTable says: the texts in a sorted list, Add New and Edit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The saver list of the configuration dialog: the screen-saver modules of a
 // directory that have a row in Savers, each under its own description.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The help line's table: what the configuration dialog's help line says about
 // each control under the pointer.

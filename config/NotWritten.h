@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the configuration windows tell that a change did not reach the data
 // file: it can only be read, the disk is full, or another program held it

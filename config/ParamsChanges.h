@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the configuration dialog writes back to the Params row: only the
 // settings changed in it since it read them, so that a dialog left untouched

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The help line of a configuration window follows the pointer: its timer
 // polls once a second while the pointer rests on nothing with help, and

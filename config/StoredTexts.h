@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The list editor's texts as its list shows them: read from the open table by
 // row id, only for the entries on screen. It keeps the data file open for as

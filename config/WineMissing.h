@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A Windows screen saver chosen where wine, which runs it, is missing.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The end of the program on a request from outside (a logout, the idle
 // watcher ending its run).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What any mouse or keyboard activity does while the saver runs.
 namespace glim {

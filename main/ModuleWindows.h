@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every window of the module, created and registered together: the executable
 // holds one set for the whole process, and the check of the layout walks

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The owner's password as the Params row keeps it: a new password is stored
 // as a salted Argon2id hash in one text field; a value not in that form is a

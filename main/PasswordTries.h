@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Guessing is slow: after each wrong password the next try waits, 2 seconds
 // after the first and twice as long after each further one, up to half a

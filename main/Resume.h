@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Giving the screen back to the running saver: one protocol for the menu's
 // Resume and its time-out, the password dialog's Cancel, both message

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program-wide variables every window shares: the nine settings loaded
 // from the Params row, and the run state through which the windows hand

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen-saver module's executable: creates every window, registers it,
 // and hands the command line to Main. Asked from outside to end, it ends as
 // End does, and then of the signal that asked.

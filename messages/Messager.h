@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window in which a passer-by leaves a name and a message for the owner.
 // OK stores them with the time of the click; OK and Cancel both give the

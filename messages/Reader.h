@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The owner's message reader: pages through the Messages table one message at
 // a time with a data-bound navigation bar, edits and deletes the message on

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package, made by `cpack -G DEB` in the build directory. Included
 # from the top-level CMakeLists, so that CPack's configuration lands there.
 set(CPACK_PACKAGE_NAME glimmerby)

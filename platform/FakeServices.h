@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Scripted services for tests: each fake records what the program asked of it
 // and answers from a script. installFakes() puts a fresh set in force.

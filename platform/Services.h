@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The platform services the program uses, each a small interface with a real
 // implementation for the desktop and a scripted one for tests

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The banner: its load starts the timed start-up sequence (blank screen, the
 // other saver underneath, the strip raised and the input armed), then a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The blank screen that covers the whole desktop while the saver runs, and
 // passes any mouse or key activity on to the input watch. From its load to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The interrupt menu: resume, quit (behind the password when one is set),
 // check messages (behind the password when the option is on) and leave a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The notice that a run guarded by a password is not locked: another program
 // holds the keyboard, the pointer or both. It stands above every window, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The password dialog. From the configuration dialog it sets or changes the
 // owner's password (verify the current one, take the new one, confirm it);

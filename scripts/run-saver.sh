@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is needed, builds, installs Glimmerby into the default drive
 # (or $GLIMMERBY_ROOT) and starts the screen saver. The session is not
 # pointed at this build tree: nothing of it starts at the next login.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The database access layer: the operations the program uses, over SQLite.
 // Values are always bound and names always quoted. Each write is its own

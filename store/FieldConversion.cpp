@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The classic conversions of a field value: CInt to a 16-bit integer, a text
 // field that may be Null, and text for a date-and-time field.
 #include <QDateTime>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program opens and closes the database around every operation. With a
 // WAL journal each fresh connection pays for setting up the shared-memory

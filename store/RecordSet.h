@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A table-type record set: a cursor over one table in natural order (rowid,
 // that is insertion order) or in the order of a named index (its column, then

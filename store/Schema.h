@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one place that defines the database: tables, fields and the named
 // indexes. The installation and the test fixtures both create files with it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The SQL plumbing of the store: quoting names, binding values and reading
 // rows. Every engine exception is turned into store::Error here, so the rest

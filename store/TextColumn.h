@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One text field of a table, read apart from a record set's row-by-row
 // moves: every row's text streamed in natural order, or one row's text by its

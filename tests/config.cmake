@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The configuration dialog on Qt's offscreen platform.
 glim_test(config_tests
   SOURCES

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 set(GLIMMERBY_PACKAGE_DIR ${CMAKE_BINARY_DIR}/package)
 
 # End-to-end runs of the real executables in a private Xvfb server. Registered

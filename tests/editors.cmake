@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The configuration dialog's windows on Qt's offscreen platform: the list
 # editor, the entry editor with its language filter, and the about box.
 glim_test(editors_tests

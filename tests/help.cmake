@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The help viewer: the help file's form, its window on Qt's offscreen
 # platform, and the help file the installation ships.
 glim_test(help_tests

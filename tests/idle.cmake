@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The idle watcher's logic with scripted services, and the host's supervised
 # start and file watch on real processes and files.
 glim_test(idle_tests

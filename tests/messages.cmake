@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The message windows on Qt's offscreen platform, and a message that outlives
 # the process that stored it.
 add_executable(leave-message-and-die ${CMAKE_CURRENT_LIST_DIR}/messages/LeaveMessageAndDie.cpp)

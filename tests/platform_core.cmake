@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The virtual drive, profile files and program start, on real files in a
 # temporary drive per test.
 add_executable(platform_core_tests

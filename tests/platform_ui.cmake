@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window base, timers, twips and the desktop services, on Qt's offscreen
 # platform.
 glim_test(platform_ui_tests

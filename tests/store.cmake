@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 glim_test(store_tests
   SOURCES
     store/ConversionTest.cpp

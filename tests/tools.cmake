@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The tools as they are shipped: the real installer run on temporary drives,
 # the sample saver's executable and its window, the module descriptions, the
 # desktop savers' modules and their host.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Windows screen savers for the tests, built by mingw-w64 when the cross
 # compilers are there: one that paints a known colour and ends on input (32-
 # and 64-bit), one with its own settings dialog, one that crashes at start,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench-idle-latency TIMEOUT_MS: with glimmerby-idle watching this display
 // and input given just before, reports how long after the idle time-out the
 // blank screen is painted. The time-out's moment comes from the X server's

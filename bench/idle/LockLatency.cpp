@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench-lock-latency lock GLIMMERBY_IDLE | sleep: with glimmerby-idle
 // watching this display, how long until the screen is covered (one pixel no
 // longer shows the desktop) after "glimmerby-idle --lock" is started, or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench-busy-server: keeps the X server in DISPLAY busy, as a heavy saver
 // does on a slower machine: copies the whole screen into a pixmap again and
 // again, twenty copies between two round trips, until it is ended.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench-first-frame PROGRAM [ARG...]: starts the program and reports how soon
 // its first window reached the screen, watching the root window as an
 // onlooker would: the first MapNotify under the root, then one pixel read

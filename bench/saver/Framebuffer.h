@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The framebuffer file of an Xvfb server (-fbdir), mapped: an XWD header,
 // then 32-bit 0x00RRGGBB pixels that the server keeps up to date in place,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench-movement-to-menu FRAMEBUFFER SAMPLES: with a run of the saver on the
 // display that DISPLAY names (messages taken, so that a movement opens the
 // menu; the strip in the centre; no saver underneath) and that display's

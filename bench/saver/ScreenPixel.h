@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One pixel of the screen read back from the X server, as an onlooker sees
 // it, and whether it shows one of the blank screen's colours.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench-set-params DATABASE NAME=VALUE...: sets fields of the settings row of
 // an installed data file. A value that is a whole number is stored as one.
 #include <SQLiteCpp/Database.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench-strip-baseline: the least a scrolling strip costs the X server with
 // Qt Widgets. A frameless full-width black window 40 px high, centred like
 // the saver's strip in its centre position, with a child showing text drawn

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench-strip-frames FRAMEBUFFER TOP HEIGHT SECONDS: the intervals between
 // the frames of a scrolling strip as they reach the screen. Watches the rows
 // TOP to TOP + HEIGHT - 1 of an Xvfb framebuffer file every quarter of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The screen cover's place among the root window's children, and the root's
 // size, heard on a connection of the cover's own, so that the toolkit's

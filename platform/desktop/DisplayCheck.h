@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether a program with windows can start here at all: without a display
 // the toolkit would abort with its own text; the programs say it in one

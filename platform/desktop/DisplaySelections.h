@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // X selections as markers of programs on the display: the server drops a
 // selection when the client that owns it goes, crashed or not, so an owner

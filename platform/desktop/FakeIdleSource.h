@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An idle time that the test moves on, with the waits fired as the server
 // would fire them.

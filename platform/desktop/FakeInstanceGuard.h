@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The previous-instance test, answered as set.
 #include "platform/desktop/InstanceGuard.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A login session whose requests the test sends, with its inhibitor and
 // hint recorded.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Monitors as set. They start as the toolkit's primary screen, alone.
 #include "platform/desktop/Monitors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The session's obstacles as the test scripts them; counts the questions.
 #include "platform/desktop/SaverSession.h"

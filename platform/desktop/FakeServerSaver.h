@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The X server's own saver and DPMS as a test scripts them: its events sent
 // by hand, its settings and the display's power recorded.

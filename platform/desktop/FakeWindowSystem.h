@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window operations, recorded, with the active window, the pointer and
 // the control under it as set.

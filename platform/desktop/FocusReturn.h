@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keyboard focus going back where it came from. When a top-level window
 // of the program closes while it has the focus (a message box, an editor, the

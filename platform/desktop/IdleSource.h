@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The session's idle time: how long since the last key or pointer input, as
 // the X server counts it, and waits that end when it reaches a value or when

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The previous-instance test: one run of the saver per user and display.
 #include <memory>

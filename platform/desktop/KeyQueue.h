@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Queuing a keystroke to whichever window is active when it is handled.
 #include <memory>

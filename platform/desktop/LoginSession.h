@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The login session as systemd-logind keeps it: its requests to lock the
 // screen, the machine's sleep, which waits for the screen to be locked

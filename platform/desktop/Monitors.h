@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The monitors of the desktop: the whole desktop they make up together, and
 // the primary one.

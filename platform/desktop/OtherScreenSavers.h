@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Other screen savers of the session, beside which Glimmerby's watcher does
 // not run: the one that serves org.freedesktop.ScreenSaver on the session

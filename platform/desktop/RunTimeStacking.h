@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The running saver's windows, stacked and focused by the program itself:
 // no window manager handles them. A check reads the desktop's stacking order

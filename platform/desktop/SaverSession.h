@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether the screen saver can come on by itself in this session, as the
 // settings ask when the owner makes Glimmerby the system's screen saver.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A plain window over every monitor that keeps the desktop out of sight and
 // out of reach while a guarded run is missing: the idle watcher's own lock.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The X server's own screen saver and display power (the MIT-SCREEN-SAVER
 // and DPMS extensions), while the idle watcher stands in for them: the

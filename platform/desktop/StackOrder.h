@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The order the running saver's windows keep on the desktop, worked out on a
 // list of the desktop's top-level windows. Kept apart from the X calls so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A window that belongs to another (a dialog's box) has no taskbar entry of
 // its own: the X window manager and the panel are told so by the window's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which process made a window, as the X server tells it through its
 // X-Resource extension (not what the window claims of itself).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window operations of the desktop: the running saver's own stacking and
 // focus, keeping on top, system-modality, the active window, the pointer's

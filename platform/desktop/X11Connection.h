@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application's own connection to the X server, for the few requests Qt
 // does not make itself.

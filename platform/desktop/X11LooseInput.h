@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keys and buttons that nobody has grabbed, caught by the X server itself for
 // this program: the screen cover's hold on the input between a run's end

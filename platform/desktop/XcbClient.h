@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A private connection to the X server for the idle watcher's services, apart
 // from Qt's own, with its events handed over from the event loop: the

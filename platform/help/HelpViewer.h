@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // WinHelp: the program's own viewer for its help file on the drive.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The help viewer's window: the contents (every topic by its title), the
 // keyword search (the help file's keywords, filtered as the user types) and

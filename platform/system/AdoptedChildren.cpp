@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/system/AdoptedChildren.h"
 
 #include <sys/prctl.h>
@@ -7,22 +8,11 @@
 #include <QDir>
 #include <QFile>
 
+#include "platform/system/ProcessTree.h"
+
 namespace platform {
 
 namespace {
-
-// The process group from /proc/<pid>/stat: the third field after the command
-// name, which is in parentheses and may itself hold blanks and parentheses.
-// An ended child not yet reaped still has it.
-pid_t groupOf(pid_t pid) {
-  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-  if (!stat.open(QIODevice::ReadOnly)) return 0;
-  const QByteArray line = stat.readLine();
-  const qsizetype nameEnd = line.lastIndexOf(')');
-  if (nameEnd < 0) return 0;
-  const QList<QByteArray> fields = line.mid(nameEnd + 1).simplified().split(' ');
-  return fields.size() > 2 ? static_cast<pid_t>(fields.at(2).toLong()) : 0;
-}
 
 // Each thread's children are listed apart: an orphan goes to one of them.
 std::vector<pid_t> children() {
@@ -46,7 +36,7 @@ std::vector<pid_t> adoptedChildren(pid_t except) {
   const pid_t ownGroup = ::getpgrp();
   std::vector<pid_t> adopted;
   for (pid_t pid : children()) {
-    const pid_t group = groupOf(pid);
+    const pid_t group = statNumber(pid, kStatGroup);
     if (pid != except && group != 0 && group != ownGroup) adopted.push_back(pid);
   }
   return adopted;

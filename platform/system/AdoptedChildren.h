@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The programs that a child of this process starts and leaves behind. A
 // program started detached loses its parent at once; as the subreaper of its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What lies beside a database file: its rollback journal and its
 // write-ahead log.

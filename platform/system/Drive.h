@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The virtual drive C: that the program's Windows paths live on.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A file watch that the test fires.
 #include "platform/system/FileWatch.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A supervised start, recorded; the test ends the child when it likes.
 #include <deque>

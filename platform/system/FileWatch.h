@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Watching files of the drive for changes, such as the INI files that the
 // configuration dialog writes while the idle watcher runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A directory of the drive listed with a wildcard; whether a file is there.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -51,11 +52,20 @@ bool nameWindowsDirectory() {
   return QFile::link(QFileInfo(*windows).fileName(), lower);
 }
 
+// A Windows saver keeps its settings in the prefix's registry: like the
+// drive, it is its owner's alone. Its folder is made 0700, which keeps
+// everyone else out of all of it whatever modes wine gives its files.
+bool makePrivateFolder(const QString& path) {
+  if (QFileInfo(path).isDir()) return true;
+  return QDir().mkpath(QFileInfo(path).absolutePath()) &&
+         QDir().mkdir(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 // Wine lays a prefix out on first use unless its devices are there; these
 // make its drive C: the drive, and Z: the host's root as wine's own do.
 bool layOutPrefix() {
   const QString devices = prefix() + QStringLiteral("/dosdevices");
-  if (!QDir().mkpath(devices) || !nameWindowsDirectory()) return false;
+  if (!makePrivateFolder(prefix()) || !QDir().mkpath(devices) || !nameWindowsDirectory()) return false;
   return linkTo(devices + QStringLiteral("/c:"), QFileInfo(driveRoot()).absoluteFilePath()) &&
          (QFileInfo(devices + QStringLiteral("/z:")).isSymLink() || QFile::link(QStringLiteral("/"), devices + QStringLiteral("/z:")));
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One entry of an INI file changed in its text, as Windows writes a private
 // profile: the other lines keep their bytes, their order and their line

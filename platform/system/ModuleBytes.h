@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Random access to a module's bytes, for reading the headers of a file that
 // may be damaged or hostile: every read is checked against the file's size,

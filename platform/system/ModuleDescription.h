@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Puts a module description ("SCRNSAVE:Name" and a NUL) into an ELF note of the
 // executable. Notes sit in the first page of the file, so a scan of its first

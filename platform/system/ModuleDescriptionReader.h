@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The description a screen-saver module states inside its own file, as the
 // configuration dialog and the selection program name modules. This system's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Windows-style profile (WIN.INI) and private-profile (named INI file) access.
 // Section and key names are case-insensitive. A file named without a directory

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Starting programs and opening files, as WinExec and ShellExecute do.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading a small file whole, without ever waiting on or running away with
 // something that only looks like one.

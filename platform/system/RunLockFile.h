@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One run per user and display where there is no X server to ask: an
 // exclusive lock on a file in a fixed place, named after the user and the

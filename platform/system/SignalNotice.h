@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Signals heard from the event loop: the handler only writes the signal's
 // number into a pipe, and the program acts on it between two events, where

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Starting a program as this process's child and learning how it ended: the
 // idle watcher's runs, which it must restart when they die.

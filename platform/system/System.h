@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Windows system calls that are not windows: the Windows directory,
 // program start and opening a file with its associated program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A request from outside to end the program: SIGTERM (the idle watcher ending
 // a run, a logout) or SIGHUP (the session going). The program ends itself in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The headers of Windows executables, as far as a screen saver's kind and
 // description go: a PE file (32-bit or 64-bit) states its description as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Windows programs, such as the owner's old screen savers, run through wine.
 // They run in a wine prefix of Glimmerby's own beside the drive, whose drive

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A text box's length limit counts what a person sees as one character: a
 // grapheme cluster, such as a letter with its accents, an emoji with its skin

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/window/ClassicLook.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyle>
@@ -40,7 +42,7 @@ namespace {
 // invitation) lies on the same grey, raised by a white edge at the top and
 // left and a grey and a black one at the bottom and right, sunken while
 // pressed, the default button framed in black; and captions only, whatever icons the desktop's theme puts on a
-// box's buttons.
+// box's buttons, in the classic order.
 class ClassicStyle : public QProxyStyle {
  public:
   explicit ClassicStyle(QStyle* base) : QProxyStyle(base) {}
@@ -48,6 +50,8 @@ class ClassicStyle : public QProxyStyle {
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                 QStyleHintReturn* returned) const override {
     if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 0;
+    // OK before Cancel, as on the classic desktop, not in a GNOME theme's order.
+    if (hint == SH_DialogButtonLayout) return QDialogButtonBox::WinLayout;
     return QProxyStyle::styleHint(hint, option, widget, returned);
   }
 

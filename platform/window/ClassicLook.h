@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The windows' look as their designs have it, whatever the desktop's theme:
 // black text on light grey faces, white text boxes, navy selections, in the

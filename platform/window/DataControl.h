@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The data control: a record navigation bar (first, previous, next, last, and
 // its caption between them) over one table of a database file, and the text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every handler the toolkit calls runs through guarded(): an error that no
 // handler dealt with is reported at the top in a message box instead of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // End, recorded.
 #include "platform/window/ProgramEnd.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window base. Every window of the program is one Form object that lives
 // for the whole process; its own state survives Unload. Load builds the

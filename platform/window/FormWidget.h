@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The top-level widget of a Form. It passes the window's own events to the
 // Form's handlers (through guarded()), gives the window key preview, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A single-line text box with a length limit in characters as a person
 // counts them (CharacterLimit.h). Whatever the user's way in (a key, a paste,

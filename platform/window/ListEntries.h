@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The entries of a list box, in their order: texts the list holds itself,
 // and entries listed by a key whose texts are read from their source only

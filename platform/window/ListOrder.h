@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The order of a sorted list, as Windows sorts one: letter case does not
 // count, and an accented letter sorts beside its plain one ("éclair" after

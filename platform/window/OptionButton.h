@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An option button of a classic option group: the arrow keys step to the
 // next button of its group (Down and Right) or the one before (Up and Left),

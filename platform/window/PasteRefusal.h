@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A text box that takes nothing from the desktop's clipboard or primary
 // selection: at the running saver a passer-by must neither unlock the screen

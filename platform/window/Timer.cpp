@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/window/Timer.h"
 
 #include "platform/window/Dispatch.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A timer with the classic Enabled and Interval properties: it ticks while it
 // is enabled and its interval is above 0. One tick is one handler call; tests

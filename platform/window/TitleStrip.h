@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The title strip that a window without a window manager's frame draws for
 // itself: its caption on the classic active caption's colours, no buttons.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Twips (1/1440 inch) and the screen measured in them. Positions are kept in
 // twips and converted to pixels only when a control is placed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The about box: its panel-sized window and labels, the ticker's first tick,
 // its steps and passes, the colour rule, and closing.
 #include <QLabel>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A test of the configuration dialog: the window fixture's drive and windows,
 // with the dialog registered, and helpers to read the stored settings and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog's commands that reach outside it: a saver's own setup, the
 // selection program, the help file, and the menu's Exit and About.
 #include <QAction>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration dialog's layout and settings: what its load does, how the
 // Params row fills the controls and is written back, the warnings on OK, the
 // password check box, Cancel and the window's close box.

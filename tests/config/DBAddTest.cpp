@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry editor: the language filter, adding and editing with their edge
 // cases, the renumbering, and a data file that refuses the change.
 #include <SQLiteCpp/Database.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list editor: its load (empty, full, refused), Edit and Delete with and
 // without a selection, Use, Cancel and OK, and the help line.
 #include <SQLiteCpp/Database.h>

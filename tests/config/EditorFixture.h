@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A test of the configuration dialog's list and entry editors and its about
 // box: the dialog's fixture, with helpers to read the text tables and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help line: the table of texts, the poll that follows the pointer while
 // the dialog is active, and its two intervals.
 #include <QTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The saver list: the modules of the Windows directory that have a Savers
 // row, each under its own description, never the program's own module;
 // choosing an entry; Refresh.

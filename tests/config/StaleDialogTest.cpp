@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two configuration dialogs on one drive: OK or Exit in one writes only what
 // was changed in it since it read the row, so that it puts back nothing that
 // the other stored meanwhile; a setting both changed is asked about. The other

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test run: the dialog's values saved and copied into the settings, the
 // run started as a run starts, every way it ends bringing the dialog back
 // with the focus, and the invitation scrolling over the test button.

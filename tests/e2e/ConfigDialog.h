@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The configuration dialog of a run started with "/c", as the end-to-end runs
 // find and use it, on a bare X server or under openbox with a tint2 panel.

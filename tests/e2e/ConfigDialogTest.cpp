@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration dialog as the owner meets it, on a bare X server and
 // under openbox with a tint2 panel: "/c" shows it, settings changed with the
 // mouse and keyboard are stored by OK, and a test run started from it ends

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration dialog's own windows as the owner uses them, on a bare X
 // server and under openbox with a tint2 panel: quotes typed in the list and
 // entry editors are stored numbered and run in a test run's banner, F1 opens

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop as a passer-by and an onlooker see it: the pointer, the keys,
 // the windows on the screen and the processes behind them, through xdotool

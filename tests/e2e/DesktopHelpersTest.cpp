@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end-to-end runs' own means of looking: the framebuffer shows what a
 // person sees, the desktop session brings up a window manager and its panel,
 // and two monitors show up side by side.

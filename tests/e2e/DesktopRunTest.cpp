@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run on a desktop as a new user meets it, on the settings the installer
 // writes (the sample saver drawn at random, random quotes, the strip in the
 // centre, messages taken), looked at as a person looks at the screen: on a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs over one of the desktop's own savers, made a module by the installer:
 // the saver covers every monitor under the strip, whose text stays readable
 // above it, and the mouse ends the saver with its program, and the run. On a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An ordinary window of the desktop (another program's), shown by the helper
 // program e2e-desktop-window on the display that DISPLAY names, for as long as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // e2e-desktop-window WIDTHxHEIGHT+X+Y: an ordinary application window of the
 // desktop, filled with one colour that nothing of the saver uses, so that a
 // screenshot shows wherever the desktop shows through. Every key it receives

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The X server's own picture of the screen: Xvfb's -fbdir file, an XWD image
 // that it keeps up to date in place. Unlike a GetImage of the root window it

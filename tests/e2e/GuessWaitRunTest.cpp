@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Guessing is slow, and killing the run does not make it faster: wrong
 // passwords make the next try wait longer each time; a run killed meanwhile
 // and started again goes on with the wait, and the right password opens once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // glimmerby-idle as the session runs it, on a private bus: the run comes up
 // after the idle time-out and not before, input ends it and the count starts
 // again, inhibitions and ScreenSaveActive keep it off, and a guarded run that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // glimmerby-idle as the session starts it, on the test's drive, display and
 // private bus, with short time-outs written into the drive's WIN.INI.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // systemd-logind as python3-dbusmock's template plays it, on a private
 // system bus of the test's own, with one session: what the idle watcher

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A passer-by leaves a message in a running saver: the mouse opens the menu,
 // "&Leave a Message" opens the message window, a name and a message typed
 // there are stored with the time by OK, and the saver runs again.

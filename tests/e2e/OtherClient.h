@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Another program on the display that DISPLAY names when it is made: an X
 // client of its own, which tries to take the keyboard or the pointer as a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Debian package as a user gets it: installed with dpkg, glimmerby-install
 // and glimmerby /s run from /usr/bin with a fresh HOME, and removed again. It
 // changes the machine while it runs, so it needs root and runs as the ctest

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs guarded by a password: the mouse or a key opens the menu, Quit asks
 // for the password, a wrong one is refused and the saver keeps running, the
 // right one ends it. Meanwhile the input lock holds: another program's window

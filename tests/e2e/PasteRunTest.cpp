@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lock takes nothing from the clipboard or the primary selection: the
 // password that the owner copied before leaving, pasted into the password
 // dialog by Ctrl+V, Shift+Insert or the middle button, is an empty entry that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bounded waits: every wait in the end-to-end runs polls a condition until it
 // holds or its time is up.

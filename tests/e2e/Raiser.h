@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A hostile window of another program on the display that DISPLAY names: an
 // override-redirect window, which no window manager stacks, that raises

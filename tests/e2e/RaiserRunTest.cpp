@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Another program's window that keeps raising itself above everything (an
 // override-redirect window, 20 times a second) is kept below the guarded
 // run: the screen shows the run, not it. X lets any program raise such a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A run that draws its saver from the Savers table: the installed sample saver
 // comes up under the strip, and one movement of the mouse ends it and the
 // run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One monitor that grows while a run is up, as the desktop does when a
 // second monitor is plugged in beside the first: an Xephyr server inside the

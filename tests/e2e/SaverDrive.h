@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A drive C: of its own for one end-to-end run, laid out by the real
 // installation program, with the settings row edited in place.

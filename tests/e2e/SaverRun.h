@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fixture of every end-to-end run: a freshly installed drive, the saver
 // processes started on it, and a teardown that leaves no process behind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The running saver's own windows as the desktop shows them, measured in the
 // pixels its twips come to on the test screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads a screenshot of the running saver: the black strip and its text, and
 // the colour of the blank screen around it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Screen Saver window of "Glimmerby Settings" as the owner meets it, on a
 // bare X server and under openbox with a tint2 panel: the delay set there is
 // written to WIN.INI, and the idle watcher that runs brings the screen saver

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A private session bus for one test: its own dbus-daemon, stopped when the
 // object goes, so that nothing of the machine's own session is touched.

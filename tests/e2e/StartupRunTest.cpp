@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up and end as the system meets them: a second start beside a running
 // saver, whatever its environment, a drive whose data file has gone, and a
 // request to end from outside.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole run with a fixed quote at the bottom of the screen and nothing else
 // started: the blank screen at once, the strip at 8 s, and the end on the
 // first mouse movement once the strip is up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // glimmerby-idle as the system's saver on a real X server: the server's own
 // saver blanks nothing while the watcher waits and gets its settings back
 // when the watcher ends or Glimmerby is switched off; the standard calls

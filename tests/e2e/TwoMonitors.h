@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Two monitors side by side: an Xephyr server inside the test's Xvfb, whose
 // two screens Xinerama joins into one desktop. While the object lives, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A desktop as users run one: the openbox window manager and a tint2 panel
 // (taskbar, clock, tray) on the display that DISPLAY names when it starts,

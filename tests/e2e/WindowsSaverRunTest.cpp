@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs over the owner's own Windows screen savers, through wine: the saver's
 // picture covers the screen under the strip, on a bare X server, under
 // openbox with its panel and on two monitors; the mouse ends the saver,
 // wine's processes and the run at once; a saver that crashes or stops in an
 // error box leaves the blank screen and the strip; a 16-bit saver runs too;
-// the first saver on a drive has wine set its prefix up; without wine the
+// the first saver on a drive has wine set its prefix up, which like the one
+// glimmerby-install makes is closed to other users; without wine the
 // run still covers the screen and says why once. Its own settings window
 // comes up from the configuration dialog, and what it stores there, in its
 // Windows directory's CONTROL.INI, Glimmerby's C:\WINDOWS, its test run
@@ -12,6 +14,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QThread>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
 
@@ -43,6 +46,12 @@ double shareOf(const QImage& picture, const Band& band, QRgb colour) {
   const QRect below(0, band.bottom(), picture.width(), picture.height() - band.bottom());
   const double all = double(picture.width()) * (picture.height() - band.height);
   return (pixelsOf(picture, above, colour) + pixelsOf(picture, below, colour)) / all;
+}
+
+// A folder's rights, without its type.
+int privacyOf(const QString& path) {
+  struct stat info {};
+  return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
 }
 
 // utime + stime of a process, in seconds.
@@ -113,6 +122,8 @@ TEST_P(WindowsSaverScreens, TheSaverCoversTheScreenUnderTheStripAndTheMouseEndsI
     session = std::make_unique<WindowManagerSession>();
     ASSERT_TRUE(session->start()) << qPrintable(session->error());
   }
+  // The prefix as glimmerby-install made it, copied with its modes.
+  EXPECT_EQ(privacyOf(drive.root() + QStringLiteral(".wine")), 0700) << "a saver's settings are open to others";
   drive.setParams(runOver(GetParam() ? QStringLiteral("WINCOL64.SCR") : QStringLiteral("WINCOLOR.SCR")));
   QProcess& run = startSaver({QStringLiteral("/s")}, homeOf(drive));
   QImage screen;
@@ -204,6 +215,7 @@ TEST_F(WindowsSaverFirstUse, TheFirstStartMakesThePrefixAndTheSaverShows) {
       90000))
       << "the saver did not show once wine had set up its prefix";
   EXPECT_TRUE(QFileInfo(drive.root() + QStringLiteral(".wine/dosdevices/c:")).isSymLink());
+  EXPECT_EQ(privacyOf(drive.root() + QStringLiteral(".wine")), 0700) << "a saver's settings are open to others";
   mouseEndsEverything(run);
   EXPECT_TRUE(pollUntil([&] { return QFile::exists(drive.root() + QStringLiteral(".wine/system.reg")); }, 10000))
       << "the prefix was not kept";

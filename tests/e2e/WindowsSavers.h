@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Windows screen savers that mingw-w64 built for the runs, and a wine
 // prefix made once by glimmerby-install that each run's drive gets a copy of:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An X server of the end-to-end runs (Xvfb, or Xephyr inside it): it takes
 // the first display number that nobody holds and is stopped when the object

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The end-to-end runs: brings up a private X server, opens this process's own
 // connection to it for screenshots, runs the tests and stops the server.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help file's form: what is read from a good file, and the damaged files
 // that are refused with the reason.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help viewer as WinHelp and OpenWithShell reach it: the contents, a
 // topic by its context number, the keyword search filtered as the user types,
 // links and Back, and the files it refuses.

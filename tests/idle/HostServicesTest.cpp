@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host's supervised start, the requests to end and the file watch, on
 // real processes, signals and files.
 #include <gtest/gtest.h>

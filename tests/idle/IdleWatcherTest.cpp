@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The idle decision as the watcher makes it, with a scripted idle source,
 // clock and program start: when a run starts, what holds it off, and how the
 // idle count starts again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The inhibitor bookkeeping: cookies, who may end an inhibition, a caller
 // leaving the bus.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which runs are guarded: only this program's own module, with the password
 // option on and a password set.
 #include <gtest/gtest.h>

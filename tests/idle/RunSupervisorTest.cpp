@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The runs as their parent sees them: a guarded run's cover, its restart
 // when it dies, the growing pause of a run that keeps failing.
 #include <gtest/gtest.h>

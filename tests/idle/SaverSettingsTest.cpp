@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen-saver entries as the idle watcher reads them from the drive:
 // each entry missing, damaged, or written in other letter case.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether the watcher serves the session: quiet until Glimmerby is the
 // system's screen saver, held off while another screen saver has the
 // session, and handing it back when switched off.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The watcher as the system's saver, with the X server's own saver, DPMS and
 // logind's session scripted: the server's standard calls, its suspension,
 // the monitor's power, lock now, and the lock before sleep.

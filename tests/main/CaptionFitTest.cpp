@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every caption of every registered window fits its control, measured with
 // the font the control really gets: every pixel of a label's text within the
 // label (wrapped where the label wraps), a button's caption within the

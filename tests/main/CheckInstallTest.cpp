@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installation check against real system.ini and WIN.INI files.
 #include "main/Plumbing.h"
 #include "tests/support/WindowFixture.h"

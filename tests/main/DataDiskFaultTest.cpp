@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run on a data directory that can only be read: a read-only mount, or a
 // full disk. The saver starts and locks as usual, the menu counts the
 // messages, and a message that cannot be written stays in its window.

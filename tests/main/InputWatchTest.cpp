@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What mouse and key activity does to a run.
 #include "main/InputWatch.h"
 #include "tests/support/WindowFixture.h"

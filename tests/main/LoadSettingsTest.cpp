@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the Params row becomes the settings of a run.
 #include "main/Startup.h"
 #include "store/Error.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stored password: its hashed form, the plain text of older data files,
 // and the rules by which an entry matches.
 #include "main/Password.h"

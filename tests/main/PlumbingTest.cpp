@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared window and program operations.
 #include "main/Plumbing.h"
 #include "platform/window/Twips.h"

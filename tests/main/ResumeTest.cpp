@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resume protocol restarts the banner's sequence from its first step.
 #include "main/Resume.h"
 #include "tests/support/WindowFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // System calls, processes, files, the environment and the clock belong to
 // platform/: the windows, the main module and the store reach them only
 // through its services, so that every one of them can be scripted in tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line modes and what a run prepares before the banner takes over.
 #include <sys/stat.h>
 #include <unistd.h>

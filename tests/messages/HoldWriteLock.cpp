@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A test helper: another process that holds the data file's write lock.
 // Takes the lock, says "locked" on its standard output, keeps the lock for
 // the given time and lets it go.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A test helper: leaves a message in Messager on the offscreen platform,
 // types a name and a text, presses OK and kills itself at once, before any
 // destructor or exit handler can close the data file.

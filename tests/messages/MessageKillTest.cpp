@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A message once OK'd is in the data file even when the process dies right
 // after: the helper presses OK and kills itself before it can close anything.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Leaving a message: the window as designed, what OK stores (and when it
 // stores nothing), the text limits, the keys, and a data file that cannot be
 // written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message reader: the window as designed, paging, edits written back,
 // deleting, and the count of seen messages that the menu's " N New" is made of.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rows of the Messages table of a test drive, in their natural order, read
 // through a connection of their own: what another process would find.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the package that package_build made with lintian; any error fails.
 # Usage: lintian.sh PACKAGE_DIR
 set -eu

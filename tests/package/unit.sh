@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the idle watcher's systemd user unit as the package holds it with
 # systemd-analyze: any complaint (an unknown key, a value it cannot parse, a
 # key in the wrong section) fails. The program it names is stood in for by an

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Listing the drive with a wildcard.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A module is named by the description its file states in its first 65000
 // bytes.
 #include <gtest/gtest.h>

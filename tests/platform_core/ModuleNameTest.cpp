@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The module's own name: the running program's file name, or, when it runs
 // from outside the Windows directory, the name of its copy there.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The programs that winExec started, and what they started in turn, are told
 // from every other process: the run lets only their windows come up over its
 // blank screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fresh drive C: in a temporary directory for one test, with C:\WINDOWS and
 // C:\WINDOWS\SYSTEM; the previous drive root comes back when it goes.

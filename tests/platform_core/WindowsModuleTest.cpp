@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows screen savers are named by what their headers state: string 1 of a
 // PE file's string table, the module description of an NE file. A file that
 // only looks like one falls back to its file name, read with bounded effort.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program start tells a Windows program from a host one and runs it
 // through wine: no execute permission needed, its arguments kept, and wine's
 // processes ended with the programs started.

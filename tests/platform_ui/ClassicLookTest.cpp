@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The classic look over a dark desktop theme: the windows keep the design's
 // black text on light grey, their buttons' faces are the same flat grey, and
 // a menu that drops down has the window's font.

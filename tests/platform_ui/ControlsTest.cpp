@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture box keeps what is printed into it until it is cleared.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data control: its bar, the record set it opens after the load handler,
 // the bound boxes, edits written back before moves, and open failures.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The error guard around every handler, and the services registry.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The classic controls of the window base: the sorted combo box with item
 // numbers, check boxes and option-button arrays with their values and clicks,
 // the line, and the menu bar above the window's twips.

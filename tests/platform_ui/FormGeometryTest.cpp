@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Twips: conversion, window and control geometry kept in twips, auto-sized
 // labels, window borders, fonts and colours.
 #include <gtest/gtest.h>

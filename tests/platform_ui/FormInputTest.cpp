@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keys and the mouse as the window base routes them: Enter and Esc to the
 // default and cancel buttons, key preview, label mnemonics, presses on passive
 // controls reaching the window, and errors in handlers reported.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Load, touch-loading, Unload (also from inside the window's own handlers),
 // the rebuilt controls of a later Load, End and the window registry.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list box: the keys that move the selection, with and without one; a
 // long list served from its source, reading only what is shown; and the bulk
 // sort agreeing with the collator's order, text by text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text boxes that refuse to paste: none of the ways to paste or drop brings
 // the clipboard's text into them, while a box that pastes, beside them, takes
 // it the same ways; typing still works. (The offscreen platform has no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop services themselves: message boxes, the pointer's single state,
 // the random source, the instance lock, the queued Enter, the window
 // operations, the control under the pointer, and End.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The order the running saver's windows keep among the desktop's windows,
 // worked out on lists of windows from the bottom up.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A window whose handlers count their calls and run what a test gives them.
 #include <QKeyEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text boxes: the length limit of both kinds against typing, pasting and the
 // program's own texts, and the password box's mask.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The classic timer: Enabled and Interval decide whether it ticks; one tick is
 // one handler call, through the error guard.
 #include <gtest/gtest.h>

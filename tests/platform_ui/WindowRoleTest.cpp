@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window base and the desktop: the role a window is adopted with, the
 // title strip of a run-time window without a frame, the desktop of several
 // monitors that a maximized window covers, and the screen of the twips.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scrolling step: Picture1 moves 50 twips a tick; a pass starts when the
 // text has left the screen on the left.
 #include <SQLiteCpp/Database.h>

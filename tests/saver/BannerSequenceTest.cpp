@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The banner's start-up sequence, one Timer2 tick at a time.
 #include <SQLiteCpp/Database.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which text each pass of the strip carries.
 #include "tests/support/WindowFixture.h"
 

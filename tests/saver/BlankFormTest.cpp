@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The blank screen: shown by its load, and the input it passes on.
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The interrupt menu: its two heights, the message count, where it stands,
 // each button's path in a normal and in a test run, and the time-out.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lock that every run holds: taken on the blank screen's load, its
 // notice (while a password guards quitting) saying what it is missing,
 // released on every way out, and the saver underneath ended when the input

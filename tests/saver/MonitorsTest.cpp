@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run on a desktop of two monitors, the primary one on the right: the
 // blank screen and the strip cover both and follow a change, the menu, the
 // password dialog, the message windows and a centred window stand on the

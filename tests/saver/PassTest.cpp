@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The password dialog: its layout and prompts, the change of the password
 // step by step, the unlocks for reading and quitting, Cancel, and a data file
 // that cannot be read or written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Guessing is slow: each wrong password makes the next try wait longer, up to
 // a cap, in every mode that checks the password; the wait shows in the
 // dialog, outlives the run and the dialog that counted it, and the right

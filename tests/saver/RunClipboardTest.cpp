@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The run's text boxes take nothing from the clipboard: the password the
 // owner copied before leaving does not unlock the screen when pasted, and
 // neither "Leave a Message" nor the reader shows what the owner copied.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small windows that take the place of the ones the run-time windows open
 // (the message windows, the configuration dialog) while those are not part of

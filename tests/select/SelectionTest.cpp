@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The selection program: the modules it lists and how, the rewrite of Savers
 // in one transaction, and its window driven from the keyboard.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Checks a window's control against its row of the design table.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Builds a fresh drive C: in a temporary directory for one test: C:\WINDOWS
 // with bcsavers.ini naming C:\GLIMMER, and C:\GLIMMER\GLIMRBY.MDB with the

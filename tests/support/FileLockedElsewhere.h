@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A file whose lock another process holds, as a long write of another
 // program would, until it is let go or the object goes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small tmpfs of a test's own, mounted over a directory: how a test shows a
 // read-only or a full disk for real. Mounting takes the right to mount (root,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tests' main: Qt's offscreen platform unless another is asked for, one
 // QApplication for every test, and the scripted services in force from the
 // start, so that no test can wait on a real message box.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A test with a fresh drive, the scripted services, the shared state at its
 // start values and the run-time and message windows registered.

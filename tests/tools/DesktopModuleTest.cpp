@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A desktop saver's module file: the marker gives the saver's name, and the
 // script hands exactly its own command line and the saver's texts to the
 // host program, whatever those texts hold.

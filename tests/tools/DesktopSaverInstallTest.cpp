@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real glimmerby-install with desktop savers of its own: their modules in
 // C:\WINDOWS and their Savers rows, on a first run and on a later run after a
 // saver package went away and another came.

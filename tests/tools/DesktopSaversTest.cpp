@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's savers as the installer finds them: which programs count,
 // and the name each one gets from its description file, or without one.
 #include <gtest/gtest.h>

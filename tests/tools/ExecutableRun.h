@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs the project's executables from the build's bin directory, bounded in
 // time, and collects what they print.

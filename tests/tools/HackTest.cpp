@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop saver's host: its window's reaction to input, and the saver's
 // program, which is started into the window with its saved settings and ends
 // with the host, even when the host is ended by a signal.

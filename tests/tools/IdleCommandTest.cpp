@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // glimmerby-idle where it cannot run: no X session, a Wayland session, a
 // command line it does not know, no copy to talk to.
 #include <gtest/gtest.h>

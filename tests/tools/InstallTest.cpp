@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real glimmerby-install, run on a fresh temporary drive per test.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -390,6 +391,13 @@ TEST_F(InstallTest, AnOldDriveOpenToOthersIsTightenedAndLinksAreLeftAlone) {
   for (const auto& [path, mode] : kPrivateModes)
     ASSERT_EQ(::chmod(QFile::encodeName(host(QString::fromLatin1(path))).constData(), mode | 0055), 0) << path;
   ASSERT_EQ(::chmod(QFile::encodeName(host(QStringLiteral("GLIMMER/NOTES.TXT"))).constData(), 0664), 0);
+  // And the wine prefix beside it as wine made it: closing its folder is
+  // enough, wine's files below it are not walked.
+  const QString prefix = root() + QStringLiteral(".wine");
+  ASSERT_TRUE(QDir().mkpath(prefix));
+  QFile(prefix + QStringLiteral("/user.reg")).open(QIODevice::WriteOnly);
+  for (const auto& [path, mode] : {std::pair{prefix, 0755}, {prefix + QStringLiteral("/user.reg"), 0644}})
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
 
   const RunResult again = install();
   ASSERT_EQ(again.exitCode, 0) << again.errors.toStdString();
@@ -398,7 +406,10 @@ TEST_F(InstallTest, AnOldDriveOpenToOthersIsTightenedAndLinksAreLeftAlone) {
   EXPECT_EQ(modeOf(outside), 0644);
   EXPECT_TRUE(again.lines.contains(QStringLiteral("tightened C:\\ at ") + root()));
   EXPECT_TRUE(again.lines.contains(QStringLiteral("tightened C:\\GLIMMER\\GLIMRBY.MDB"))) << again.lines.join('\n').toStdString();
-  EXPECT_TRUE(again.lines.last().endsWith(QStringLiteral(" 13 tightened"))) << again.lines.last().toStdString();
+  EXPECT_EQ(modeOf(prefix), 0700);
+  EXPECT_EQ(modeOf(prefix + QStringLiteral("/user.reg")), 0644);
+  EXPECT_TRUE(again.lines.contains(QStringLiteral("tightened ") + prefix));
+  EXPECT_TRUE(again.lines.last().endsWith(QStringLiteral(" 14 tightened"))) << again.lines.last().toStdString();
 }
 
 TEST_F(InstallTest, WithoutVerboseOnlyTheCountsAreSaid) {

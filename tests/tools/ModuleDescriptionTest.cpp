@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration dialog names a module by the "SCRNSAVE:..." text it
 // finds, NUL-terminated, in the module's first 65000 bytes.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every program with windows, started where there is no display: one line
 // of its own that says so, its documented status, and no toolkit abort.
 #include <gtest/gtest.h>

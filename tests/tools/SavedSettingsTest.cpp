@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings that the desktop's saver settings program saved in
 // ~/.xscreensaver, as the desktop saver's host reads them.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Screen Saver window of glimmerby-settings on Qt's offscreen platform:
 // what it shows of WIN.INI and system.ini, what OK writes there and nothing
 // else, Test and Setup on the chosen module, and the box where the screen
@@ -8,12 +9,15 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 #include "platform/FakeServices.h"
 #include "platform/system/System.h"
+#include "platform/window/ClassicLook.h"
 #include "tests/support/DriveFixture.h"
 #include "tools/idle/SaverSettings.h"
 #include "tools/settings/ScreenSaverWindow.h"
@@ -172,14 +176,40 @@ TEST_F(ScreenSaverWindowTest, TestAndSetupStartTheChosenModuleAndSayAFailedStart
   EXPECT_EQ(fakes.messageBoxes->shown.front().text, QStringLiteral("Bubbles cannot be started (start code 11)."));
 }
 
-TEST_F(ScreenSaverWindowTest, ThePowerTimeSaysWhereTheDisplayCannotPowerDown) {
+TEST_F(ScreenSaverWindowTest, ThePowerTimeSaysWhereTheDisplayCannotPowerDownAndCannotBeSetThere) {
   const std::pair<std::optional<bool>, bool> cases[] = {{std::nullopt, false}, {true, false}, {false, true}};
   for (const auto& [hasDpms, noteShown] : cases) {
     settings::ScreenSaverWindow window(hasDpms);
     window.show();
     EXPECT_EQ(Find<QLabel>(window, "PowerNote").isVisible(), noteShown);
+    EXPECT_EQ(Find<QSpinBox>(window, "PowerOff").isEnabled(), !noteShown);
     EXPECT_EQ(Find<QLabel>(window, "PowerNote").text(), QStringLiteral("not available on this display"));
   }
+}
+
+// The look of Glimmerby's other dialogs, not the desktop's: their font
+// (Liberation Sans for "MS Sans Serif"), and a fixed size with no minimise
+// or maximise button.
+TEST_F(ScreenSaverWindowTest, IsAFixedDialogInTheDialogsFont) {
+  settings::ScreenSaverWindow window(std::nullopt);
+  window.show();
+  EXPECT_EQ(QFontInfo(Find<QSpinBox>(window, "Delay").font()).family(), QFontInfo(platform::dialogFont()).family());
+  EXPECT_TRUE(window.font().families().contains(QStringLiteral("Liberation Sans")));
+  const Qt::WindowFlags flags = window.windowFlags();
+  EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint) && flags.testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(window.minimumSize(), window.maximumSize());
+}
+
+TEST_F(ScreenSaverWindowTest, F1OpensItsHelpTopic) {
+  platform::setApplicationHelpFile(QStringLiteral("C:\\GLIMMER\\glimrby.hlp"));
+  settings::ScreenSaverWindow window(std::nullopt);
+  window.show();
+  QTest::keyClick(&Find<QSpinBox>(window, "Delay"), Qt::Key_F1);
+  platform::setApplicationHelpFile(QString());
+  ASSERT_EQ(fakes.help->calls.size(), 1u);
+  EXPECT_EQ(fakes.help->calls[0].command, platform::HELP_CONTEXT);
+  EXPECT_EQ(fakes.help->calls[0].data.context, settings::kScreenSaverHelpContext);
 }
 
 // Switched on, or another module chosen while on: the session is asked

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // glimmerby-settings, as the desktop entry runs it: a drive is laid out only
 // when it has no module, the session gets its idle watcher (the user unit
 // where the user's service manager serves this display, else, or when no

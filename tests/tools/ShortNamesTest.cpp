@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 8.3 names of the desktop savers' modules: distinct, and the same
 // whatever order the programs come in.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample saver: its star field, its window's reaction to input, and its
 // executable on the offscreen platform.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample saver in a real X server without a window manager, driven by
 // xdotool: the screen saver covers the screen and ends on movement, and the
 // settings box closes with its OK button.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* A small Windows screen saver for the tests, built by mingw-w64 in one of
    three kinds (SAVER_KIND):
    1 paints its whole screen in one known colour and ends on input;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tells a passer-by's mouse from pointer jitter, for the savers' windows: the
 // pointer's place when first seen, and whether it has moved away since.

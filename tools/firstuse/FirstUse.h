@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The drive as the installed package needs it: the settings lay it out with
 // glimmerby-install when it has no module yet, and leave a drive that has

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A desktop saver running as a screen-saver module: a window over every
 // monitor with the saver's program drawing into each, until a passer-by's

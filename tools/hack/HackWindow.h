@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One monitor's window for a desktop saver: frameless, full screen, black
 // until the saver draws into it, without a pointer. Qt never paints it: the

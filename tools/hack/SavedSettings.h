@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings that the desktop's saver settings program saved for one saver:
 // its "programs" list in ~/.xscreensaver holds one command line per saver,

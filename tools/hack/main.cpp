@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // glimmerby-hack --saver-name=NAME --saver-program=PATH --module=FILE --
 // [MODULE COMMAND LINE]: the host of a desktop saver's module. The module, a
 // small script that glimmerby-install writes into C:\WINDOWS, hands its own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How much the watcher's bus connection reads ahead of what it has handled.
 #include <QDBusConnection>

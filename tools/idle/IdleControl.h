@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // This program's own interface on the session bus, for its command line:
 // "--activate", "--lock" and "--status" talk to the copy that runs.

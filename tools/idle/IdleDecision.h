@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // When a run may start: the session's idle time, as the X server counts it
 // from the last input, must reach the time-out counted from the later of that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The platform services the idle watcher works with: the real ones in the
 // program, fakes in the tests.

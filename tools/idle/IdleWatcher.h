@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The system's part in the screen saver: reads the screen-saver entries of
 // the drive (again whenever they change), waits for the session to be idle

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The inhibitions that programs hold on the screen saver through
 // org.freedesktop.ScreenSaver: while any is held no run starts by itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether a run must be kept covered when it dies: it is this program's own
 // module, and its settings guard quitting with a password.

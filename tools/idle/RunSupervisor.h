@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The runs this program starts, as their parent. A guarded run's screen is
 // covered from its start (below the run's own windows) to its normal end:

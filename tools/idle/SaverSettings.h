@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The system's screen-saver entries on the drive, as the idle watcher reads
 // them: WIN.INI [Windows] ScreenSaveActive and ScreenSaveTimeOut, and

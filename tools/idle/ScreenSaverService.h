@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // org.freedesktop.ScreenSaver on the session bus, as browsers and video
 // players call it to keep the saver off while they play, on both object

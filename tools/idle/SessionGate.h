@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether the watcher serves this session. Only once its owner has made
 // Glimmerby the system's screen saver (WIN.INI ScreenSaveActive=1 and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The login session's part in the lock (systemd-logind): its Lock signal
 // locks, the machine's sleep waits through a delay inhibitor until the

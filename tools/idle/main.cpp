@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // glimmerby-idle [--root DIR] [--activate | --lock | --status]: the system's
 // screen-saver service for the drive. Without an option it watches the X
 // session and starts the module that system.ini names after WIN.INI's idle

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files that appear whole or not at all: written beside their final name,
 // synced, then renamed into place. An interrupted install leaves at most a

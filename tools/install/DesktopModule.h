@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The module file of a desktop saver: a small shell script that carries the
 // saver's description on its marker line and hands its command line to the

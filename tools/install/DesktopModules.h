@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop savers' modules in C:\WINDOWS, kept in line with the savers
 // that are installed.

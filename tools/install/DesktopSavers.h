@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The desktop's own savers that are installed: the programs of Debian's
 // xscreensaver-data, -data-extra, -gl and -gl-extra packages, named by their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/install/DrivePrivacy.h"
 
 #include <sys/stat.h>
@@ -14,13 +15,9 @@
 
 namespace install {
 
-namespace {
-
 constexpr mode_t kOthersRights = S_IRWXG | S_IRWXO;
 
-// Takes the group's and the others' rights from one entry, which must not
-// be a link. True when it had any.
-bool closeEntry(const QString& hostPath) {
+bool closeToOthers(const QString& hostPath) {
   const QByteArray path = QFile::encodeName(hostPath);
   struct stat info {};
   if (::lstat(path.constData(), &info) != 0)
@@ -33,11 +30,9 @@ bool closeEntry(const QString& hostPath) {
   return true;
 }
 
-}  // namespace
-
 void ensurePrivateRoot(const QString& hostRoot, const QString& what) {
   const Outcome made = ensureHostDirectory(hostRoot);
-  const bool closed = closeEntry(hostRoot);
+  const bool closed = closeToOthers(hostRoot);
   report(closed && made == Outcome::Kept ? Outcome::Tightened : made, what);
 }
 
@@ -46,7 +41,7 @@ void tightenDrive(const QString& hostRoot) {
                        QDirIterator::Subdirectories);
   while (entries.hasNext()) {
     const QString entry = entries.next();
-    if (closeEntry(entry))
+    if (closeToOthers(entry))
       report(Outcome::Tightened, QStringLiteral("C:\\") + QDir(hostRoot).relativeFilePath(entry).replace(QLatin1Char('/'), QLatin1Char('\\')));
   }
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the installation did: each thing it made, replaced, removed, kept or
 // closed to other users is counted, and said on a line of its own only when

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The name that a desktop saver's description file gives it: the "_label" of
 // the <screensaver> element in /usr/share/xscreensaver/config/NAME.xml.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Savers rows of the database, kept in line with the modules in
 // C:\WINDOWS.

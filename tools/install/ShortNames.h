@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The 8.3 file names of the desktop savers' modules in C:\WINDOWS.
 #include <QMap>

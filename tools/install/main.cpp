@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // glimmerby-install [--root DIR] [--desktop-savers DIR]
 // [--desktop-saver-configs DIR] [--session-entries | --no-session-entries]
 // [--verbose]: lays out drive C: for Glimmerby and gives each of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The screen-saver modules of the Windows directory as the selection program
 // lists them: each under its own description, permitted or not.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The table Savers: the modules that may run underneath the banner.
 #include <QSet>

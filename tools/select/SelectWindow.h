@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The selection program's window: the screen savers of the Windows directory
 // with a check box each; OK writes the ticked ones to Savers in list order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // glimmerby-select: the selection program, installed as C:\GLIMMER\INCLUDE.EXE
 // and started by the configuration dialog with "/X". It lets the owner tick
 // the screen savers that Glimmerby may run underneath its banner.

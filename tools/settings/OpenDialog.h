@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One settings dialog per drive on a display: a second "Glimmerby Settings"
 // brings the dialog that is open forward instead of opening another one over

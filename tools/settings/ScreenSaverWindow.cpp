@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/settings/ScreenSaverWindow.h"
 
 #include <QCheckBox>
@@ -5,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -12,8 +14,10 @@
 
 #include "main/Plumbing.h"
 #include "platform/Services.h"
+#include "platform/help/HelpViewer.h"
 #include "platform/system/Drive.h"
 #include "platform/system/ModuleDescriptionReader.h"
+#include "platform/window/ClassicLook.h"
 #include "tools/firstuse/FirstUse.h"
 #include "tools/select/SaverCatalog.h"
 
@@ -56,12 +60,18 @@ ScreenSaverWindow::ScreenSaverWindow(std::optional<bool> hasDpms)
       powerNote_(new QLabel(QStringLiteral("not available on this display"), this)) {
   setObjectName(QStringLiteral("ScreenSaverWindow"));
   setWindowTitle(kTitle);
+  // A fixed dialog, as the other windows are: a title and a close button,
+  // never a minimise or maximise button, and the size its layout gives.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint);
+  setFont(platform::dialogFont());
   name_->setObjectName(QStringLiteral("Name"));
   active_->setObjectName(QStringLiteral("Active"));
   active_->setChecked(before_.active);
   powerOff_->setSpecialValueText(QStringLiteral("Never"));
   powerNote_->setObjectName(QStringLiteral("PowerNote"));
   powerNote_->setVisible(hasDpms == false);
+  powerOff_->setEnabled(hasDpms != false);
   fillModules();
 
   auto* group = new QGroupBox(kTitle, this);
@@ -82,9 +92,11 @@ ScreenSaverWindow::ScreenSaverWindow(std::optional<bool> hasDpms)
   grid->addWidget(delayLabel, 2, 0);
   grid->addWidget(delay_, 2, 1);
   grid->addWidget(new QLabel(QStringLiteral("Minutes"), group), 2, 2);
+  auto* powerMinutes = new QLabel(QStringLiteral("Minutes"), group);
+  for (QLabel* power : {powerLabel, powerMinutes}) power->setEnabled(powerOff_->isEnabled());
   grid->addWidget(powerLabel, 3, 0);
   grid->addWidget(powerOff_, 3, 1);
-  grid->addWidget(new QLabel(QStringLiteral("Minutes"), group), 3, 2);
+  grid->addWidget(powerMinutes, 3, 2);
   grid->addWidget(powerNote_, 4, 1, 1, 3);
   grid->setColumnStretch(1, 1);
 
@@ -93,6 +105,7 @@ ScreenSaverWindow::ScreenSaverWindow(std::optional<bool> hasDpms)
   buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("OK"));
   buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancel"));
   auto* layout = new QVBoxLayout(this);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   layout->addWidget(group);
   layout->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -148,6 +161,13 @@ void ScreenSaverWindow::accept() {
   shownFirst_ = after.module;
   if (madeTheSystemsSaver) glim::ReportSaverSessionProblem();
   QDialog::accept();
+}
+
+void ScreenSaverWindow::keyPressEvent(QKeyEvent* event) {
+  const QString helpFile = platform::applicationHelpFile();
+  if (event->key() != Qt::Key_F1 || event->modifiers() != Qt::NoModifier || helpFile.isEmpty())
+    return QDialog::keyPressEvent(event);
+  platform::WinHelp(this, helpFile, platform::HELP_CONTEXT, {.context = kScreenSaverHelpContext});
 }
 
 }  // namespace settings

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The system's screen-saver entries as the Screen Saver window shows them:
 // system.ini [boot] ScrnSave.EXE, and WIN.INI [Windows] ScreenSaveActive,

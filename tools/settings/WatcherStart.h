@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The idle watcher for the session the settings run in: once the dialog has
 // made Glimmerby the screen saver, it is the watcher that starts it.

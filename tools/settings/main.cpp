@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // glimmerby-settings [--screen-saver]: the desktop's way into Glimmerby's
 // settings. Lays out the drive on first use and has the idle watcher run for
 // this session, then becomes the drive's module in its configuration mode,
@@ -17,6 +18,9 @@
 
 #include "platform/desktop/DisplayCheck.h"
 #include "platform/desktop/ServerSaver.h"
+#include "platform/help/HelpViewer.h"
+#include "platform/window/ClassicLook.h"
+#include "store/FindDataDir.h"
 #include "tools/firstuse/FirstUse.h"
 #include "tools/settings/OpenDialog.h"
 #include "tools/settings/ScreenSaverWindow.h"
@@ -41,6 +45,16 @@ std::optional<bool> displayHasDpms() {
   return server->hasDpms();
 }
 
+// F1's help file, the one in the data directory; none when that cannot be
+// read.
+void findHelpFile() {
+  try {
+    platform::setApplicationHelpFile(store::readDataDir() + QStringLiteral("\\glimrby.hlp"));
+  } catch (const std::exception&) {
+    platform::setApplicationHelpFile(QString());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,11 +66,13 @@ int main(int argc, char** argv) {
   }
   if (!platform::hasDisplay(QStringLiteral("glimmerby-settings"))) return 1;
   QApplication app(argc, argv);
+  platform::useClassicLook();
   QString error;
   const std::optional<QString> module = firstuse::moduleOnDrive(&error);
   if (!module) return report(QStringLiteral("Glimmerby could not be set up for you:\n") + error);
   settings::startIdleWatcher();
   if (window) {
+    findHelpFile();
     settings::ScreenSaverWindow screenSaverWindow(displayHasDpms());
     screenSaverWindow.exec();
     return 0;

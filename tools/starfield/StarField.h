@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The stars of the sample saver: points flying out from the centre of an
 // area. Each frame reports only the small rectangles that changed, so that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The saver's window: black, covering the whole desktop (every monitor), with
 // the star field moving on a 50 ms timer. Any key, click or real mouse

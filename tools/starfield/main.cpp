@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // starfield: a small screen-saver module. "/c" or "/C" shows its settings
 // box; any other command line runs it.
 #include <QApplication>
