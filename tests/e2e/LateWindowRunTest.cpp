@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Another program's ordinary window and the guarded run. One that comes up
 // while the run is up lies below the blank screen from the first look on, and
 // stays there, the password box up or not. One that had the focus before the
