@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "platform/desktop/StackOrder.h"
 #include "platform/desktop/WindowOwner.h"
@@ -126,7 +127,13 @@ void RunTimeStacking::changed() {
 
 bool RunTimeStacking::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Show) bringToFront(static_cast<QWidget*>(watched));
-  if (event->type() == QEvent::Hide) changed();
+  if (event->type() == QEvent::Hide) {
+    changed();
+    const bool lastGone = std::none_of(kept_.begin(), kept_.end(), [watched](const Kept& kept) {
+      return kept.window && kept.window != watched && kept.window->isVisible();
+    });
+    if (lastGone) giveFocusBack();
+  }
   return false;
 }
 
@@ -135,6 +142,8 @@ bool RunTimeStacking::nativeEventFilter(const QByteArray& eventType, void* messa
   const auto* event = static_cast<const xcb_generic_event_t*>(message);
   const std::uint8_t type = event->response_type & 0x7f;
   if (tellsOfChildren(type) && eventWindow(event) == root_) {
+    if (type == XCB_CREATE_NOTIFY) forget(reinterpret_cast<const xcb_create_notify_event_t*>(event)->window);
+    if (type == XCB_DESTROY_NOTIFY) forget(reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window);
     if (type == XCB_CONFIGURE_NOTIFY) {
       putBackBelow(reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window);
     }
@@ -251,6 +260,7 @@ void RunTimeStacking::checkOnX(const std::vector<const Kept*>& windows) {
   xcb_connection_t* connection = x11Connection();
   std::uint32_t focus = XCB_NONE;
   const std::vector<StackedWindow> stack = readStack(windows, &focus);
+  noteFocusBefore(focus);
   noteRaisedAbove(stack);
   for (const Restack& request : restackFor(stack)) apply(connection, request);
 
@@ -294,6 +304,43 @@ bool RunTimeStacking::ofTheSaverUnderneath(std::uint32_t window) {
     foreign_.insert(window);
   }
   return ours;
+}
+
+bool RunTimeStacking::applicationWindow(std::uint32_t window) {
+  if (window == XCB_NONE || window == XCB_INPUT_FOCUS_POINTER_ROOT || window == root_ || QWidget::find(window)) {
+    return false;
+  }
+  xcb_connection_t* connection = x11Connection();
+  const auto state =
+      xreply(xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, window), nullptr));
+  return state && state->map_state == XCB_MAP_STATE_VIEWABLE && !state->override_redirect &&
+         !madeByTheSaverUnderneath(window);
+}
+
+void RunTimeStacking::noteFocusBefore(std::uint32_t focus) {
+  if (focus == focusSeen_) return;
+  focusSeen_ = focus;
+  if (applicationWindow(focus)) focusBefore_ = focus;
+}
+
+// Straight to the server with its own time: the focus may have changed
+// since the last event this program saw.
+void RunTimeStacking::giveFocusBack() {
+  xcb_connection_t* connection = x11Connection();
+  const std::uint32_t window = std::exchange(focusBefore_, 0);
+  focusSeen_ = 0;
+  if (!connection || window == 0) return;
+  const auto focused = xreply(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+  if (!focused || applicationWindow(focused->focus) || !applicationWindow(window)) return;
+  xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
+  xcb_flush(connection);
+}
+
+void RunTimeStacking::forget(std::uint32_t window) {
+  earlier_.remove(window);
+  saverUnderneath_.remove(window);
+  foreign_.remove(window);
+  raisedAbove_.remove(window);
 }
 
 void RunTimeStacking::putBackBelow(std::uint32_t window) {

@@ -70,6 +70,20 @@ class RunTimeStacking : public QObject, public QAbstractNativeEventFilter {
   // window in it, was made by a process the run started.
   bool ofTheSaverUnderneath(std::uint32_t window);
   bool madeByTheSaverUnderneath(std::uint32_t window);
+  // An ordinary window of another program, on the screen: not the root, not
+  // one of this program's or the saver underneath's, not an unmanaged one
+  // (a window manager's own, the idle watcher's cover).
+  bool applicationWindow(std::uint32_t window);
+  // The last such window that had the keyboard focus during the run.
+  void noteFocusBefore(std::uint32_t focus);
+  // When the run's last window goes, the focus goes back to the window that
+  // had it, unless another such window (a window manager's choice) has it
+  // now: on a bare server it would be left on the root, where keys reach
+  // whatever lies under the pointer.
+  void giveFocusBack();
+  // X hands a destroyed window's id to the next client that connects: a
+  // window created with it, or one that goes, is nothing that was known of it.
+  void forget(std::uint32_t window);
   // Says once in the log when another program's window keeps coming up above
   // the backdrop.
   void noteRaisedAbove(const std::vector<StackedWindow>& stack);
@@ -96,6 +110,8 @@ class RunTimeStacking : public QObject, public QAbstractNativeEventFilter {
   // Other programs' windows that came up during the run, as last found.
   QSet<std::uint32_t> foreign_;
   QHash<std::uint32_t, int> raisedAbove_;
+  std::uint32_t focusSeen_ = 0;
+  std::uint32_t focusBefore_ = 0;
   bool backdropToFront_ = false;
   bool changed_ = true;
   bool filtering_ = false;

@@ -27,8 +27,27 @@ std::ptrdiff_t indexOf(const Stack& stack, std::uint32_t id) {
   return found == stack.end() ? -1 : found - stack.begin();
 }
 
+// Another program's window above the lowest of those that came later (one
+// that came up over the saver underneath, or raised itself over it) goes
+// down to just below that one, so that the backdrop fits between them. In
+// turn from the bottom up, they keep their order.
+void lowerEarlierUnderLater(Stack& stack, std::vector<Restack>& requests) {
+  const auto lowestLater = std::find_if(stack.begin(), stack.end(),
+                                        [](const StackedWindow& w) { return isForeign(w) && w.cameLater; });
+  if (lowestLater == stack.end()) return;
+  const std::uint32_t later = lowestLater->id;
+  std::vector<std::uint32_t> above;
+  for (auto it = lowestLater + 1; it != stack.end(); ++it) {
+    if (isForeign(*it) && !it->cameLater) above.push_back(it->id);
+  }
+  for (const std::uint32_t window : above) {
+    requests.push_back({window, later, false});
+    moveBefore(stack, static_cast<std::size_t>(indexOf(stack, window)), static_cast<std::size_t>(indexOf(stack, later)));
+  }
+}
+
 // Between the last window that was there before and the first that came
-// later; above the windows that were there when both cannot be had.
+// later.
 void placeBackdrop(Stack& stack, std::uint32_t backdrop, std::vector<Restack>& requests) {
   std::ptrdiff_t highestEarlier = -1;
   std::ptrdiff_t lowestLater = -1;
@@ -39,7 +58,7 @@ void placeBackdrop(Stack& stack, std::uint32_t backdrop, std::vector<Restack>& r
   }
   const std::ptrdiff_t at = indexOf(stack, backdrop);
   const bool overEarlier = at > highestEarlier;
-  const bool underLater = lowestLater < 0 || at < lowestLater || lowestLater < highestEarlier;
+  const bool underLater = lowestLater < 0 || at < lowestLater;
   if (overEarlier && underLater) return;
   if (highestEarlier >= 0) {
     requests.push_back({backdrop, stack[highestEarlier].id, true});
@@ -71,6 +90,7 @@ std::vector<Restack> restackFor(const std::vector<StackedWindow>& bottomToTop) {
   std::copy_if(bottomToTop.begin(), bottomToTop.end(), std::back_inserter(stack),
                [](const StackedWindow& w) { return w.mapped; });
   std::vector<Restack> requests;
+  lowerEarlierUnderLater(stack, requests);
   for (const StackedWindow& window : Stack(stack)) {
     if (isBackdrop(window)) placeBackdrop(stack, window.id, requests);
   }

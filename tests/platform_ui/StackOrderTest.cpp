@@ -38,9 +38,6 @@ TEST(StackOrderTest, WindowsInTheirPlacesNeedNoRestacking) {
        ours(12, WindowRole::Dialog), ours(13, WindowRole::MessageBox), unmapped(5)},
       // Nothing was there before the blank screen.
       {ours(10, WindowRole::Backdrop), later(3), ours(11, WindowRole::Strip)},
-      // A later window below an earlier one stays hidden: the earlier one
-      // must be.
-      {later(3), earlier(1), ours(10, WindowRole::Backdrop), ours(12, WindowRole::Dialog)},
       {unmapped(1), ours(10, WindowRole::Backdrop), unmapped(2), ours(11, WindowRole::Strip), unmapped(3)},
   };
   for (const auto& windows : cases) EXPECT_TRUE(platform::restackFor(windows).empty()) << &windows - cases.data();
@@ -62,9 +59,16 @@ TEST(StackOrderTest, EachRuleBringsTheWindowsBackIntoPlace) {
       {"the window manager put the saver underneath below the blank screen",
        {earlier(panel), later(saver), ours(blank, WindowRole::Backdrop), ours(strip, WindowRole::Strip)},
        {panel, blank, saver, strip}},
-      {"a later window between earlier ones: the blank screen goes over them all",
+      {"the saver underneath below every other window",
+       {later(saver), earlier(panel), ours(blank, WindowRole::Backdrop), ours(menu, WindowRole::Dialog)},
+       {panel, blank, saver, menu}},
+      {"an earlier window raised over the saver underneath goes below it and the blank screen",
        {earlier(desk), later(saver), ours(blank, WindowRole::Backdrop), earlier(panel), ours(strip, WindowRole::Strip)},
-       {desk, saver, panel, blank, strip}},
+       {desk, panel, blank, saver, strip}},
+      {"another program's window came up over the saver underneath: both keep their order below it",
+       {earlier(desk), ours(blank, WindowRole::Backdrop), later(saver), earlier(panel), earlier(4),
+        ours(strip, WindowRole::Strip)},
+       {desk, panel, 4, blank, saver, strip}},
       {"the saver underneath came up below the blank screen with nothing before it",
        {later(saver), ours(blank, WindowRole::Backdrop), ours(strip, WindowRole::Strip)},
        {blank, saver, strip}},
