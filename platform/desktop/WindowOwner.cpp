@@ -31,8 +31,8 @@ std::optional<std::int64_t> windowOwner(xcb_connection_t* connection, std::uint3
   const auto reply = xreply(
       xcb_res_query_client_ids_reply(connection, xcb_res_query_client_ids(connection, 1, &wanted), nullptr));
   if (!reply) return std::nullopt;
+  // Only the process number was asked for, so each value is one.
   for (auto ids = xcb_res_query_client_ids_ids_iterator(reply.get()); ids.rem > 0; xcb_res_client_id_value_next(&ids)) {
-    if (!(ids.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID)) continue;
     if (xcb_res_client_id_value_value_length(ids.data) < 1) continue;
     return *xcb_res_client_id_value_value(ids.data);
   }

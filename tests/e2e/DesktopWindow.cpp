@@ -4,6 +4,7 @@
 #include "tests/e2e/Desktop.h"
 #include "tests/e2e/Poll.h"
 #include "tests/e2e/SaverDrive.h"
+#include "tests/e2e/ScreenCheck.h"
 
 namespace e2e {
 
@@ -54,14 +55,6 @@ int DesktopWindow::keysReceived() {
   return keys_;
 }
 
-int desktopWindowPixels(const QImage& screen) {
-  const QRgb colour = kDesktopWindowColour.rgb() & RGB_MASK;
-  int count = 0;
-  for (int y = 0; y < screen.height(); ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
-    for (int x = 0; x < screen.width(); ++x) count += (line[x] & RGB_MASK) == colour ? 1 : 0;
-  }
-  return count;
-}
+int desktopWindowPixels(const QImage& screen) { return pixelsOf(screen, screen.rect(), kDesktopWindowColour.rgb()); }
 
 }  // namespace e2e

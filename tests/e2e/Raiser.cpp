@@ -6,6 +6,8 @@
 #include <QImage>
 #include <chrono>
 
+#include "tests/e2e/ScreenCheck.h"
+
 namespace e2e {
 
 Raiser::~Raiser() {
@@ -44,14 +46,6 @@ void Raiser::raiseUntilStopped(int perSecond) {
   }
 }
 
-int raiserPixels(const QImage& screen) {
-  const QRgb colour = kRaiserColour.rgb() & RGB_MASK;
-  int count = 0;
-  for (int y = 0; y < screen.height(); ++y) {
-    const auto* line = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
-    for (int x = 0; x < screen.width(); ++x) count += (line[x] & RGB_MASK) == colour ? 1 : 0;
-  }
-  return count;
-}
+int raiserPixels(const QImage& screen) { return pixelsOf(screen, screen.rect(), kRaiserColour.rgb()); }
 
 }  // namespace e2e
