@@ -45,13 +45,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A private bus: sets the variable named by $1 to its address, and prints
-# the daemon's pid.
+# A private bus: exports the variable named by $1 with its address, and
+# sets bus_started to the daemon's pid.
 private_bus() {
-  local address pid
-  { read -r address && read -r pid; } < <(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+  local address
+  { read -r address && read -r bus_started; } < <(dbus-daemon --session --fork --print-address=1 --print-pid=1)
   export "$1=$address"
-  echo "$pid"
 }
 
 # "RSS PSS USS" in kB, over every mapping of the process.
@@ -84,17 +83,22 @@ export GLIMMERBY_ROOT=$root/drive HOME=$root/home XDG_CONFIG_HOME=$root/home/.co
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
 chmod 0700 "$XDG_RUNTIME_DIR"
 unset WAYLAND_DISPLAY XDG_SESSION_TYPE XDG_SESSION_ID
-bus_pid=$(private_bus DBUS_SESSION_BUS_ADDRESS)
+bus_started=""
+private_bus DBUS_SESSION_BUS_ADDRESS
+bus_pid=$bus_started
 [ -n "$bus_pid" ] || { echo "no session bus could be started" >&2; exit 1; }
 
 # A login session as on a desktop, so that the watcher holds what serves it.
 logind_note="no logind (python3-dbusmock is not installed): the watcher runs without the login session's lock"
+logind_failed="the logind mock did not start: the watcher runs without the login session's lock"
 if /usr/bin/python3 -c 'import dbusmock' 2>/dev/null; then
-  system_bus_pid=$(private_bus DBUS_SYSTEM_BUS_ADDRESS)
+  private_bus DBUS_SYSTEM_BUS_ADDRESS
+  system_bus_pid=$bus_started
   /usr/bin/python3 -m dbusmock --template logind >/dev/null 2>&1 &
   logind_pid=$!
   logind() { gdbus call --system -d org.freedesktop.login1 -o /org/freedesktop/login1 -m "$@" >/dev/null 2>&1; }
   for _ in $(seq 100); do logind org.freedesktop.login1.Manager.ListInhibitors && break; sleep 0.05; done
+  logind_note=$logind_failed
   if logind org.freedesktop.DBus.Mock.AddSession c1 seat0 "$(id -u)" bench true; then
     export XDG_SESSION_ID=c1
     logind_note="logind mock on a private system bus"
