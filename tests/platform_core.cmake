@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The virtual drive, profile files and program start, on real files in a
-# temporary drive per test.
+# temporary drive per test; a long-waiting program's memory.
 add_executable(platform_core_tests
+  ${CMAKE_CURRENT_LIST_DIR}/platform_core/CleanFilePagesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/platform_core/DriveTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/platform_core/FilesTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/platform_core/ProfileTest.cpp

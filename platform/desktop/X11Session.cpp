@@ -3,6 +3,8 @@
 
 #include <xcb/xcb.h>
 
+#include <utility>
+
 namespace platform {
 
 QString x11SessionProblem() {
@@ -20,5 +22,21 @@ QString x11SessionProblem() {
 }
 
 QString x11DisplayName() { return qEnvironmentVariable("DISPLAY"); }
+
+namespace {
+
+std::function<void()>& serverGone() {
+  static std::function<void()> handler;
+  return handler;
+}
+
+}  // namespace
+
+void whenX11ServerGoes(std::function<void()> handler) { serverGone() = std::move(handler); }
+
+// Each connection breaks on its own; the handler hears of the first.
+void x11ServerWent() {
+  if (const std::function<void()> handler = std::exchange(serverGone(), nullptr)) handler();
+}
 
 }  // namespace platform

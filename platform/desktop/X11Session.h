@@ -2,6 +2,7 @@
 #pragma once
 // Whether this session has an X server that a program can watch.
 #include <QString>
+#include <functional>
 
 namespace platform {
 
@@ -13,5 +14,12 @@ QString x11SessionProblem();
 
 // $DISPLAY, for messages.
 QString x11DisplayName();
+
+// From now on the handler runs, from the event loop, once the first of this
+// program's own connections to the X server (XcbClient) breaks: the server
+// went away. nullptr takes it away.
+void whenX11ServerGoes(std::function<void()> handler);
+// Said by a connection that found itself broken.
+void x11ServerWent();
 
 }  // namespace platform

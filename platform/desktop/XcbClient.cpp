@@ -4,6 +4,8 @@
 #include <QMetaObject>
 #include <QSocketNotifier>
 
+#include "platform/desktop/X11Session.h"
+
 namespace platform {
 
 XcbClient::XcbClient() {
@@ -66,7 +68,9 @@ void XcbClient::readEvents() {
     if (handler_) handler_(*event);
   }
   // A broken connection reads as ready for ever.
-  if (xcb_connection_has_error(connection_)) readable_->setEnabled(false);
+  if (!xcb_connection_has_error(connection_)) return;
+  readable_->setEnabled(false);
+  x11ServerWent();
 }
 
 }  // namespace platform

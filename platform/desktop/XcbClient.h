@@ -34,8 +34,8 @@ class XcbClient {
   xcb_window_t root() const { return root_; }
 
   // Every event read from the connection goes to the handler, from the event
-  // loop. When the server goes away, so does the application's own
-  // connection, and Qt ends the program.
+  // loop. When the server goes away the connection says so
+  // (whenX11ServerGoes in X11Session.h).
   void onEvent(std::function<void(const xcb_generic_event_t&)> handler) { handler_ = std::move(handler); }
 
   // Sends what is queued, and hands over later from the event loop any event

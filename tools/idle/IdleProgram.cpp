@@ -5,6 +5,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusServiceWatcher>
+#include <QTimer>
 #include <optional>
 
 #include "platform/desktop/LoginSession.h"
@@ -12,6 +13,7 @@
 #include "platform/desktop/ServerSaver.h"
 #include "platform/desktop/X11Session.h"
 #include "platform/system/Drive.h"
+#include "platform/system/LongWait.h"
 #include "platform/system/TerminationRequest.h"
 #include "tools/firstuse/FirstUse.h"
 #include "tools/idle/BusReading.h"
@@ -26,6 +28,10 @@ namespace idle {
 namespace {
 
 const QString kScreenSaverService = platform::kScreenSaverBusName;
+
+// How long the watcher is quiet after its start, a run or a hand-back
+// before what it touched on the way goes back (LongWait.h).
+constexpr int kSettleMs = 5000;
 
 // The real services, each checked as it is made.
 struct RealServices {
@@ -109,8 +115,9 @@ QString takeNames(QDBusConnection& bus) {
 // meanwhile), makes the watcher and its objects, starts it and takes the X
 // server's own saver and logind's session. Again after a hand-back: takes
 // the names, the server's saver and logind's lock back. Returns why the
-// session cannot be served.
-QString serve(RealServices& real, Serving& serving, QDBusConnection& bus, const QString& display, const Log& log) {
+// session cannot be served. Each run's end starts the settling.
+QString serve(RealServices& real, Serving& serving, QDBusConnection& bus, const QString& display, QTimer& settling,
+              const Log& log) {
   if (serving.watcher) {
     if (serving.session.serverSaver) serving.watcher->takeServerSaver(*serving.session.serverSaver);
     if (serving.session.login && !serving.session.lock)
@@ -124,6 +131,9 @@ QString serve(RealServices& real, Serving& serving, QDBusConnection& bus, const 
   if (!real.idle) return error;
   serving.watcher.emplace(real.refs(), log);
   serving.saver.emplace(*serving.watcher, bus);
+  QObject::connect(&*serving.saver, &ScreenSaverService::ActiveChanged, &settling, [&settling](bool active) {
+    if (!active) settling.start();
+  });
   serving.control.emplace(*serving.watcher, display);
   if (const QString problem = registerObjects(bus, serving, log); !problem.isEmpty()) return problem;
   if (const QString problem = takeNames(bus); !problem.isEmpty()) return problem;
@@ -150,6 +160,7 @@ int runWatcher(int argc, char** argv, const QString& rootDir) {
   const Log log = standardErrorLog();
   const QString sessionProblem = platform::x11SessionProblem();
   if (!sessionProblem.isEmpty()) return refuse(log, sessionProblem);
+  platform::LongWait wait;
   qputenv("QT_QPA_PLATFORM", "xcb");
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
@@ -165,8 +176,17 @@ int runWatcher(int argc, char** argv, const QString& rootDir) {
     QCoreApplication::exit(kExitRefused);
   });
   if (!claimed) return refuse(log, QStringLiteral("another glimmerby-idle already runs for display %1").arg(display));
+  platform::whenX11ServerGoes([&log, display] {
+    log(QStringLiteral("the X server of display %1 went away; this copy ends").arg(display));
+    QCoreApplication::exit(kExitError);
+  });
 
   QDBusConnection bus = QDBusConnection::sessionBus();
+  wait.threadsStarted();
+  QTimer settling;
+  settling.setSingleShot(true);
+  settling.setInterval(kSettleMs);
+  QObject::connect(&settling, &QTimer::timeout, [&wait] { wait.settle(); });
   SessionGate gate(*real.gateFiles, sessionChecks(bus, display), log);
   // A screen saver that leaves the bus may leave the session to this one.
   QDBusServiceWatcher released(kScreenSaverService, bus, QDBusServiceWatcher::WatchForUnregistration);
@@ -177,8 +197,9 @@ int runWatcher(int argc, char** argv, const QString& rootDir) {
   Serving serving;
   int refused = 0;
   QObject::connect(&gate, &SessionGate::activeChanged, [&](bool active) {
+    settling.start();
     if (!active) return handBack(bus, serving, log);
-    const QString problem = serve(real, serving, bus, display, log);
+    const QString problem = serve(real, serving, bus, display, settling, log);
     if (problem.isEmpty()) return;
     log(problem);
     refused = kExitRefused;
@@ -188,6 +209,7 @@ int runWatcher(int argc, char** argv, const QString& rootDir) {
   // are put back on the way out.
   const platform::TerminationRequest termination([] { QCoreApplication::exit(kExitError); });
   gate.start();
+  settling.start();
   const int code = refused != 0 ? refused : QApplication::exec();
   if (serving.watcher) serving.watcher->giveServerSaverBack();
   termination.endAsRequested();
