@@ -2,7 +2,6 @@
 #include "platform/desktop/CoverPasswordBox.h"
 
 #include <QList>
-
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
@@ -72,7 +71,7 @@ CoverPasswordBox::CoverPasswordBox(xcb_connection_t* connection, xcb_window_t pa
 CoverPasswordBox::~CoverPasswordBox() {
   xcb_destroy_window(connection_, window_);
   xcb_free_gc(connection_, gc_);
-  xcb_close_font(connection_, font_);
+  if (font_ != XCB_NONE) xcb_close_font(connection_, font_);
   if (cursor_ != XCB_NONE) xcb_free_cursor(connection_, cursor_);
   xcb_flush(connection_);
 }
@@ -118,8 +117,8 @@ void CoverPasswordBox::measureFont() {
 
 // A pixel of the cover's own colour map; otherwise when it has no room.
 uint32_t CoverPasswordBox::colour(uint16_t red, uint16_t green, uint16_t blue, uint32_t otherwise) {
-  const Owned<xcb_alloc_color_reply_t> reply = owned(
-      xcb_alloc_color_reply(connection_, xcb_alloc_color(connection_, colormap_, red, green, blue), nullptr));
+  const Owned<xcb_alloc_color_reply_t> reply =
+      owned(xcb_alloc_color_reply(connection_, xcb_alloc_color(connection_, colormap_, red, green, blue), nullptr));
   return reply ? reply->pixel : otherwise;
 }
 
@@ -127,8 +126,8 @@ uint32_t CoverPasswordBox::colour(uint16_t red, uint16_t green, uint16_t blue, u
 // paint; only the text is drawn, on Expose.
 void CoverPasswordBox::makeWindows() {
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
-  const Owned<xcb_get_window_attributes_reply_t> parent = owned(xcb_get_window_attributes_reply(
-      connection_, xcb_get_window_attributes(connection_, parent_), nullptr));
+  const Owned<xcb_get_window_attributes_reply_t> parent =
+      owned(xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, parent_), nullptr));
   colormap_ = parent && parent->colormap != XCB_NONE ? parent->colormap : screen->default_colormap;
   const uint32_t grey = colour(192 * 257, 192 * 257, 192 * 257, screen->white_pixel);
   const uint32_t white = colour(0xffff, 0xffff, 0xffff, screen->white_pixel);
@@ -149,7 +148,7 @@ void CoverPasswordBox::makeWindows() {
 
   gc_ = xcb_generate_id(connection_);
   const uint32_t gcValues[] = {screen->black_pixel, font_};
-  xcb_create_gc(connection_, gc_, window_, XCB_GC_FOREGROUND | XCB_GC_FONT, gcValues);
+  xcb_create_gc(connection_, gc_, window_, XCB_GC_FOREGROUND | (font_ != XCB_NONE ? XCB_GC_FONT : 0), gcValues);
 }
 
 xcb_cursor_t CoverPasswordBox::arrowCursor() {

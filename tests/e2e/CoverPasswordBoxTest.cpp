@@ -91,7 +91,8 @@ class HeldSelections {
  private:
   static bool xclipOut(QString* text) {
     QProcess reader;
-    reader.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("primary")});
+    reader.start(QStringLiteral("xclip"),
+                 {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("primary")});
     if (!reader.waitForFinished(3000)) return false;
     *text = QString::fromUtf8(reader.readAllStandardOutput());
     return true;
@@ -111,8 +112,8 @@ class CoverPasswordBoxRun : public testing::Test {
     screen_ = QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels);
     cover_ = xcb_generate_id(connection);
     const uint32_t values[] = {screen->black_pixel, 1, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE};
-    xcb_create_window(connection, XCB_COPY_FROM_PARENT, cover_, client_.root(), 0, 0, screen_.width(),
-                      screen_.height(), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, cover_, client_.root(), 0, 0, screen_.width(), screen_.height(),
+                      0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
                       XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
     xcb_map_window(connection, cover_);
     box_ = std::make_unique<platform::CoverPasswordBox>(connection, cover_);
@@ -120,7 +121,8 @@ class CoverPasswordBoxRun : public testing::Test {
     xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, cover_, XCB_CURRENT_TIME);
     client_.flush();
     ASSERT_TRUE(movePointer(10, 10));
-    ASSERT_TRUE(pollUntil([this] { return pixelsOf(grabScreen(), screen_, qRgb(0, 0, 0)) == screen_.width() * screen_.height(); }, 5000))
+    ASSERT_TRUE(pollUntil(
+        [this] { return pixelsOf(grabScreen(), screen_, qRgb(0, 0, 0)) == screen_.width() * screen_.height(); }, 5000))
         << "the black cover did not come up";
   }
 
@@ -132,7 +134,8 @@ class CoverPasswordBoxRun : public testing::Test {
   }
 
   void ask(const QString& message, const QRect& monitor) {
-    box_->ask(message, [this](const QString& entry) { entries_.append(entry); }, monitor);
+    box_->ask(
+        message, [this](const QString& entry) { entries_.append(entry); }, monitor);
     client_.flush();
   }
 
@@ -198,6 +201,33 @@ TEST_F(CoverPasswordBoxRun, AGreyBoxWithTheMessageStandsInTheMiddleOfTheMonitorU
   EXPECT_TRUE(pollUntil([this] { return !boundsOf(grabScreen(), kGrey, screen_); }, 5000)) << "the box stayed";
 }
 
+// Dark pixels in the columns from left to right of the area.
+bool darkIn(const QImage& screen, const QRect& area) {
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (qGray(screen.pixel(x, y)) < 100) return true;
+  return false;
+}
+
+// Words wrap inside the margins, a word wider than the box breaks at its
+// edge, and a character the font cannot draw stands as '?'.
+TEST_F(CoverPasswordBoxRun, ALongMessageWrapsInsideTheBox) {
+  const QString message = QStringLiteral("The data file cannot be read (Ünïcödé ✓ €), so the screen stays locked "
+                                         "until the password is given.\nLonger: ") +
+                          QString(120, QLatin1Char('W')) + QStringLiteral(" and the end.");
+  ask(message, screen_);
+  QImage screen;
+  const std::optional<QRect> box = drawnBox(screen_, &screen);
+  ASSERT_TRUE(box);
+  screen.save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/e2e-cover-password-long.png"));
+  EXPECT_EQ(box->width(), 420);
+  EXPECT_GT(box->height(), 140) << "the message did not wrap";
+  EXPECT_LE((box->center() - screen_.center()).manhattanLength(), 2);
+  EXPECT_FALSE(darkIn(screen, QRect(box->left(), box->top(), 15, box->height()))) << "text in the left margin";
+  EXPECT_FALSE(darkIn(screen, QRect(box->right() - 14, box->top(), 15, box->height()))) << "text in the right margin";
+  EXPECT_TRUE(entryIn(*box));
+}
+
 TEST_F(CoverPasswordBoxRun, EachTypedCharacterShowsAsOneStarAndTheTypedTextNowhere) {
   ask(kAsk, screen_);
   QImage screen;
@@ -252,7 +282,9 @@ INSTANTIATE_TEST_SUITE_P(
         Typing{"PlainAscii", {typed(QStringLiteral("Open Sesame, 42!"))}, QStringLiteral("Open Sesame, 42!")},
         // Keys the keymap lacks xdotool binds to a spare keycode for the
         // moment; X reads a lone capital there as its small letter.
-        Typing{"LettersBeyondAscii", {typed(QStringLiteral("käse für ødegård, 5 €"))}, QStringLiteral("käse für ødegård, 5 €")},
+        Typing{"LettersBeyondAscii",
+               {typed(QStringLiteral("käse für ødegård, 5 €"))},
+               QStringLiteral("käse für ødegård, 5 €")},
         Typing{"BackSpaceErasesTheLastCharacter",
                {typed(QStringLiteral("abcä")), key(QStringLiteral("BackSpace")), key(QStringLiteral("BackSpace")),
                 typed(QStringLiteral("x"))},
@@ -261,15 +293,21 @@ INSTANTIATE_TEST_SUITE_P(
                {typed(QStringLiteral("wrong")), key(QStringLiteral("Escape")), typed(QStringLiteral("right"))},
                QStringLiteral("right")},
         Typing{"NoPasteAndNoControlCharacters",
-               {typed(QStringLiteral("a")), key(QStringLiteral("ctrl+v")), key(QStringLiteral("shift+Insert")),
-                {QStringLiteral("click"), QStringLiteral("2")}, key(QStringLiteral("ctrl+h")),
-                key(QStringLiteral("alt+x")), key(QStringLiteral("Tab")), key(QStringLiteral("Delete")),
+               {typed(QStringLiteral("a")),
+                key(QStringLiteral("ctrl+v")),
+                key(QStringLiteral("shift+Insert")),
+                {QStringLiteral("click"), QStringLiteral("2")},
+                key(QStringLiteral("ctrl+h")),
+                key(QStringLiteral("alt+x")),
+                key(QStringLiteral("Tab")),
+                key(QStringLiteral("Delete")),
                 typed(QStringLiteral("b"))},
                QStringLiteral("ab")},
-        Typing{"AtMost256WholeCharacters",
-               {{QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("2"), QString(255, QLatin1Char('a'))},
-                typed(QStringLiteral("äöz"))},
-               QString(255, QLatin1Char('a')) + QStringLiteral("ä")},
+        Typing{
+            "AtMost256WholeCharacters",
+            {{QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("2"), QString(255, QLatin1Char('a'))},
+             typed(QStringLiteral("äöz"))},
+            QString(255, QLatin1Char('a')) + QStringLiteral("ä")},
         Typing{"AnEmptyEntry", {}, QString()}),
     [](const testing::TestParamInfo<Typing>& info) { return std::string(info.param.name); });
 
