@@ -170,8 +170,15 @@ class CoverPasswordBoxRun : public testing::Test {
   QStringList entries_;
 };
 
+// Above another child of the cover that came up after the box was made.
 TEST_F(CoverPasswordBoxRun, AGreyBoxWithTheMessageStandsInTheMiddleOfTheMonitorUntilClosed) {
   const QRect right(screen_.width() / 2, 0, screen_.width() / 2, screen_.height() / 2);
+  xcb_connection_t* connection = client_.connection();
+  const xcb_window_t other = xcb_generate_id(connection);
+  const uint32_t dark[] = {0x202020};
+  xcb_create_window(connection, XCB_COPY_FROM_PARENT, other, cover_, 0, 0, screen_.width(), screen_.height(), 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL, dark);
+  xcb_map_window(connection, other);
   for (const QRect& monitor : {screen_, right}) {
     ask(kAsk, monitor);
     QImage screen;
@@ -286,8 +293,8 @@ INSTANTIATE_TEST_SUITE_P(
                {typed(QStringLiteral("käse für ødegård, 5 €"))},
                QStringLiteral("käse für ødegård, 5 €")},
         Typing{"BackSpaceErasesTheLastCharacter",
-               {typed(QStringLiteral("abcä")), key(QStringLiteral("BackSpace")), key(QStringLiteral("BackSpace")),
-                typed(QStringLiteral("x"))},
+               {typed(QStringLiteral("ab€😀ä")), key(QStringLiteral("BackSpace")), key(QStringLiteral("BackSpace")),
+                key(QStringLiteral("BackSpace")), typed(QStringLiteral("x"))},
                QStringLiteral("abx")},
         Typing{"EscapeEmptiesTheEntry",
                {typed(QStringLiteral("wrong")), key(QStringLiteral("Escape")), typed(QStringLiteral("right"))},
@@ -306,8 +313,8 @@ INSTANTIATE_TEST_SUITE_P(
         Typing{
             "AtMost256WholeCharacters",
             {{QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("2"), QString(255, QLatin1Char('a'))},
-             typed(QStringLiteral("äöz"))},
-            QString(255, QLatin1Char('a')) + QStringLiteral("ä")},
+             typed(QStringLiteral("😀öz"))},
+            QString(255, QLatin1Char('a')) + QStringLiteral("😀")},
         Typing{"AnEmptyEntry", {}, QString()}),
     [](const testing::TestParamInfo<Typing>& info) { return std::string(info.param.name); });
 
