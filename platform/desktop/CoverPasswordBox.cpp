@@ -129,25 +129,23 @@ void CoverPasswordBox::makeWindows() {
   const Owned<xcb_get_window_attributes_reply_t> parent =
       owned(xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, parent_), nullptr));
   colormap_ = parent && parent->colormap != XCB_NONE ? parent->colormap : screen->default_colormap;
-  const uint32_t grey = colour(192 * 257, 192 * 257, 192 * 257, screen->white_pixel);
-  const uint32_t white = colour(0xffff, 0xffff, 0xffff, screen->white_pixel);
-  const uint32_t frame = colour(128 * 257, 128 * 257, 128 * 257, screen->black_pixel);
   cursor_ = arrowCursor();
-
   window_ = xcb_generate_id(connection_);
-  const uint32_t boxValues[] = {grey, XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE,
+  const uint32_t boxValues[] = {colour(192 * 257, 192 * 257, 192 * 257, screen->white_pixel),
+                                XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE,
                                 cursor_};
   xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, parent_, 0, 0, kWidth, 1, 0,
                     XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
                     XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK | XCB_CW_CURSOR, boxValues);
   entry_ = xcb_generate_id(connection_);
-  const uint32_t entryValues[] = {white, frame, XCB_EVENT_MASK_EXPOSURE};
+  const uint32_t entryValues[] = {colour(0xffff, 0xffff, 0xffff, screen->white_pixel),
+                                  colour(128 * 257, 128 * 257, 128 * 257, screen->black_pixel),
+                                  XCB_EVENT_MASK_EXPOSURE};
   xcb_create_window(connection_, XCB_COPY_FROM_PARENT, entry_, window_, kMargin, 0, kEntryWidth,
                     measure_.lineHeight() + 2 * kEntryPadding, kEntryBorder, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                     XCB_COPY_FROM_PARENT, XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_EVENT_MASK, entryValues);
-
   gc_ = xcb_generate_id(connection_);
-  const uint32_t gcValues[] = {screen->black_pixel, font_};
+  const uint32_t gcValues[] = {colour(0, 0, 0, screen->black_pixel), font_};
   xcb_create_gc(connection_, gc_, window_, XCB_GC_FOREGROUND | (font_ != XCB_NONE ? XCB_GC_FONT : 0), gcValues);
 }
 
