@@ -18,10 +18,12 @@ build=$(cd "${1:-$repo/build}" 2>/dev/null && pwd) || { echo "no build directory
 bin=$build/bin
 width=1920
 height=1080
-settle_s=8
+settle_s=10
+run_s=3
 goal_kb=$((8 * 1024))
 
-cmake --build "$build" --target glimmerby glimmerby-install glimmerby-idle -j5 >/dev/null ||
+cmake --build "$build" --target glimmerby glimmerby-install glimmerby-idle glimmerby-select glimmerby-hack glimmerby-help \
+  starfield bench-set-params -j5 >/dev/null ||
   { echo "build failed in $build" >&2; exit 1; }
 
 # shellcheck source=bench/xvfb.sh
@@ -106,20 +108,44 @@ if /usr/bin/python3 -c 'import dbusmock' 2>/dev/null; then
 fi
 
 "$bin/glimmerby-install" --root "$root/drive" >/dev/null || { echo "glimmerby-install failed" >&2; exit 1; }
+# A run with no saver underneath, that input or a kill ends.
+"$bin/bench-set-params" "$root/drive/GLIMMER/GLIMRBY.MDB" UsePassword=0 TakeMessages=0 ComboSelect=NOSUCH.SCR || exit 1
 printf '[boot]\r\nScrnSave.EXE=C:\\WINDOWS\\GLIMRBY.SCR\r\n' >"$root/drive/WINDOWS/system.ini"
 printf '[Windows]\r\nScreenSaveActive=1\r\nScreenSaveTimeOut=3600\r\n' >"$root/drive/WINDOWS/WIN.INI"
 
-"$bin/glimmerby-idle" 2>>"$root/idle.log" &
-idle_pid=$!
-up=""
-for _ in $(seq 100); do "$bin/glimmerby-idle" --status >/dev/null 2>&1 && up=1 && break; sleep 0.05; done
-[ -n "$up" ] || { echo "glimmerby-idle did not start:" >&2; cat "$root/idle.log" >&2; exit 1; }
-sleep "$settle_s"
-read -r idle_rss idle_pss idle_uss < <(memory_of "$idle_pid")
-idle_threads=$(ls /proc/"$idle_pid"/task | wc -l)
-idle_mappings=$(mappings_of "$idle_pid")
-stop "$idle_pid"
-idle_pid=""
+runs() { pgrep -f "$root/drive/WINDOWS/GLIMRBY.SCR"; }
+
+# Starts the watcher with the given environment (env's NAME=VALUE
+# arguments), after a run when $1 is "after-run", and sets its figures:
+# rss pss uss threads mappings.
+measure_watcher() {
+  local after_run=$1 up=""
+  shift
+  env "$@" "$bin/glimmerby-idle" 2>>"$root/idle.log" &
+  idle_pid=$!
+  for _ in $(seq 100); do "$bin/glimmerby-idle" --status >/dev/null 2>&1 && up=1 && break; sleep 0.05; done
+  [ -n "$up" ] || { echo "glimmerby-idle did not start:" >&2; cat "$root/idle.log" >&2; exit 1; }
+  if [ "$after_run" = after-run ]; then
+    sleep "$settle_s"
+    "$bin/glimmerby-idle" --activate >/dev/null 2>&1
+    for _ in $(seq 100); do [ -n "$(runs)" ] && break; sleep 0.05; done
+    sleep "$run_s"
+    for pid in $(runs); do kill "$pid"; done
+  fi
+  sleep "$settle_s"
+  read -r rss pss uss < <(memory_of "$idle_pid")
+  threads=$(ls /proc/"$idle_pid"/task | wc -l)
+  mappings=$(mappings_of "$idle_pid")
+  stop "$idle_pid"
+  idle_pid=""
+}
+
+measure_watcher start GLIMMERBY_KEEP_PAGES=1
+kept_rss=$rss kept_pss=$pss kept_uss=$uss kept_mappings=$mappings
+measure_watcher start
+idle_rss=$rss idle_pss=$pss idle_uss=$uss idle_threads=$threads idle_mappings=$mappings
+measure_watcher after-run
+run_rss=$rss run_pss=$pss run_uss=$uss
 
 # XScreenSaver's daemon, alone on the same display.
 peer_note="xscreensaver is not installed (Debian package xscreensaver)"
@@ -140,9 +166,12 @@ fi
 mb() { awk -v k="$1" 'BEGIN { printf "%.1f MB", k / 1024 }'; }
 row() { printf "  %-34s %10s %10s %10s\n" "$@"; }
 echo "resident memory while waiting: Xvfb ${width}x${height}x24, private session bus, ${logind_note}," \
-  "${settle_s} s after the start"
+  "${settle_s} s after the start or after a run of ${run_s} s"
+echo "(PSS and USS depend on what other processes map the same libraries meanwhile)"
 row "" "RSS" "PSS" "USS"
 row "glimmerby-idle (${idle_threads} threads)" "$(mb "$idle_rss")" "$(mb "$idle_pss")" "$(mb "$idle_uss")"
+row "  after a run" "$(mb "$run_rss")" "$(mb "$run_pss")" "$(mb "$run_uss")"
+row "  keeping its clean file pages" "$(mb "$kept_rss")" "$(mb "$kept_pss")" "$(mb "$kept_uss")"
 if [ -n "$peer" ]; then
   row "xscreensaver's daemon" "$(mb "$peer_rss")" "$(mb "$peer_pss")" "$(mb "$peer_uss")"
 fi
@@ -150,7 +179,9 @@ row "goal" "$(mb "$goal_kb")" "" ""
 [ -n "$peer" ] || echo "  ($peer_note)"
 [ -n "$peer" ] && echo "  ($peer_note)"
 echo
-echo "glimmerby-idle per mapping, kB:"
-printf "  %8s %8s %8s %8s  %s\n" "RSS" "PSS" "USS" "anon" "mapping"
-awk '{ printf "  %8d %8d %8d %8d  %s\n", $1, $2, $3, $4, $5 }' <<<"$idle_mappings"
+echo "glimmerby-idle per mapping, kB: keeping its clean file pages, and as it runs (anon: pages it wrote)"
+printf "  %8s %8s %8s %8s   %8s %8s %8s  %s\n" "RSS" "PSS" "USS" "anon" "RSS" "PSS" "USS" "mapping"
+awk 'NR == FNR { given[$5] = sprintf("%8d %8d %8d", $1, $2, $3); next }
+     { printf "  %8d %8d %8d %8d   %26s  %s\n", $1, $2, $3, $4, ($5 in given) ? given[$5] : sprintf("%8d %8d %8d", 0, 0, 0), $5 }' \
+  <(echo "$idle_mappings") <(echo "$kept_mappings")
 exit 0

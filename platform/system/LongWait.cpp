@@ -31,8 +31,12 @@ void LongWait::threadsStarted() {
 }
 
 void LongWait::settle() {
+  // Trimmed first too, so that the trim's own first call maps nothing in
+  // again of what went back; then what reading the mappings took goes too.
   malloc_trim(0);
-  if (!qEnvironmentVariableIsSet("GLIMMERBY_KEEP_PAGES")) giveBackCleanFilePages();
+  if (qEnvironmentVariableIsSet("GLIMMERBY_KEEP_PAGES")) return;
+  giveBackCleanFilePages();
+  malloc_trim(0);
 }
 
 }  // namespace platform
