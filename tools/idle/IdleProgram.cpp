@@ -29,9 +29,27 @@ namespace {
 
 const QString kScreenSaverService = platform::kScreenSaverBusName;
 
-// How long the watcher is quiet after its start, a run or a hand-back
-// before what it touched on the way goes back (LongWait.h).
-constexpr int kSettleMs = 5000;
+// What the watcher touched on its way into a wait goes back once it has
+// been quiet there a while (LongWait.h): after its start, each run and a
+// hand-back.
+class Settling {
+ public:
+  explicit Settling(platform::LongWait& wait) {
+    timer_.setSingleShot(true);
+    timer_.setInterval(kSettleMs);
+    QObject::connect(&timer_, &QTimer::timeout, [&wait] { wait.settle(); });
+  }
+  void restart() { timer_.start(); }
+  void followRuns(const ScreenSaverService& saver) {
+    QObject::connect(&saver, &ScreenSaverService::ActiveChanged, &timer_, [this](bool active) {
+      if (!active) restart();
+    });
+  }
+
+ private:
+  static constexpr int kSettleMs = 5000;
+  QTimer timer_;
+};
 
 // The real services, each checked as it is made.
 struct RealServices {
@@ -115,8 +133,8 @@ QString takeNames(QDBusConnection& bus) {
 // meanwhile), makes the watcher and its objects, starts it and takes the X
 // server's own saver and logind's session. Again after a hand-back: takes
 // the names, the server's saver and logind's lock back. Returns why the
-// session cannot be served. Each run's end starts the settling.
-QString serve(RealServices& real, Serving& serving, QDBusConnection& bus, const QString& display, QTimer& settling,
+// session cannot be served.
+QString serve(RealServices& real, Serving& serving, QDBusConnection& bus, const QString& display, Settling& settling,
               const Log& log) {
   if (serving.watcher) {
     if (serving.session.serverSaver) serving.watcher->takeServerSaver(*serving.session.serverSaver);
@@ -131,9 +149,7 @@ QString serve(RealServices& real, Serving& serving, QDBusConnection& bus, const 
   if (!real.idle) return error;
   serving.watcher.emplace(real.refs(), log);
   serving.saver.emplace(*serving.watcher, bus);
-  QObject::connect(&*serving.saver, &ScreenSaverService::ActiveChanged, &settling, [&settling](bool active) {
-    if (!active) settling.start();
-  });
+  settling.followRuns(*serving.saver);
   serving.control.emplace(*serving.watcher, display);
   if (const QString problem = registerObjects(bus, serving, log); !problem.isEmpty()) return problem;
   if (const QString problem = takeNames(bus); !problem.isEmpty()) return problem;
@@ -183,10 +199,7 @@ int runWatcher(int argc, char** argv, const QString& rootDir) {
 
   QDBusConnection bus = QDBusConnection::sessionBus();
   wait.threadsStarted();
-  QTimer settling;
-  settling.setSingleShot(true);
-  settling.setInterval(kSettleMs);
-  QObject::connect(&settling, &QTimer::timeout, [&wait] { wait.settle(); });
+  Settling settling(wait);
   SessionGate gate(*real.gateFiles, sessionChecks(bus, display), log);
   // A screen saver that leaves the bus may leave the session to this one.
   QDBusServiceWatcher released(kScreenSaverService, bus, QDBusServiceWatcher::WatchForUnregistration);
@@ -197,7 +210,7 @@ int runWatcher(int argc, char** argv, const QString& rootDir) {
   Serving serving;
   int refused = 0;
   QObject::connect(&gate, &SessionGate::activeChanged, [&](bool active) {
-    settling.start();
+    settling.restart();
     if (!active) return handBack(bus, serving, log);
     const QString problem = serve(real, serving, bus, display, settling, log);
     if (problem.isEmpty()) return;
@@ -209,7 +222,7 @@ int runWatcher(int argc, char** argv, const QString& rootDir) {
   // are put back on the way out.
   const platform::TerminationRequest termination([] { QCoreApplication::exit(kExitError); });
   gate.start();
-  settling.start();
+  settling.restart();
   const int code = refused != 0 ? refused : QApplication::exec();
   if (serving.watcher) serving.watcher->giveServerSaverBack();
   termination.endAsRequested();
