@@ -36,13 +36,13 @@ struct CoverKey {
 class CoverKeyboard {
  public:
   // Sets the XKB extension up on the connection and selects its keyboard
-  // notifications; ready() is false when the server has no XKB.
+  // notifications. A server without XKB (none that is still made) gives no
+  // keymap, and no key types anything.
   explicit CoverKeyboard(xcb_connection_t* connection);
   ~CoverKeyboard();
   CoverKeyboard(const CoverKeyboard&) = delete;
   CoverKeyboard& operator=(const CoverKeyboard&) = delete;
 
-  bool ready() const { return state_ != nullptr; }
   // True for the core keyboard's XKB notifications, which it follows: a new
   // keymap, a changed mapping, the modifiers and the group.
   bool handle(const xcb_generic_event_t& event);
