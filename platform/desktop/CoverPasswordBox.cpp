@@ -200,6 +200,7 @@ void CoverPasswordBox::ask(const QString& message, std::function<void(const QStr
   lines_ = wrapped(latin1(message));
   onEntry_ = std::move(onEntry);
   typed_.clear();
+  keyboard_.open();
   const uint32_t entryTopValue[] = {static_cast<uint32_t>(entryTop())};
   xcb_configure_window(connection_, entry_, XCB_CONFIG_WINDOW_Y, entryTopValue);
   if (onEntry_)
@@ -235,6 +236,7 @@ void CoverPasswordBox::close() {
   typed_.clear();
   onEntry_ = nullptr;
   shown_ = false;
+  keyboard_.close();
   xcb_unmap_window(connection_, window_);
   xcb_flush(connection_);
 }

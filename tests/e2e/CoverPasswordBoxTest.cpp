@@ -219,8 +219,9 @@ bool darkIn(const QImage& screen, const QRect& area) {
 // Words wrap inside the margins, a word wider than the box breaks at its
 // edge, and a character the font cannot draw stands as '?'.
 TEST_F(CoverPasswordBoxRun, ALongMessageWrapsInsideTheBox) {
-  const QString message = QStringLiteral("The data file cannot be read (Ünïcödé ✓ €), so the screen stays locked "
-                                         "until the password is given.\nLonger: ") +
+  const QString message = QStringLiteral(
+                              "The data file cannot be read (Ünïcödé ✓ €), so the screen stays locked "
+                              "until the password is given.\nLonger: ") +
                           QString(120, QLatin1Char('W')) + QStringLiteral(" and the end.");
   ask(message, screen_);
   QImage screen;
@@ -292,6 +293,10 @@ INSTANTIATE_TEST_SUITE_P(
         Typing{"LettersBeyondAscii",
                {typed(QStringLiteral("käse für ødegård, 5 €"))},
                QStringLiteral("käse für ødegård, 5 €")},
+        Typing{"DeadKeysCompose",
+               {key(QStringLiteral("dead_acute")), typed(QStringLiteral("e")), key(QStringLiteral("dead_diaeresis")),
+                typed(QStringLiteral("u")), typed(QStringLiteral("s"))},
+               QStringLiteral("éüs")},
         Typing{"BackSpaceErasesTheLastCharacter",
                {typed(QStringLiteral("ab€😀ä")), key(QStringLiteral("BackSpace")), key(QStringLiteral("BackSpace")),
                 key(QStringLiteral("BackSpace")), typed(QStringLiteral("x"))},
