@@ -117,7 +117,7 @@ class CoverPasswordBoxRun : public testing::Test {
                       XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
     xcb_map_window(connection, cover_);
     box_ = std::make_unique<platform::CoverPasswordBox>(connection, cover_);
-    client_.onEvent([this](const xcb_generic_event_t& event) { box_->handle(event); });
+    client_.onEvent([this](const xcb_generic_event_t& event) { claimed_ += box_->handle(event) ? 1 : 0; });
     xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, cover_, XCB_CURRENT_TIME);
     client_.flush();
     ASSERT_TRUE(movePointer(10, 10));
@@ -168,6 +168,7 @@ class CoverPasswordBoxRun : public testing::Test {
   QRect screen_;
   std::unique_ptr<platform::CoverPasswordBox> box_;
   QStringList entries_;
+  int claimed_ = 0;
 };
 
 // Above another child of the cover that came up after the box was made.
@@ -356,6 +357,8 @@ TEST_F(CoverPasswordBoxRun, AWaitTakesNoKeysAndTheNextAskStartsEmpty) {
   EXPECT_TRUE(entriesBecome({QStringLiteral("guess"), QStringLiteral("right")}));
 }
 
+// A closed box takes no entry, and hears nothing of the keyboard: the
+// cover's program, waiting, does not wake for the box.
 TEST_F(CoverPasswordBoxRun, ClosingOrAskingAgainEmptiesTheEntry) {
   ask(kAsk, screen_);
   QImage screen;
@@ -368,10 +371,13 @@ TEST_F(CoverPasswordBoxRun, ClosingOrAskingAgainEmptiesTheEntry) {
   ASSERT_TRUE(xdotoolLive(typed(QStringLiteral("half"))));
   box_->close();
   client_.flush();
-  ASSERT_TRUE(xdotoolLive(typed(QStringLiteral("more"))));
-  ASSERT_TRUE(xdotoolLive(key(QStringLiteral("Return"))));
+  pause(300);
+  const int claimedBefore = claimed_;
+  ASSERT_TRUE(xdotoolLive(typed(QStringLiteral("More"))));
+  ASSERT_TRUE(xdotoolLive(key(QStringLiteral("ctrl+alt+Return"))));
   pause(300);
   EXPECT_EQ(entries_.size(), 1) << "a closed box took an entry";
+  EXPECT_EQ(claimed_, claimedBefore) << "a closed box still heard the keyboard";
   ask(kAsk, screen_);
   ASSERT_TRUE(xdotoolLive(key(QStringLiteral("Return"))));
   EXPECT_TRUE(entriesBecome({QString(), QString()}));
