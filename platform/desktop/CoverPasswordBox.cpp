@@ -189,8 +189,10 @@ int CoverPasswordBox::entryTop() const {
   return kMargin + static_cast<int>(lines_.size()) * measure_.lineHeight() + kSpacing;
 }
 
+// The same with the entry shut, so that a wait does not shrink the box
+// under the reader's eyes, and a short message still makes a box that is
+// plain to see.
 int CoverPasswordBox::height() const {
-  if (!onEntry_) return entryTop() - kSpacing + kMargin;
   return entryTop() + measure_.lineHeight() + 2 * (kEntryPadding + kEntryBorder) + kMargin;
 }
 

@@ -325,19 +325,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Typing>& info) { return std::string(info.param.name); });
 
 // The box of a wrong password turns into a wait from its own handler, as the
-// watcher's does: the message only, and keys typed do nothing, until the box
-// asks again.
+// watcher's does: the message only, in a box as large, and keys typed do
+// nothing, until the box asks again.
 TEST_F(CoverPasswordBoxRun, AWaitTakesNoKeysAndTheNextAskStartsEmpty) {
   box_->ask(
       kAsk,
       [this](const QString& entry) {
         entries_.append(entry);
-        box_->ask(QStringLiteral("That is not the password.\nYou can try again in 2 seconds."), nullptr, screen_);
+        box_->ask(QStringLiteral("You can try again in 2 seconds."), nullptr, screen_);
       },
       screen_);
   client_.flush();
   QImage screen;
-  ASSERT_TRUE(drawnBox(screen_, &screen));
+  const std::optional<QRect> asked = drawnBox(screen_, &screen);
+  ASSERT_TRUE(asked);
   ASSERT_TRUE(xdotoolLive(typed(QStringLiteral("guess"))));
   ASSERT_TRUE(xdotoolLive(key(QStringLiteral("Return"))));
   ASSERT_TRUE(entriesBecome({QStringLiteral("guess")}));
@@ -346,6 +347,7 @@ TEST_F(CoverPasswordBoxRun, AWaitTakesNoKeysAndTheNextAskStartsEmpty) {
   ASSERT_TRUE(pollUntil([&] { return (wait = drawnBox(screen_, &screen)) && !boundsOf(screen, kWhite, *wait); }, 5000))
       << "the wait still shows an entry";
   screen.save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/e2e-cover-password-wait.png"));
+  EXPECT_EQ(wait->size(), asked->size()) << "the wait of one line changed the box's size";
   ASSERT_TRUE(xdotoolLive(typed(QStringLiteral("more"))));
   ASSERT_TRUE(xdotoolLive(key(QStringLiteral("Return"))));
   pause(300);
