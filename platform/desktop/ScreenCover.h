@@ -37,10 +37,15 @@ class ScreenCover {
   virtual void hide() = 0;
   virtual bool shown() const = 0;
   virtual bool locked() const = 0;
+  // While this cover is hidden: a cover that a copy of this program left on
+  // the screen as it died is up there, so the screen was locked when it
+  // died. This cover showing ends it, once this one is over it.
+  virtual bool leftBehind() = 0;
 };
 
-// A Qt window that the window manager does not manage, locked with the
-// input lock of InputLock.h.
+// A window that the window manager does not manage, on a connection of the
+// cover's own. While it is up, the X server keeps it on the screen when this
+// program dies (LeftCover.h).
 std::unique_ptr<ScreenCover> makeX11ScreenCover();
 
 }  // namespace platform

@@ -4,11 +4,9 @@
 // does not make itself.
 #include <xcb/xcb.h>
 
-#include <QByteArray>
 #include <QGuiApplication>
-#include <cstdlib>
-#include <memory>
-#include <optional>
+
+#include "platform/desktop/XcbReply.h"
 
 namespace platform {
 
@@ -17,24 +15,6 @@ inline xcb_connection_t* x11Connection() {
   if (!qGuiApp) return nullptr;
   auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   return x11 ? x11->connection() : nullptr;
-}
-
-// An xcb reply, freed when it goes.
-template <class Reply>
-using XReply = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template <class Reply>
-XReply<Reply> xreply(Reply* reply) {
-  return XReply<Reply>(reply, &std::free);
-}
-
-// The atom of that name, made when the server has none yet; nullopt when
-// the server does not answer.
-inline std::optional<xcb_atom_t> internAtom(xcb_connection_t* connection, const QByteArray& name) {
-  const auto cookie = xcb_intern_atom(connection, 0, static_cast<uint16_t>(name.size()), name.constData());
-  const XReply<xcb_intern_atom_reply_t> reply = xreply(xcb_intern_atom_reply(connection, cookie, nullptr));
-  if (!reply) return std::nullopt;
-  return reply->atom;
 }
 
 }  // namespace platform

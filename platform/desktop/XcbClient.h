@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/desktop/X11Connection.h"
+#include "platform/desktop/XcbReply.h"
 
 class QSocketNotifier;
 
