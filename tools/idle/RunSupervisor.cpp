@@ -19,6 +19,9 @@ const QString kAskPassword = QStringLiteral(
 const QString kAskAfterAdoptedRun = QStringLiteral(
     "The screen saver ended while the screen was locked.\n"
     "The screen stays locked: type the password and press Enter.");
+const QString kAskAfterLeftCover = QStringLiteral(
+    "Glimmerby's screen saver service ended while the screen was locked.\n"
+    "The screen stays locked: type the password and press Enter.");
 const QString kAskAgain = QStringLiteral("That is not the password.\nType it again and press Enter.");
 const QString kWaitAfterWrong = QStringLiteral("That is not the password.\nYou can try again in %1 seconds.");
 const QString kCannotCheck = QStringLiteral(
@@ -154,6 +157,23 @@ void RunSupervisor::adoptedRunEnded() {
   log_(QStringLiteral("the guarded run that was taken over ended; the screen stays locked until the password is "
                       "given"));
   askPassword(kAskAfterAdoptedRun);
+}
+
+void RunSupervisor::lockLeftScreen(const QString& commandLine, const GuardReading& guard) {
+  if (running() || adopted_) return;
+  command_ = commandLine;
+  guarded_ = true;
+  password_ = guard.password;
+  cover_.lock();
+  if (!guard.guarded && guard.problem.isEmpty()) {
+    log_(QStringLiteral("the screen was left locked by a copy of this program that ended, but the settings guard "
+                        "nothing now; the screen is given back"));
+    giveScreenBack();
+    return;
+  }
+  log_(QStringLiteral("the screen was left locked by a copy of this program that ended; it stays locked until the "
+                      "password is given"));
+  askPassword(password_ || guard.problem.isEmpty() ? kAskAfterLeftCover : kAskPassword);
 }
 
 void RunSupervisor::askPassword(const QString& message) {

@@ -86,6 +86,11 @@ class RunSupervisor {
   bool adopted() const { return adopted_; }
   void adoptedRunEnded();
 
+  // Takes over a screen that a copy of this program left locked as it died
+  // (its cover outlived it) with no run up: locked at once, and the cover's
+  // box takes the password that the settings hold.
+  void lockLeftScreen(const QString& commandLine, const GuardReading& guard);
+
   // The cover's box takes the password, once a guarded run has ended after
   // an error, until the password is given; the wait after a wrong one, while
   // it lasts (the timer calls reopen() when it has passed; tests directly).
