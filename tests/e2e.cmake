@@ -31,6 +31,7 @@ add_executable(e2e_tests
   ${CMAKE_CURRENT_LIST_DIR}/e2e/IdleRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/IdleWatch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/LateWindowRunTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/LeftCoverRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/LogindMock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/SystemSaverRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/MessageRunTest.cpp

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QCoreApplication>
 #include <QString>
 #include <memory>
 
@@ -43,9 +44,12 @@ class X11ScreenCover : public ScreenCover {
     // A monitor plugged in, or one that grows, while covered is covered too,
     // as soon as the server says so.
     stacking_ = std::make_unique<CoverStacking>([this] { fit(); });
+    // An orderly end (a signal that asks for it too) leaves nothing on the
+    // screen, also where the program ends by its signal, past destructors.
+    if (QCoreApplication* application = QCoreApplication::instance())
+      QObject::connect(application, &QCoreApplication::aboutToQuit, &ending_, [this] { hide(); });
   }
 
-  // An orderly end leaves nothing on the screen.
   ~X11ScreenCover() override { hide(); }
 
   // From here on a key or a click that nobody grabbed is this program's,
@@ -166,6 +170,7 @@ class X11ScreenCover : public ScreenCover {
   }
 
   XcbClient client_;
+  QObject ending_;
   CoverGrab grab_;
   std::unique_ptr<CoverStacking> stacking_;
   xcb_window_t window_ = XCB_NONE;
