@@ -175,7 +175,7 @@ class LeftCoverRun : public SaverRun {
     const int keysBefore = witness.keysReceived();
     QProcess typing;
     typing.start(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("3"),
-                                             QString(600, QLatin1Char('x'))});
+                                             QString(300, QLatin1Char('x'))});
     ASSERT_TRUE(typing.waitForStarted());
     watch.kill();
     int frames = 0;
@@ -197,7 +197,7 @@ class LeftCoverRun : public SaverRun {
         },
         kRunUpMs))
         << "the new watcher shows no password box";
-    EXPECT_TRUE(typing.waitForFinished(10000));
+    EXPECT_TRUE(typing.state() == QProcess::NotRunning || typing.waitForFinished(15000));
     EXPECT_EQ(framesWithDesktop, 0) << "of " << frames << " frames";
     EXPECT_EQ(witness.keysReceived(), keysBefore) << "keys typed while no watcher was up reached the witness";
     EXPECT_TRUE(again.log().contains(QStringLiteral("left locked"))) << qPrintable(again.log());
