@@ -32,13 +32,14 @@ const QString kCannotCheck = QStringLiteral(
 
 RunSupervisor::RunSupervisor(platform::SupervisedStarter& starter, platform::ScreenCover& cover,
                              platform::DisplaySelections& selections, platform::Clock& clock, Log log,
-                             GuardReader readGuard)
+                             GuardReader readGuard, TriesStore tries)
     : starter_(starter),
       cover_(cover),
       selections_(selections),
       clock_(clock),
       log_(std::move(log)),
-      readGuard_(std::move(readGuard)) {
+      readGuard_(std::move(readGuard)),
+      triesStore_(std::move(tries)) {
   retryTimer_.setSingleShot(true);
   QObject::connect(&retryTimer_, &QTimer::timeout, [this] { retry(); });
   passwordTimer_.setSingleShot(true);
@@ -176,9 +177,18 @@ void RunSupervisor::lockLeftScreen(const QString& commandLine, const GuardReadin
   askPassword(password_ || guard.problem.isEmpty() ? kAskAfterLeftCover : kAskPassword);
 }
 
+// A wait that wrong passwords earned before (in the module's box, or before
+// a kill) goes on first. A count that cannot be read leaves the one in
+// memory: the password cannot be checked without the data file either,
+// unless this program kept it.
 void RunSupervisor::askPassword(const QString& message) {
   askingPassword_ = true;
-  nextPasswordWaitMs_ = kFirstWrongPasswordWaitMs;
+  if (const std::optional<glim::PasswordTries> stored = triesStore_.read()) tries_ = glim::LaterTries(tries_, *stored);
+  const qint64 left = glim::WaitLeft(tries_, clock_.now()).count();
+  if (left > 0) {
+    waitForNextTry(left);
+    return;
+  }
   cover_.askPassword(message, [this](const QString& entry) { passwordEntered(entry); });
 }
 
@@ -197,16 +207,28 @@ void RunSupervisor::passwordEntered(const QString& entry) {
     return;
   }
   log_(QStringLiteral("the password was given; the screen is given back"));
+  rightPassword();
   giveScreenBack();
 }
 
 // Each wrong password makes the next one wait longer: guessing is slow.
+// The count is stored before the box says so: a kill now cannot undo it.
 void RunSupervisor::wrongPassword() {
-  const qint64 wait = nextPasswordWaitMs_;
-  nextPasswordWaitMs_ = std::min(wait * 2, kLongestWrongPasswordWaitMs);
-  passwordWaitMs_ = wait;
-  cover_.askPassword(kWaitAfterWrong.arg(wait / 1000), nullptr);
-  passwordTimer_.start(static_cast<int>(wait));
+  tries_ = {tries_.Failed + 1, clock_.now()};
+  triesStore_.store(tries_);
+  waitForNextTry(glim::WaitLeft(tries_, clock_.now()).count());
+}
+
+void RunSupervisor::waitForNextTry(qint64 waitMs) {
+  passwordWaitMs_ = waitMs;
+  cover_.askPassword(kWaitAfterWrong.arg((waitMs + 999) / 1000), nullptr);
+  passwordTimer_.start(static_cast<int>(waitMs));
+}
+
+void RunSupervisor::rightPassword() {
+  if (tries_.Failed == 0) return;
+  tries_ = {0, tries_.LastFailed};
+  triesStore_.store(tries_);
 }
 
 void RunSupervisor::reopen() {
