@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/desktop/CoverGrab.h"
+#include "platform/desktop/CoverKeeper.h"
 #include "platform/desktop/CoverStacking.h"
 #include "platform/desktop/LeftCover.h"
 #include "platform/desktop/PrimaryMonitor.h"
@@ -52,12 +53,12 @@ class X11ScreenCover : public ScreenCover {
 
   ~X11ScreenCover() override { hide(); }
 
-  // From here on a key or a click that nobody grabbed is this program's,
+  // From here on a key or a click that nobody grabbed is the keeper's,
   // held by the server: nothing of this program has to act the moment a run
   // over the cover dies, so none reaches another window, whichever took the
-  // focus meanwhile, however slow this program is to lock. A cover that a
-  // copy of this program left goes once this one is over it and has the
-  // focus.
+  // focus meanwhile, however slow this program is to lock, or dead. A cover
+  // that a copy of this program left goes once this one is over it and has
+  // the focus; its keeper stays this one's.
   void show() override {
     if (window_ != XCB_NONE || !client_.connected()) return;
     const xcb_window_t left = leftCover(client_);
@@ -65,7 +66,7 @@ class X11ScreenCover : public ScreenCover {
     xcb_map_window(client_.connection(), window_);
     markCover(client_, window_);
     takeFocus();
-    catchLooseInput(client_.connection());
+    keepLooseInput();
     stacking_->follow(window_);
     if (left != XCB_NONE) endLeftCover(client_, left);
   }
@@ -97,8 +98,8 @@ class X11ScreenCover : public ScreenCover {
     grab_.unlock();
     locked_ = false;
     stacking_->stop();
-    releaseLooseInput(client_.connection());
     unmarkCover(client_, window_);
+    letLooseInputGo();
     xcb_destroy_window(client_.connection(), window_);
     window_ = XCB_NONE;
     giveFocusBack();
@@ -111,6 +112,22 @@ class X11ScreenCover : public ScreenCover {
 
  private:
   void handle(const xcb_generic_event_t& event) { static_cast<void>(event); }
+
+  // This program holds the loose input itself only where no keeper can.
+  void keepLooseInput() {
+    if (coverKeeperAlive(client_.connection(), client_.root())) return;
+    keeper_ = startCoverKeeper();
+    catchingHere_ = keeper_ < 0;
+    if (catchingHere_) catchLooseInput(client_.connection());
+  }
+
+  // The keeper ends as the root's mark goes; one started here is waited for.
+  void letLooseInputGo() {
+    endCoverKeeper(keeper_);
+    keeper_ = -1;
+    if (catchingHere_) releaseLooseInput(client_.connection());
+    catchingHere_ = false;
+  }
 
   // Black over the root window's whole size, which spans every monitor
   // however the server joins them; the window manager leaves it alone.
@@ -176,6 +193,8 @@ class X11ScreenCover : public ScreenCover {
   xcb_window_t window_ = XCB_NONE;
   bool locked_ = false;
   xcb_window_t previousFocus_ = XCB_NONE;
+  pid_t keeper_ = -1;
+  bool catchingHere_ = false;
 };
 
 }  // namespace

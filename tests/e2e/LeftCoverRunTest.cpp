@@ -2,8 +2,9 @@
 // The watcher killed (SIGKILL, as a crash ends it) while only its cover is
 // up: in a guarded run's restart pause, and with its password box showing.
 // The cover outlives it: no frame shows the desktop and no key reaches
-// another program's window until a watcher started again is up, locks the
-// screen over the left cover and takes the password. An orderly stop leaves
+// another program's window, even one that takes the focus meanwhile, until a
+// watcher started again is up, locks the screen over the left cover and
+// takes the password. An orderly stop leaves
 // nothing behind.
 #include <xcb/xcb.h>
 
@@ -186,6 +187,11 @@ class LeftCoverRun : public SaverRun {
     };
     QElapsedTimer since;
     since.start();
+    while (since.elapsed() < kNoWatcherMs / 2) look();
+    // The focus goes to the witness, as a window manager's Alt+Tab or a
+    // program would move it; typed keys still reach no window.
+    EXPECT_TRUE(witness.focus());
+    ASSERT_TRUE(typeText(QStringLiteral("leak")));
     while (since.elapsed() < kNoWatcherMs) look();
     EXPECT_EQ(RootView().covers(), 1) << "the cover did not outlive its watcher";
     if (beforeTheNewWatcher) beforeTheNewWatcher();
