@@ -24,6 +24,7 @@ add_executable(e2e_tests
   ${CMAKE_CURRENT_LIST_DIR}/e2e/DesktopHelpersTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/ConfigDialogTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/ConfigWindowsRunTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/CoverPasswordBoxTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/DesktopRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/DesktopSaverRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/PackageRunTest.cpp
