@@ -5,6 +5,7 @@
 
 #include "platform/desktop/CoverGrab.h"
 #include "platform/desktop/CoverKeeper.h"
+#include "platform/desktop/CoverPasswordBox.h"
 #include "platform/desktop/CoverStacking.h"
 #include "platform/desktop/LeftCover.h"
 #include "platform/desktop/PrimaryMonitor.h"
@@ -87,14 +88,19 @@ class X11ScreenCover : public ScreenCover {
     focus();
   }
 
+  // The box is made the first time the cover needs it: most covers never
+  // ask, and what it loads (the font, the keymap) waits until then.
   void askPassword(const QString& message, std::function<void(const QString&)> onEntry) override {
     lock();
-    static_cast<void>(message);
-    static_cast<void>(onEntry);
+    if (window_ == XCB_NONE) return;
+    if (!box_) box_ = std::make_unique<CoverPasswordBox>(client_.connection(), window_);
+    box_->ask(message, std::move(onEntry), primaryMonitor(client_.connection(), client_.root()));
+    client_.flush();
   }
 
   void hide() override {
     if (window_ == XCB_NONE) return;
+    box_.reset();
     grab_.unlock();
     locked_ = false;
     stacking_->stop();
@@ -111,7 +117,9 @@ class X11ScreenCover : public ScreenCover {
   bool leftBehind() override { return window_ == XCB_NONE && leftCover(client_) != XCB_NONE; }
 
  private:
-  void handle(const xcb_generic_event_t& event) { static_cast<void>(event); }
+  void handle(const xcb_generic_event_t& event) {
+    if (box_) box_->handle(event);
+  }
 
   // This program holds the loose input itself only where no keeper can.
   void keepLooseInput() {
@@ -156,6 +164,7 @@ class X11ScreenCover : public ScreenCover {
     xcb_configure_window(
         c, window_, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT,
         values);
+    if (box_ && box_->shown()) box_->place(primaryMonitor(c, client_.root()));
     client_.flush();
   }
 
@@ -191,6 +200,7 @@ class X11ScreenCover : public ScreenCover {
   CoverGrab grab_;
   std::unique_ptr<CoverStacking> stacking_;
   xcb_window_t window_ = XCB_NONE;
+  std::unique_ptr<CoverPasswordBox> box_;
   bool locked_ = false;
   xcb_window_t previousFocus_ = XCB_NONE;
   pid_t keeper_ = -1;

@@ -206,7 +206,7 @@ class LeftCoverRun : public SaverRun {
     EXPECT_TRUE(typing.state() == QProcess::NotRunning || typing.waitForFinished(15000));
     EXPECT_EQ(framesWithDesktop, 0) << "of " << frames << " frames";
     EXPECT_EQ(witness.keysReceived(), keysBefore) << "keys typed while no watcher was up reached the witness";
-    EXPECT_TRUE(again.log().contains(QStringLiteral("left locked"))) << qPrintable(again.log());
+    EXPECT_TRUE(again.said(QStringLiteral("left locked"), 1000));
     EXPECT_EQ(RootView().covers(), 1) << "the left cover is still there beside the new one";
     grabScreen().save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/") + picture);
 
