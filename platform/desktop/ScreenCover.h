@@ -15,9 +15,11 @@ class ScreenCover {
   // there now; the run's windows come above it, and it keeps itself above
   // every other window that comes up later. It takes the
   // keyboard focus from the window that had it, and every key and button
-  // that no other program grabs comes to it, so that keys typed the moment a
-  // run over it is gone reach no other program's window; it grabs nothing
-  // actively, so a run over it grabs as it wants.
+  // that no other program grabs is caught for it, so that keys typed the
+  // moment a run over it is gone reach no other program's window; it grabs
+  // nothing actively, so a run over it grabs as it wants. Should this
+  // program die meanwhile, the cover and that catch stay until a copy
+  // started again takes over (leftBehind).
   virtual void show() = 0;
   // Raises the cover above every window, gives it the keyboard focus and
   // grabs keyboard and pointer for it, retrying until had (InputLock.h).
