@@ -155,6 +155,8 @@ class LeftCoverRun : public SaverRun {
 
   void restoreDataDirectory() {
     if (movedDirectory_.isEmpty()) return;
+    // A watcher started meanwhile laid out a fresh one, without the password.
+    QDir(movedDirectory_).removeRecursively();
     QDir().rename(movedDirectory_ + QStringLiteral(".gone"), movedDirectory_);
     movedDirectory_.clear();
   }
@@ -257,6 +259,31 @@ TEST_F(LeftCoverRun, UnderAWindowManagerTheWatcherKilledWithItsPasswordBoxUpLeav
   WindowManagerSession session;
   ASSERT_TRUE(session.start()) << qPrintable(session.error());
   KilledWithItsBoxUp(QStringLiteral("e2e-left-cover-box-openbox.png"));
+}
+
+// The data file is still gone as the new watcher starts, which lays out a
+// fresh one without the password: the screen stays locked, its box says the
+// password cannot be checked, and once the owner's file is back the password
+// opens the screen.
+TEST_F(LeftCoverRun, ANewWatcherThatCannotReadTheDataFileKeepsTheScreenLocked) {
+  ASSERT_NO_FATAL_FAILURE(GuardedRunOverTheWitness());
+  ASSERT_NO_FATAL_FAILURE(TheWatchersBoxUp());
+  const int keysBefore = witness.keysReceived();
+  watch.kill();
+  ASSERT_TRUE(again.start());
+  ASSERT_TRUE(again.said(QStringLiteral("left locked"), kRunUpMs));
+  ASSERT_TRUE(pollUntil([] { return passwordBoxShown(grabScreen()); }, kRunUpMs)) << "no password box";
+  ASSERT_TRUE(typeText(QStringLiteral("secret")));
+  ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+  pause(1000);
+  EXPECT_TRUE(passwordBoxShown(grabScreen())) << "the screen opened without a password that could be checked";
+  grabScreen().save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/e2e-left-cover-cannot-check.png"));
+  restoreDataDirectory();
+  ASSERT_TRUE(typeText(QStringLiteral("secret")));
+  ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
+  EXPECT_TRUE(pollUntil([] { return desktopWindowPixels(grabScreen()) > 360 * 240 / 2; }, kRunUpMs))
+      << "the password did not give the desktop back";
+  EXPECT_EQ(witness.keysReceived(), keysBefore) << "keys typed at the lock reached the witness";
 }
 
 // Stopped as its service manager stops it, with only its cover up: it takes

@@ -4,6 +4,7 @@
 // idle count starts again.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QStringList>
 
 #include "platform/desktop/FakeDisplaySelections.h"
@@ -435,20 +436,26 @@ TEST_F(Watcher, AScreenLeftLockedIsGivenBackByThePassword) {
   EXPECT_TRUE(nextRunAfterATimeout());
 }
 
-// Settings that guard nothing now leave nothing to lock with.
-TEST_F(Watcher, AScreenLeftLockedIsGivenBackWhenTheSettingsGuardNothing) {
+// Settings that hold no password now (laid out afresh after the data file
+// went) cannot open a screen that one locked; one stored later can.
+TEST_F(Watcher, AScreenLeftLockedStaysLockedWhileTheSettingsHoldNoPassword) {
   drive.params({.UsePassword = 0});
   cover.left = true;
   watcher.start();
-  EXPECT_EQ(cover.calls, (QStringList{"lock", "hide"}));
-  EXPECT_FALSE(watcher.active());
-  EXPECT_TRUE(nextRunAfterATimeout());
+  EXPECT_TRUE(cover.locked());
+  EXPECT_TRUE(cover.message.contains(QStringLiteral("hold no password"))) << cover.message.toStdString();
+  ASSERT_TRUE(cover.enter(QString()));
+  EXPECT_TRUE(cover.locked());
+  EXPECT_TRUE(cover.message.contains(QStringLiteral("hold no password")));
+  drive.params({.UsePassword = -1, .Password = QStringLiteral("secret")});
+  ASSERT_TRUE(cover.enter(QStringLiteral("secret")));
+  EXPECT_FALSE(cover.shown());
 }
 
 // Without its data file the password cannot be checked: the screen stays
 // covered and locked, and the box says why, whatever is typed.
 TEST_F(Watcher, AScreenLeftLockedStaysLockedWhileTheDataFileCannotBeRead) {
-  drive.file(QStringLiteral("C:\\GLIMMER\\GLIMRBY.MDB"), QByteArray(8192, 'x'));
+  ASSERT_TRUE(QDir(drive.host(QStringLiteral("C:\\GLIMMER"))).removeRecursively());
   cover.left = true;
   watcher.start();
   EXPECT_TRUE(cover.locked());
@@ -471,6 +478,8 @@ TEST_F(Watcher, ARunUpOverACoverLeftBehindIsTakenOverAsGuarded) {
   selections.setOwned(idle::kRunSelection, false);
   EXPECT_TRUE(cover.locked());
   EXPECT_TRUE(watcher.active());
+  ASSERT_TRUE(cover.enter(QStringLiteral("anything")));
+  EXPECT_TRUE(cover.locked()) << "settings that guard nothing opened a screen locked by a password";
 }
 
 TEST_F(Watcher, AnUnguardedRunUpAtTheStartIsOnlyCounted) {

@@ -50,7 +50,7 @@ void IdleWatcher::adoptRun(bool screenLocked) {
     listenForGuard([this, command] { adoptMarkedRun(command); });
     return;
   }
-  supervisor_.adopt(command, guard);
+  supervisor_.adopt(command, guard, screenLocked);
   log_(QStringLiteral("took over the guarded run that is up; when it ends the screen stays locked until the password "
                       "is given"));
 }

@@ -22,6 +22,9 @@ const QString kAskAfterAdoptedRun = QStringLiteral(
 const QString kAskAfterLeftCover = QStringLiteral(
     "Glimmerby's screen saver service ended while the screen was locked.\n"
     "The screen stays locked: type the password and press Enter.");
+const QString kNoPasswordToCheck = QStringLiteral(
+    "Glimmerby's settings hold no password now, so the password cannot be checked.\n"
+    "The screen stays locked.");
 const QString kAskAgain = QStringLiteral("That is not the password.\nType it again and press Enter.");
 const QString kWaitAfterWrong = QStringLiteral("That is not the password.\nYou can try again in %1 seconds.");
 const QString kCannotCheck = QStringLiteral(
@@ -142,11 +145,12 @@ void RunSupervisor::runSaysGuarded() {
   log_(QStringLiteral("the run %1 says a password guards it; its screen is covered as a guarded run's").arg(command_));
 }
 
-void RunSupervisor::adopt(const QString& commandLine, const GuardReading& guard) {
+void RunSupervisor::adopt(const QString& commandLine, const GuardReading& guard, bool leftLocked) {
   if (running() || !guard.guarded) return;
   command_ = commandLine;
   guarded_ = true;
   password_ = guard.password;
+  passwordRequired_ = leftLocked;
   adopted_ = true;
   cover_.show();
 }
@@ -160,21 +164,20 @@ void RunSupervisor::adoptedRunEnded() {
   askPassword(kAskAfterAdoptedRun);
 }
 
+// The copy that died knew the password its lock was guarded by; this one
+// has only the settings. Settings that hold none (laid out afresh, as when
+// the data file was gone) cannot open a screen locked by one.
 void RunSupervisor::lockLeftScreen(const QString& commandLine, const GuardReading& guard) {
   if (running() || adopted_) return;
   command_ = commandLine;
   guarded_ = true;
   password_ = guard.password;
+  passwordRequired_ = true;
   cover_.lock();
-  if (!guard.guarded && guard.problem.isEmpty()) {
-    log_(QStringLiteral("the screen was left locked by a copy of this program that ended, but the settings guard "
-                        "nothing now; the screen is given back"));
-    giveScreenBack();
-    return;
-  }
   log_(QStringLiteral("the screen was left locked by a copy of this program that ended; it stays locked until the "
                       "password is given"));
-  askPassword(password_ || guard.problem.isEmpty() ? kAskAfterLeftCover : kAskPassword);
+  if (password_) askPassword(kAskAfterLeftCover);
+  else askPassword(guard.problem.isEmpty() ? kNoPasswordToCheck : kAskPassword);
 }
 
 // A wait that wrong passwords earned before (in the module's box, or before
@@ -194,12 +197,14 @@ void RunSupervisor::askPassword(const QString& message) {
 
 void RunSupervisor::passwordEntered(const QString& entry) {
   if (!askingPassword_ || passwordWaitMs_) return;
-  if (!password_ && learnPassword()) {
+  const bool unguarded = !password_ && learnPassword();
+  if (unguarded && !passwordRequired_) {
     giveScreenBack();
     return;
   }
   if (!password_) {
-    cover_.askPassword(kCannotCheck, [this](const QString& again) { passwordEntered(again); });
+    cover_.askPassword(unguarded ? kNoPasswordToCheck : kCannotCheck,
+                       [this](const QString& again) { passwordEntered(again); });
     return;
   }
   if (!glim::PasswordMatches(entry, *password_)) {
@@ -246,6 +251,7 @@ bool RunSupervisor::learnPassword() {
 
 void RunSupervisor::giveScreenBack() {
   askingPassword_ = false;
+  passwordRequired_ = false;
   passwordWaitMs_.reset();
   passwordTimer_.stop();
   cover_.hide();

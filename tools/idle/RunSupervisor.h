@@ -79,13 +79,16 @@ class RunSupervisor {
   // copy of this program started it, and died): its screen is covered from
   // now on, and when it ends, however it ends (which cannot be known of a
   // run not one's own), the cover's box takes the password.
-  void adopt(const QString& commandLine, const GuardReading& guard);
+  // Over a cover that a copy of this program left (leftLocked), settings
+  // that guard nothing do not open the screen once the run has ended.
+  void adopt(const QString& commandLine, const GuardReading& guard, bool leftLocked = false);
   bool adopted() const { return adopted_; }
   void adoptedRunEnded();
 
   // Takes over a screen that a copy of this program left locked as it died
   // (its cover outlived it) with no run up: locked at once, and the cover's
-  // box takes the password that the settings hold.
+  // box takes the password that the settings hold. Without one there (the
+  // settings cannot be read, or hold none) it stays locked.
   void lockLeftScreen(const QString& commandLine, const GuardReading& guard);
 
   // The cover's box takes the password, once a guarded run has ended after
@@ -124,6 +127,7 @@ class RunSupervisor {
   std::optional<QString> password_;  // of the guarded run, when known
   GuardReader readGuard_;
   bool askingPassword_ = false;
+  bool passwordRequired_ = false;  // settings that guard nothing do not open the screen
   bool adopted_ = false;
   std::optional<qint64> passwordWaitMs_;
   TriesStore triesStore_;
