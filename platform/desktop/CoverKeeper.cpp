@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/desktop/CoverKeeper.h"
 
+#include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -59,6 +62,10 @@ struct Keeper {
   xcb_atom_t coverMark;
   xcb_atom_t keeperMark;
   xcb_atom_t runSelection;
+  xcb_atom_t pidProperty;
+  // Readable once the program whose cover is up has ended; -1 once it has.
+  int programEnded = -1;
+  bool grabbed = false;
 
   xcb_window_t cover() const { return windowProperty(c, root, coverMark); }
 
@@ -87,6 +94,7 @@ struct Keeper {
       case XCB_PROPERTY_NOTIFY: {
         const auto& changed = reinterpret_cast<const xcb_property_notify_event_t&>(event);
         if (changed.atom == coverMark && changed.state == XCB_PROPERTY_DELETE) return false;
+        if (changed.atom == coverMark) followProgramOf(cover());
         if (changed.atom == keeperMark) return windowProperty(c, root, keeperMark) == own;
         return true;
       }
@@ -102,7 +110,72 @@ struct Keeper {
         return true;
     }
   }
+
+  // The program that showed the cover (a copy started again puts its own
+  // over a left one): while it lives, it grabs for its cover itself, and
+  // what the keeper held goes to it.
+  void followProgramOf(xcb_window_t covering) {
+    if (programEnded >= 0) ::close(programEnded);
+    programEnded = -1;
+    if (grabbed) {
+      xcb_ungrab_keyboard(c, XCB_CURRENT_TIME);
+      xcb_ungrab_pointer(c, XCB_CURRENT_TIME);
+      xcb_flush(c);
+    }
+    grabbed = false;
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, covering, pidProperty, XCB_ATOM_CARDINAL, 0, 1), nullptr);
+    if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == sizeof(uint32_t)) {
+      const auto pid = static_cast<pid_t>(*static_cast<const uint32_t*>(xcb_get_property_value(reply)));
+      programEnded = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    }
+    std::free(reply);
+  }
+
+  void programWent() {
+    ::close(programEnded);
+    programEnded = -1;
+  }
+
+  // With the program gone, nothing of it grabs for its cover: the keeper
+  // does, so that a window manager's keys (Alt+Tab) do nothing either. The
+  // grab ends with the cover, as the next copy of the program ends it to
+  // grab for its own. True once both are held (a run up holds them first).
+  bool grabForTheCover() {
+    const xcb_window_t covering = cover();
+    const auto keyboard =
+        xcb_grab_keyboard(c, 0, covering, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+    const auto pointer = xcb_grab_pointer(c, 0, covering, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE,
+                                          XCB_NONE, XCB_CURRENT_TIME);
+    xcb_grab_keyboard_reply_t* keys = xcb_grab_keyboard_reply(c, keyboard, nullptr);
+    xcb_grab_pointer_reply_t* mouse = xcb_grab_pointer_reply(c, pointer, nullptr);
+    const bool held = keys && keys->status == XCB_GRAB_STATUS_SUCCESS && mouse && mouse->status == XCB_GRAB_STATUS_SUCCESS;
+    std::free(keys);
+    std::free(mouse);
+    return held;
+  }
 };
+
+constexpr int kGrabRetryMs = 100;
+
+// Events until the keeper's work is over; while no program of the cover
+// lives, the grab is tried until held.
+void serve(Keeper& keeper) {
+  for (;;) {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(keeper.c)) {
+      const bool goOn = keeper.handle(*event);
+      std::free(event);
+      if (!goOn) return;
+    }
+    if (xcb_connection_has_error(keeper.c)) return;
+    const bool programGone = keeper.programEnded < 0;
+    if (programGone && !keeper.grabbed) keeper.grabbed = keeper.grabForTheCover();
+    pollfd watched[] = {{xcb_get_file_descriptor(keeper.c), POLLIN, 0}, {keeper.programEnded, POLLIN, 0}};
+    const int timeout = programGone && !keeper.grabbed ? kGrabRetryMs : -1;
+    if (::poll(watched, programGone ? 1 : 2, timeout) < 0 && errno != EINTR) return;
+    if (!programGone && watched[1].revents != 0) keeper.programWent();
+  }
+}
 
 // The program's connections and its bus stay its own: the server and the
 // bus must see them close when the program dies.
@@ -122,8 +195,13 @@ void leaveTheProgramsFiles() {
   if (xcb_connection_has_error(c)) ::_exit(1);
   xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
   for (int i = 0; i < screenNumber && screens.rem; ++i) xcb_screen_next(&screens);
-  Keeper keeper{c, screens.data->root, xcb_generate_id(c), atomNamed(c, kCoverMark), atomNamed(c, kCoverKeeperMark),
-                atomNamed(c, kRunSelection)};
+  Keeper keeper{c,
+                screens.data->root,
+                xcb_generate_id(c),
+                atomNamed(c, kCoverMark),
+                atomNamed(c, kCoverKeeperMark),
+                atomNamed(c, kRunSelection),
+                atomNamed(c, "_NET_WM_PID")};
   const uint32_t rootEvents =
       XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
   xcb_change_window_attributes(c, keeper.root, XCB_CW_EVENT_MASK, &rootEvents);
@@ -134,13 +212,13 @@ void leaveTheProgramsFiles() {
   xcb_flush(c);
   // A cover that went before the keeper was up leaves it nothing to keep.
   if (!windowExists(c, keeper.cover())) ::_exit(0);
-  while (xcb_generic_event_t* event = xcb_wait_for_event(c)) {
-    const bool goOn = keeper.handle(*event);
-    std::free(event);
-    if (!goOn) break;
-  }
+  keeper.followProgramOf(keeper.cover());
+  serve(keeper);
   if (windowProperty(c, keeper.root, keeper.keeperMark) == keeper.own)
     xcb_delete_property(c, keeper.root, keeper.keeperMark);
+  // Had by the server before the connection goes, which may drop what it
+  // has not read yet.
+  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
   xcb_disconnect(c);
   ::_exit(0);
 }

@@ -20,7 +20,9 @@ inline constexpr char kCoverKeeperMark[] = "GLIMMERBY_COVER_KEEPER";
 bool coverKeeperAlive(xcb_connection_t* connection, xcb_window_t root);
 // Starts a keeper for the cover that the root's kCoverMark names: it holds
 // the loose input, sizes the cover to the root as it grows, raises it over a
-// window mapped while no run is up, and ends as the root's kCoverMark goes.
+// window mapped while no run is up, grabs keyboard and pointer for it while
+// the program that shows it (the cover's _NET_WM_PID) is dead, and ends as
+// the root's kCoverMark goes.
 // Returns its process id, or -1 when it could not be started.
 pid_t startCoverKeeper();
 // Ends the keeper started here and waits for it.

@@ -2,6 +2,7 @@
 #include "platform/desktop/LeftCover.h"
 
 #include <QString>
+#include <cstdlib>
 
 #include "platform/desktop/XcbClient.h"
 
@@ -41,7 +42,9 @@ void unmarkCover(XcbClient& client, xcb_window_t cover) {
   xcb_connection_t* c = client.connection();
   xcb_set_close_down_mode(c, XCB_CLOSE_DOWN_DESTROY_ALL);
   if (windowIn(client, client.root()) == cover) xcb_delete_property(c, client.root(), markAtom(client));
-  client.flush();
+  // Had by the server at once: the program may end right after, and the
+  // server may drop what it has not read from a connection that goes.
+  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
 // Another program may have written the root's property: only a window that

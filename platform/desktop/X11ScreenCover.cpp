@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QString>
 #include <memory>
@@ -151,6 +153,10 @@ class X11ScreenCover : public ScreenCover {
     const QByteArray title = QByteArrayLiteral("Glimmerby screen cover");
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                         static_cast<uint32_t>(title.size()), title.constData());
+    // The keeper watches this program by it.
+    const auto pid = static_cast<uint32_t>(::getpid());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window_, client_.atom(QStringLiteral("_NET_WM_PID")),
+                        XCB_ATOM_CARDINAL, 32, 1, &pid);
     fit();
   }
 

@@ -193,6 +193,7 @@ class LeftCoverRun : public SaverRun {
     // The focus goes to the witness, as a window manager's Alt+Tab or a
     // program would move it; typed keys still reach no window.
     EXPECT_TRUE(witness.focus());
+    ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("alt+Tab")}));
     ASSERT_TRUE(typeText(QStringLiteral("leak")));
     while (since.elapsed() < kNoWatcherMs) look();
     EXPECT_EQ(RootView().covers(), 1) << "the cover did not outlive its watcher";
