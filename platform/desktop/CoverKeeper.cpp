@@ -157,6 +157,7 @@ struct Keeper {
 };
 
 constexpr int kGrabRetryMs = 100;
+constexpr int kEndWaitMs = 500;
 
 // Events until the keeper's work is over; while no program of the cover
 // lives, the grab is tried until held.
@@ -238,9 +239,14 @@ pid_t startCoverKeeper() {
   return pid;
 }
 
+// It ends by itself as the root's mark goes, taking its own mark along; one
+// that does not is killed.
 void endCoverKeeper(pid_t keeper) {
   if (keeper <= 0) return;
-  ::kill(keeper, SIGKILL);
+  const int ended = static_cast<int>(::syscall(SYS_pidfd_open, keeper, 0));
+  pollfd watched{ended, POLLIN, 0};
+  if (ended < 0 || ::poll(&watched, 1, kEndWaitMs) <= 0) ::kill(keeper, SIGKILL);
+  if (ended >= 0) ::close(ended);
   ::waitpid(keeper, nullptr, 0);
 }
 

@@ -25,7 +25,8 @@ bool coverKeeperAlive(xcb_connection_t* connection, xcb_window_t root);
 // the root's kCoverMark goes.
 // Returns its process id, or -1 when it could not be started.
 pid_t startCoverKeeper();
-// Ends the keeper started here and waits for it.
+// Waits for the keeper started here to end, once the root's kCoverMark is
+// gone; ends it when it does not.
 void endCoverKeeper(pid_t keeper);
 
 }  // namespace platform

@@ -33,29 +33,33 @@ constexpr int kRunUpMs = 3000;
 constexpr int kNoWatcherMs = 2000;
 const QRect kWitnessPlace(120, 120, 360, 240);
 
-// Whether the root window names a cover, and how many windows the root has
-// that are mapped; on a connection of the test's own.
+// What the root window says of covers, and the covers among its windows; on
+// a connection of the test's own.
 class RootView {
  public:
   RootView() : connection_(xcb_connect(nullptr, nullptr)) {
     root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
-    const char name[] = "GLIMMERBY_COVER";
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(connection_, xcb_intern_atom(connection_, 0, sizeof name - 1, name), nullptr);
-    mark_ = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(atom);
   }
   ~RootView() { xcb_disconnect(connection_); }
 
-  bool namesACover() {
-    xcb_get_property_reply_t* property = xcb_get_property_reply(
-        connection_, xcb_get_property(connection_, 0, root_, mark_, XCB_ATOM_ANY, 0, 1), nullptr);
-    const bool named = property && property->type != XCB_ATOM_NONE;
-    std::free(property);
-    return named;
+  // The root has the property of that name.
+  bool has(const QByteArray& name) {
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        connection_, xcb_intern_atom(connection_, 1, static_cast<uint16_t>(name.size()), name.constData()), nullptr);
+    const xcb_atom_t property = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(atom);
+    if (property == XCB_ATOM_NONE) return false;
+    xcb_get_property_reply_t* value = xcb_get_property_reply(
+        connection_, xcb_get_property(connection_, 0, root_, property, XCB_ATOM_ANY, 0, 1), nullptr);
+    const bool there = value && value->type != XCB_ATOM_NONE;
+    std::free(value);
+    return there;
   }
 
-  // Mapped override-redirect windows whose name is the cover's.
+  // Nothing of a cover left: no window, no mark of a cover or its keeper.
+  bool clear() { return covers() == 0 && !has("GLIMMERBY_COVER") && !has("GLIMMERBY_COVER_KEEPER"); }
+
+  // The root's windows named as the cover is.
   int covers() {
     int found = 0;
     xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr);
@@ -77,7 +81,6 @@ class RootView {
  private:
   xcb_connection_t* connection_;
   xcb_window_t root_ = XCB_NONE;
-  xcb_atom_t mark_ = XCB_ATOM_NONE;
 };
 
 class LeftCoverRun : public SaverRun {
@@ -220,6 +223,7 @@ class LeftCoverRun : public SaverRun {
     EXPECT_TRUE(pollUntil([] { return desktopWindowPixels(grabScreen()) > 360 * 240 / 2; }, kRunUpMs))
         << "the password did not give the desktop back";
     EXPECT_EQ(witness.keysReceived(), keysBefore) << "keys typed at the lock reached the witness";
+    EXPECT_TRUE(pollUntil([] { return RootView().clear(); }, 1000)) << "the left cover's keeper is still there";
   }
 
   void KilledInTheRestartPause(const QString& picture) {
@@ -292,12 +296,10 @@ TEST_F(LeftCoverRun, ANewWatcherThatCannotReadTheDataFileKeepsTheScreenLocked) {
 TEST_F(LeftCoverRun, AnOrderlyStopLeavesNothingBehind) {
   ASSERT_NO_FATAL_FAILURE(GuardedRunOverTheWitness());
   ASSERT_NO_FATAL_FAILURE(OnlyTheCoverUp());
-  EXPECT_TRUE(RootView().namesACover());
+  EXPECT_TRUE(RootView().has("GLIMMERBY_COVER"));
   watch.stop();
   EXPECT_TRUE(pollUntil([] { return desktopWindowPixels(grabScreen()) > 360 * 240 / 2; }, kRunUpMs));
-  RootView root;
-  EXPECT_FALSE(root.namesACover());
-  EXPECT_EQ(root.covers(), 0);
+  EXPECT_TRUE(pollUntil([] { return RootView().clear(); }, 1000));
 }
 
 }  // namespace
