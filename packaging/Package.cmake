@@ -24,10 +24,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # widths the windows' controls were made for. The desktop's savers, its
 # file opener and wine (for the owner's Windows screen savers) are welcome;
 # xscreensaver brings the settings program of those savers, and wine32 (of
-# the i386 architecture) runs 32-bit Windows savers.
+# the i386 architecture) runs 32-bit Windows savers. The X server's own
+# fonts draw the lock's password box; fonts-urw-base35 gives them Helvetica.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xscreensaver-data, xdg-utils, wine")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xscreensaver-data, xdg-utils, wine, fonts-urw-base35")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver, xscreensaver-data-extra, xscreensaver-gl, xscreensaver-gl-extra, wine32")
 # What the package puts in /etc is the administrator's to change.
 file(WRITE ${CMAKE_BINARY_DIR}/packaging/conffiles "/etc/xdg/autostart/glimmerby-idle.desktop\n")

@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlite3-dev libsqlitecpp-dev libsodium-dev libsimpleini-dev libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool xclip x11-utils fonts-dejavu-core fonts-liberation2 libxcb1-dev libxcb-sync-dev libxcb-xfixes0-dev
+  xvfb xdotool xclip x11-utils fonts-urw-base35 fonts-dejavu-core fonts-liberation2 libxcb1-dev libxcb-sync-dev libxcb-xfixes0-dev
   libxcb-xtest0-dev libxcb-res0-dev libx11-dev procps
   openbox tint2 xserver-xephyr dbus-daemon libdbus-1-dev qt6-gtk-platformtheme
   libxcb-randr0-dev libxcb-xinerama0-dev libxcb-screensaver0-dev libxcb-dpms0-dev libxcb-xkb-dev libxkbcommon-x11-dev xscreensaver-data xscreensaver-data-extra

@@ -5,9 +5,11 @@
 #define explicit xkb_explicit
 #include <xcb/xkb.h>
 #undef explicit
+#include <xkbcommon/xkbcommon-compose.h>
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 
@@ -43,38 +45,70 @@ bool holdsControl(const char* utf8, int length) {
   return false;
 }
 
+// The key types the UTF-8 that was written into its text, when it is
+// whole and printable.
+void acceptText(int length, CoverKey* key) {
+  if (length <= 0 || length >= static_cast<int>(key->text.size()) || holdsControl(key->text.data(), length)) return;
+  key->length = length;
+  key->kind = CoverKey::Kind::Text;
+}
+
 bool startsCharacter(char byte) { return (static_cast<unsigned char>(byte) & 0xc0) != 0x80; }
 
 }  // namespace
 
 void wipeMemory(void* data, std::size_t size) { explicit_bzero(data, size); }
 
-CoverKeyboard::CoverKeyboard(xcb_connection_t* connection) : connection_(connection) {
-  uint16_t major = 0;
-  uint16_t minor = 0;
-  if (!xkb_x11_setup_xkb_extension(connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
-                                   XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, &major, &minor, &firstEvent_, nullptr))
-    return;
-  device_ = xkb_x11_get_core_keyboard_device_id(connection);
+CoverKeyboard::CoverKeyboard(xcb_connection_t* connection) : connection_(connection) {}
+
+CoverKeyboard::~CoverKeyboard() { close(); }
+
+void CoverKeyboard::open() {
+  if (context_ || !setUpExtension()) return;
   context_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-  if (device_ < 0 || !context_ || !selectNotifications()) return;
+  if (!context_ || !selectNotifications(true)) return close();
   loadKeymap();
+  loadCompose();
 }
 
-CoverKeyboard::~CoverKeyboard() {
+void CoverKeyboard::close() {
+  if (context_) selectNotifications(false);
+  xkb_compose_state_unref(composing_);
+  xkb_compose_table_unref(compose_);
   xkb_state_unref(state_);
   xkb_keymap_unref(keymap_);
   xkb_context_unref(context_);
+  composing_ = nullptr;
+  compose_ = nullptr;
+  state_ = nullptr;
+  keymap_ = nullptr;
+  context_ = nullptr;
 }
 
-bool CoverKeyboard::selectNotifications() {
+bool CoverKeyboard::setUpExtension() {
+  uint16_t major = 0;
+  uint16_t minor = 0;
+  if (device_ < 0 &&
+      xkb_x11_setup_xkb_extension(connection_, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+                                  XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, &major, &minor, &firstEvent_, nullptr))
+    device_ = xkb_x11_get_core_keyboard_device_id(connection_);
+  return device_ >= 0;
+}
+
+// Selected, the keyboard's changes are heard; otherwise none.
+bool CoverKeyboard::selectNotifications(bool selected) {
   xcb_xkb_select_events_details_t details{};
   details.affectNewKeyboard = XCB_XKB_NKN_DETAIL_KEYCODES;
   details.newKeyboardDetails = XCB_XKB_NKN_DETAIL_KEYCODES;
   details.affectState = kStateParts;
   details.stateDetails = kStateParts;
-  const xcb_void_cookie_t cookie = xcb_xkb_select_events_aux_checked(
-      connection_, static_cast<xcb_xkb_device_spec_t>(device_), kNotifications, 0, 0, kMapParts, kMapParts, &details);
+  const auto device = static_cast<xcb_xkb_device_spec_t>(device_);
+  if (!selected) {
+    xcb_xkb_select_events_aux(connection_, device, kNotifications, kNotifications, 0, kMapParts, 0, &details);
+    return true;
+  }
+  const xcb_void_cookie_t cookie =
+      xcb_xkb_select_events_aux_checked(connection_, device, kNotifications, 0, 0, kMapParts, kMapParts, &details);
   xcb_generic_error_t* error = xcb_request_check(connection_, cookie);
   std::free(error);
   return error == nullptr;
@@ -95,10 +129,18 @@ void CoverKeyboard::loadKeymap() {
   state_ = state;
 }
 
+// The program's own locale says which sequences there are, as for the
+// toolkit's entries; without a table dead keys type nothing.
+void CoverKeyboard::loadCompose() {
+  const char* locale = std::setlocale(LC_CTYPE, nullptr);
+  compose_ = xkb_compose_table_new_from_locale(context_, locale ? locale : "C", XKB_COMPOSE_COMPILE_NO_FLAGS);
+  if (compose_) composing_ = xkb_compose_state_new(compose_, XKB_COMPOSE_STATE_NO_FLAGS);
+}
+
 bool CoverKeyboard::handle(const xcb_generic_event_t& event) {
-  if (!context_ || (event.response_type & 0x7f) != firstEvent_) return false;
+  if (device_ < 0 || (event.response_type & 0x7f) != firstEvent_) return false;
   const auto& start = reinterpret_cast<const XkbEventStart&>(event);
-  if (start.deviceID != device_) return true;
+  if (start.deviceID != device_ || !state_) return true;
   switch (start.xkbType) {
     case XCB_XKB_NEW_KEYBOARD_NOTIFY:
       if (reinterpret_cast<const xcb_xkb_new_keyboard_notify_event_t&>(event).changed & XCB_XKB_NKN_DETAIL_KEYCODES)
@@ -109,20 +151,21 @@ bool CoverKeyboard::handle(const xcb_generic_event_t& event) {
       break;
     case XCB_XKB_STATE_NOTIFY: {
       const auto& notify = reinterpret_cast<const xcb_xkb_state_notify_event_t&>(event);
-      if (state_)
-        xkb_state_update_mask(state_, notify.baseMods, notify.latchedMods, notify.lockedMods,
-                              static_cast<xkb_layout_index_t>(notify.baseGroup),
-                              static_cast<xkb_layout_index_t>(notify.latchedGroup), notify.lockedGroup);
+      xkb_state_update_mask(state_, notify.baseMods, notify.latchedMods, notify.lockedMods,
+                            static_cast<xkb_layout_index_t>(notify.baseGroup),
+                            static_cast<xkb_layout_index_t>(notify.latchedGroup), notify.lockedGroup);
       break;
     }
   }
   return true;
 }
 
-void CoverKeyboard::press(xcb_keycode_t keycode, CoverKey* key) const {
+void CoverKeyboard::press(xcb_keycode_t keycode, CoverKey* key) {
   key->kind = CoverKey::Kind::Nothing;
   if (!state_) return;
-  switch (xkb_state_key_get_one_sym(state_, keycode)) {
+  const xkb_keysym_t symbol = xkb_state_key_get_one_sym(state_, keycode);
+  if (composed(symbol, key)) return;
+  switch (symbol) {
     case XKB_KEY_Return:
     case XKB_KEY_KP_Enter:
       key->kind = CoverKey::Kind::Submit;
@@ -138,16 +181,33 @@ void CoverKeyboard::press(xcb_keycode_t keycode, CoverKey* key) const {
   }
 }
 
+// True when the key went into a compose sequence (a dead key, or what
+// follows one): it types what the sequence makes once it is complete, and
+// nothing before or when the sequence is broken off.
+bool CoverKeyboard::composed(uint32_t symbol, CoverKey* key) {
+  if (!composing_ || xkb_compose_state_feed(composing_, symbol) == XKB_COMPOSE_FEED_IGNORED) return false;
+  switch (xkb_compose_state_get_status(composing_)) {
+    case XKB_COMPOSE_NOTHING:
+      return false;
+    case XKB_COMPOSE_COMPOSING:
+      return true;
+    case XKB_COMPOSE_COMPOSED:
+      acceptText(xkb_compose_state_get_utf8(composing_, key->text.data(), key->text.size()), key);
+      break;
+    case XKB_COMPOSE_CANCELLED:
+      break;
+  }
+  xkb_compose_state_reset(composing_);
+  return true;
+}
+
 // Ctrl and Alt make commands, never text: Ctrl+V is no paste here, and
 // no character either.
 void CoverKeyboard::typedText(xcb_keycode_t keycode, CoverKey* key) const {
   if (xkb_state_mod_name_is_active(state_, XKB_MOD_NAME_CTRL, XKB_STATE_MODS_EFFECTIVE) > 0 ||
       xkb_state_mod_name_is_active(state_, XKB_MOD_NAME_ALT, XKB_STATE_MODS_EFFECTIVE) > 0)
     return;
-  const int needed = xkb_state_key_get_utf8(state_, keycode, key->text.data(), key->text.size());
-  if (needed <= 0 || needed >= static_cast<int>(key->text.size()) || holdsControl(key->text.data(), needed)) return;
-  key->length = needed;
-  key->kind = CoverKey::Kind::Text;
+  acceptText(xkb_state_key_get_utf8(state_, keycode, key->text.data(), key->text.size()), key);
 }
 
 void CoverTypedText::append(const char* utf8, int length) {

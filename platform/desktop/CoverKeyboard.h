@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keyboard as the screen cover's password box reads it: the server's
-// XKB keymap and state, kept up to date from its notifications, turning each
-// key press into what it does to the entry; and the typed text, held in a
-// buffer of its own that is overwritten whenever it is let go.
+// XKB keymap and state, kept up to date from its notifications while the box
+// is up, turning each key press into what it does to the entry; and the
+// typed text, held in a buffer of its own that is overwritten whenever it is
+// let go.
 #include <xcb/xcb.h>
 
 #include <QString>
@@ -13,6 +14,8 @@
 struct xkb_context;
 struct xkb_keymap;
 struct xkb_state;
+struct xkb_compose_table;
+struct xkb_compose_state;
 
 namespace platform {
 
@@ -35,24 +38,33 @@ struct CoverKey {
 
 class CoverKeyboard {
  public:
-  // Sets the XKB extension up on the connection and selects its keyboard
-  // notifications; ready() is false when the server has no XKB.
   explicit CoverKeyboard(xcb_connection_t* connection);
   ~CoverKeyboard();
   CoverKeyboard(const CoverKeyboard&) = delete;
   CoverKeyboard& operator=(const CoverKeyboard&) = delete;
 
-  bool ready() const { return state_ != nullptr; }
+  // From now on follows the core keyboard: its XKB keymap and state as the
+  // server has them, kept up to date from its notifications, and the
+  // compose sequences of the locale (dead keys). A server without XKB (none
+  // that is still made) gives no keymap, and no key types anything.
+  void open();
+  // Lets it go: nothing of the keyboard is held or heard until the next
+  // open(), so a program that waits all day wakes for no key.
+  void close();
   // True for the core keyboard's XKB notifications, which it follows: a new
   // keymap, a changed mapping, the modifiers and the group.
   bool handle(const xcb_generic_event_t& event);
   // Return and KP_Enter submit, BackSpace erases, Escape empties; any other
-  // key types the printable text it gives, unless Ctrl or Alt is held.
-  void press(xcb_keycode_t keycode, CoverKey* key) const;
+  // key types the printable text it gives or composes, unless Ctrl or Alt
+  // is held.
+  void press(xcb_keycode_t keycode, CoverKey* key);
 
  private:
-  bool selectNotifications();
+  bool setUpExtension();
+  bool selectNotifications(bool selected);
   void loadKeymap();
+  void loadCompose();
+  bool composed(uint32_t symbol, CoverKey* key);
   void typedText(xcb_keycode_t keycode, CoverKey* key) const;
 
   xcb_connection_t* connection_;
@@ -61,6 +73,8 @@ class CoverKeyboard {
   xkb_context* context_ = nullptr;
   xkb_keymap* keymap_ = nullptr;
   xkb_state* state_ = nullptr;
+  xkb_compose_table* compose_ = nullptr;
+  xkb_compose_state* composing_ = nullptr;
 };
 
 // The entry's text: at most kLongest characters of UTF-8 in a fixed buffer,

@@ -189,8 +189,10 @@ int CoverPasswordBox::entryTop() const {
   return kMargin + static_cast<int>(lines_.size()) * measure_.lineHeight() + kSpacing;
 }
 
+// The same with the entry shut, so that a wait does not shrink the box
+// under the reader's eyes, and a short message still makes a box that is
+// plain to see.
 int CoverPasswordBox::height() const {
-  if (!onEntry_) return entryTop() - kSpacing + kMargin;
   return entryTop() + measure_.lineHeight() + 2 * (kEntryPadding + kEntryBorder) + kMargin;
 }
 
@@ -200,6 +202,7 @@ void CoverPasswordBox::ask(const QString& message, std::function<void(const QStr
   lines_ = wrapped(latin1(message));
   onEntry_ = std::move(onEntry);
   typed_.clear();
+  keyboard_.open();
   const uint32_t entryTopValue[] = {static_cast<uint32_t>(entryTop())};
   xcb_configure_window(connection_, entry_, XCB_CONFIG_WINDOW_Y, entryTopValue);
   if (onEntry_)
@@ -235,6 +238,7 @@ void CoverPasswordBox::close() {
   typed_.clear();
   onEntry_ = nullptr;
   shown_ = false;
+  keyboard_.close();
   xcb_unmap_window(connection_, window_);
   xcb_flush(connection_);
 }

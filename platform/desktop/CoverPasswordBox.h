@@ -33,7 +33,8 @@ class CoverPasswordBox {
   // (parent's coordinates), raised above the cover's other children, the
   // entry emptied. Enter hands what was typed to onEntry and empties the
   // entry. Without onEntry the entry is shut (a wait: the message only,
-  // typing does nothing). Replaces an earlier message.
+  // in a box of the same size, typing does nothing). Replaces an earlier
+  // message.
   void ask(const QString& message, std::function<void(const QString& entry)> onEntry, const QRect& monitor);
   // The monitor moved or grew.
   void place(const QRect& monitor);

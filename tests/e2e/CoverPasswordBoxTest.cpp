@@ -117,7 +117,7 @@ class CoverPasswordBoxRun : public testing::Test {
                       XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
     xcb_map_window(connection, cover_);
     box_ = std::make_unique<platform::CoverPasswordBox>(connection, cover_);
-    client_.onEvent([this](const xcb_generic_event_t& event) { box_->handle(event); });
+    client_.onEvent([this](const xcb_generic_event_t& event) { claimed_ += box_->handle(event) ? 1 : 0; });
     xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, cover_, XCB_CURRENT_TIME);
     client_.flush();
     ASSERT_TRUE(movePointer(10, 10));
@@ -168,6 +168,7 @@ class CoverPasswordBoxRun : public testing::Test {
   QRect screen_;
   std::unique_ptr<platform::CoverPasswordBox> box_;
   QStringList entries_;
+  int claimed_ = 0;
 };
 
 // Above another child of the cover that came up after the box was made.
@@ -219,8 +220,9 @@ bool darkIn(const QImage& screen, const QRect& area) {
 // Words wrap inside the margins, a word wider than the box breaks at its
 // edge, and a character the font cannot draw stands as '?'.
 TEST_F(CoverPasswordBoxRun, ALongMessageWrapsInsideTheBox) {
-  const QString message = QStringLiteral("The data file cannot be read (Ünïcödé ✓ €), so the screen stays locked "
-                                         "until the password is given.\nLonger: ") +
+  const QString message = QStringLiteral(
+                              "The data file cannot be read (Ünïcödé ✓ €), so the screen stays locked "
+                              "until the password is given.\nLonger: ") +
                           QString(120, QLatin1Char('W')) + QStringLiteral(" and the end.");
   ask(message, screen_);
   QImage screen;
@@ -292,6 +294,10 @@ INSTANTIATE_TEST_SUITE_P(
         Typing{"LettersBeyondAscii",
                {typed(QStringLiteral("käse für ødegård, 5 €"))},
                QStringLiteral("käse für ødegård, 5 €")},
+        Typing{"DeadKeysCompose",
+               {key(QStringLiteral("dead_acute")), typed(QStringLiteral("e")), key(QStringLiteral("dead_diaeresis")),
+                typed(QStringLiteral("u")), typed(QStringLiteral("s"))},
+               QStringLiteral("éüs")},
         Typing{"BackSpaceErasesTheLastCharacter",
                {typed(QStringLiteral("ab€😀ä")), key(QStringLiteral("BackSpace")), key(QStringLiteral("BackSpace")),
                 key(QStringLiteral("BackSpace")), typed(QStringLiteral("x"))},
@@ -319,19 +325,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Typing>& info) { return std::string(info.param.name); });
 
 // The box of a wrong password turns into a wait from its own handler, as the
-// watcher's does: the message only, and keys typed do nothing, until the box
-// asks again.
+// watcher's does: the message only, in a box as large, and keys typed do
+// nothing, until the box asks again.
 TEST_F(CoverPasswordBoxRun, AWaitTakesNoKeysAndTheNextAskStartsEmpty) {
   box_->ask(
       kAsk,
       [this](const QString& entry) {
         entries_.append(entry);
-        box_->ask(QStringLiteral("That is not the password.\nYou can try again in 2 seconds."), nullptr, screen_);
+        box_->ask(QStringLiteral("You can try again in 2 seconds."), nullptr, screen_);
       },
       screen_);
   client_.flush();
   QImage screen;
-  ASSERT_TRUE(drawnBox(screen_, &screen));
+  const std::optional<QRect> asked = drawnBox(screen_, &screen);
+  ASSERT_TRUE(asked);
   ASSERT_TRUE(xdotoolLive(typed(QStringLiteral("guess"))));
   ASSERT_TRUE(xdotoolLive(key(QStringLiteral("Return"))));
   ASSERT_TRUE(entriesBecome({QStringLiteral("guess")}));
@@ -340,6 +347,7 @@ TEST_F(CoverPasswordBoxRun, AWaitTakesNoKeysAndTheNextAskStartsEmpty) {
   ASSERT_TRUE(pollUntil([&] { return (wait = drawnBox(screen_, &screen)) && !boundsOf(screen, kWhite, *wait); }, 5000))
       << "the wait still shows an entry";
   screen.save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/e2e-cover-password-wait.png"));
+  EXPECT_EQ(wait->size(), asked->size()) << "the wait of one line changed the box's size";
   ASSERT_TRUE(xdotoolLive(typed(QStringLiteral("more"))));
   ASSERT_TRUE(xdotoolLive(key(QStringLiteral("Return"))));
   pause(300);
@@ -351,6 +359,8 @@ TEST_F(CoverPasswordBoxRun, AWaitTakesNoKeysAndTheNextAskStartsEmpty) {
   EXPECT_TRUE(entriesBecome({QStringLiteral("guess"), QStringLiteral("right")}));
 }
 
+// A closed box takes no entry, and hears nothing of the keyboard: the
+// cover's program, waiting, does not wake for the box.
 TEST_F(CoverPasswordBoxRun, ClosingOrAskingAgainEmptiesTheEntry) {
   ask(kAsk, screen_);
   QImage screen;
@@ -363,10 +373,13 @@ TEST_F(CoverPasswordBoxRun, ClosingOrAskingAgainEmptiesTheEntry) {
   ASSERT_TRUE(xdotoolLive(typed(QStringLiteral("half"))));
   box_->close();
   client_.flush();
-  ASSERT_TRUE(xdotoolLive(typed(QStringLiteral("more"))));
-  ASSERT_TRUE(xdotoolLive(key(QStringLiteral("Return"))));
+  pause(300);
+  const int claimedBefore = claimed_;
+  ASSERT_TRUE(xdotoolLive(typed(QStringLiteral("More"))));
+  ASSERT_TRUE(xdotoolLive(key(QStringLiteral("ctrl+alt+Return"))));
   pause(300);
   EXPECT_EQ(entries_.size(), 1) << "a closed box took an entry";
+  EXPECT_EQ(claimed_, claimedBefore) << "a closed box still heard the keyboard";
   ask(kAsk, screen_);
   ASSERT_TRUE(xdotoolLive(key(QStringLiteral("Return"))));
   EXPECT_TRUE(entriesBecome({QString(), QString()}));
