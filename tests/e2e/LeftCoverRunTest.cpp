@@ -19,6 +19,7 @@
 #include "tests/e2e/DesktopWindow.h"
 #include "tests/e2e/IdleWatch.h"
 #include "tests/e2e/Poll.h"
+#include "tests/e2e/ResizableMonitor.h"
 #include "tests/e2e/SaverRun.h"
 #include "tests/e2e/ScreenCheck.h"
 #include "tests/e2e/SessionBus.h"
@@ -289,6 +290,37 @@ TEST_F(LeftCoverRun, ANewWatcherThatCannotReadTheDataFileKeepsTheScreenLocked) {
   EXPECT_TRUE(pollUntil([] { return desktopWindowPixels(grabScreen()) > 360 * 240 / 2; }, kRunUpMs))
       << "the password did not give the desktop back";
   EXPECT_EQ(witness.keysReceived(), keysBefore) << "keys typed at the lock reached the witness";
+}
+
+// The screen grows while no watcher is up: the cover that outlived it grows
+// with it from the first frame that shows the new part on.
+TEST_F(LeftCoverRun, AScreenThatGrowsWhileNoWatcherIsUpIsCoveredAtOnce) {
+  ResizableMonitor monitor;
+  ASSERT_TRUE(monitor.start(QSize(480, 360))) << qPrintable(monitor.error());
+  // A window wider than the screen: its right part shows once it grows.
+  ASSERT_TRUE(witness.map(QRect(20, 20, 900, 300)));
+  ASSERT_TRUE(pollUntil([&] { return desktopWindowPixels(monitor.grab()) > 0; }, kRunUpMs));
+  ASSERT_TRUE(watch.start());
+  ASSERT_TRUE(nudgePointer());
+  ASSERT_TRUE(pollUntil([this] { return !watch.runs().isEmpty(); }, 2000 * kTimeoutS + kRunUpMs));
+  const QString module = drive.root() + QStringLiteral("/WINDOWS/GLIMRBY.SCR");
+  executable_ = QFile::permissions(module);
+  ASSERT_TRUE(QFile::setPermissions(module, QFile::ReadOwner | QFile::WriteOwner));
+  killProcess(watch.runs().first());
+  ASSERT_TRUE(pollUntil([&] { return desktopWindowPixels(monitor.grab()) == 0; }, 1000)) << "the cover is not up";
+  watch.kill();
+
+  ASSERT_TRUE(monitor.resize(QSize(960, 360)));
+  QElapsedTimer since;
+  since.start();
+  int framesUncovered = 0;
+  int frames = 0;
+  while (since.elapsed() < 1500) {
+    ++frames;
+    if (desktopWindowPixels(monitor.grab()) > 0) ++framesUncovered;
+  }
+  EXPECT_LE(framesUncovered, 1) << "of " << frames << " frames";
+  monitor.grab().save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/e2e-left-cover-grown.png"));
 }
 
 // Stopped as its service manager stops it, with only its cover up: it takes
