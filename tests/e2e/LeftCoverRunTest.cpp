@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The watcher killed (SIGKILL, as a crash ends it) while only its cover is
 // up: in a guarded run's restart pause, and with its password box showing.
-// The cover outlives it: no frame shows the desktop and no key reaches
-// another program's window, even one that takes the focus meanwhile, until a
-// watcher started again is up, locks the screen over the left cover and
-// takes the password. An orderly stop leaves
-// nothing behind.
+// The cover outlives it: no frame shows the desktop (a screen that grows
+// meanwhile too) and no key reaches another program's window, even one that
+// takes the focus meanwhile, until a watcher started again is up, locks the
+// screen over the left cover and takes the password; one that cannot check
+// it keeps the screen locked. An orderly stop leaves nothing behind.
 #include <xcb/xcb.h>
 
 #include <QDir>
