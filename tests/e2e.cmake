@@ -64,7 +64,7 @@ target_link_libraries(e2e-desktop-window PRIVATE Qt6::Gui)
 # the desktop's kinds of screens, the configuration dialog's, the Windows
 # savers' through wine, and the rest.
 set(GLIM_E2E_DESKTOP_RUNS "RunOn/*:SaverRun.AMonitorAdded*")
-set(GLIM_E2E_IDLE_RUNS "IdleRun.*:IdleFirstUse.*")
+set(GLIM_E2E_IDLE_RUNS "IdleRun.*:IdleFirstUse.*:LeftCoverRun.*")
 set(GLIM_E2E_CONFIG_RUNS "Desktop/Config*")
 set(GLIM_E2E_SYSTEM_SAVER_RUNS "SystemSaverRun.*:LogindRun.*")
 set(GLIM_E2E_SCREEN_SAVER_RUNS "Desktop/ScreenSaverWindowRun.*")
