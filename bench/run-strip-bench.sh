@@ -18,7 +18,10 @@ width=1920
 height=1080
 strip_top=$((height / 2 - 20))  # the centre strip, 40 px high, of both strips
 strip_rows=40
-settle_s=10  # the saver's strip is up and scrolling 8 s after the start
+# The strip comes up 8 s after the banner's load, which follows the start by a
+# few seconds; its first steps (an empty strip, then the first text coming
+# in) are the run's start, not the scrolling measured.
+settle_s=13
 measure_s=${MEASURE_S:-20}
 
 cmake --build "$build" --target glimmerby glimmerby-install glimmerby-hack bench-strip-baseline bench-set-params \

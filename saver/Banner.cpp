@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "saver/Banner.h"
 
+#include <QFontMetrics>
+#include <algorithm>
+
 #include "main/InputWatch.h"
 #include "main/Palette.h"
 #include "main/Plumbing.h"
@@ -165,6 +168,7 @@ void Banner::ShowBlankScreen() { platform::form(QStringLiteral("BlankForm")).sho
 
 void Banner::RaiseBanner() {
   control<platform::PictureBox>(QStringLiteral("Picture1"))->cls();
+  DrawnWidth = 0;
   setControlLeft(QStringLiteral("Picture1"), -(controlWidth(QStringLiteral("Picture1")) + 200));
   timer(QStringLiteral("Timer1")).setEnabled(true);
   MakeTopmost(*this);
@@ -176,7 +180,15 @@ void Banner::timer1Timer() {
   MakeTopmost(*this);
   const QString picture = QStringLiteral("Picture1");
   setControlLeft(picture, controlLeft(picture) - 50);
-  if (controlLeft(picture) + controlWidth(picture) <= 0) StartPass();
+  if (TextHasLeft()) StartPass();
+}
+
+// The text has left the screen when the last column drawn of it has, as the
+// screen shows it. Its width ends in the last letter's side bearing, a few
+// blank columns: waiting for those as well would leave the strip empty for
+// a step more before the next text comes in, a still strip once a pass.
+bool Banner::TextHasLeft() {
+  return control<platform::PictureBox>(QStringLiteral("Picture1"))->x() + DrawnWidth <= 0;
 }
 
 void Banner::StartPass() {
@@ -188,6 +200,7 @@ void Banner::StartPass() {
   setControlWidth(QStringLiteral("Picture1"), controlWidth(QStringLiteral("Label1")));
   picture->cls();
   picture->print(BannerText);
+  DrawnWidth = std::clamp(QFontMetrics(picture->font()).boundingRect(BannerText).right() + 1, 0, picture->width());
   // The text enters from the strip's right edge, the desktop's.
   setControlLeft(QStringLiteral("Picture1"), width());
   MakeTopmost(*this);

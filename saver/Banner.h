@@ -42,6 +42,7 @@ class Banner : public platform::Form {
  private:
   void StartSaver();
   void StartPass();
+  bool TextHasLeft();
   void desktopChange();
   void ReportQuoteError();
   void AfterWait(qint16 next);
@@ -49,6 +50,8 @@ class Banner : public platform::Form {
   QString BannerText;
   qint16 PassCount = 0;
   qint16 WaitTicks = 0;
+  // The pixel columns of Picture1 up to the last one the text is drawn in.
+  int DrawnWidth = 0;
   bool QuoteErrorReported = false;
 };
 

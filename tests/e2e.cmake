@@ -45,6 +45,7 @@ add_executable(e2e_tests
   ${CMAKE_CURRENT_LIST_DIR}/e2e/StripRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/WindowsSavers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/WindowsSaverRunTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/XAnswersTest.cpp
 )
 target_link_libraries(e2e_tests PRIVATE GTest::gtest Qt6::Gui Qt6::DBus SQLiteCpp glim_main PkgConfig::GLIM_XCB)
 target_compile_definitions(e2e_tests PRIVATE

@@ -7,9 +7,10 @@
 // Prints key=value lines: frames, p50_ms, p95_ms, max_ms and over_70_ms (the
 // number of intervals longer than 70 ms); then max_moving_ms and
 // over_70_moving, the same without the intervals that end with a new text
-// coming in at the right edge of an empty strip (its first step may show only
-// the blank before its first letter, so nothing on the screen changes then,
-// though nothing stood still).
+// coming in at the right edge of an empty strip. Each pass starts with the
+// text just right of the screen, so the strip is empty for that one step;
+// a text that begins with blank columns (a space, a letter with a wide side
+// bearing) shows nothing on its next step either, though nothing stood still.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

@@ -1,16 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <xcb/xcbext.h>
 #include <xcb/xinerama.h>
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 
 #include "platform/desktop/Monitors.h"
 #include "platform/desktop/X11Connection.h"
+#include "platform/desktop/XAnswers.h"
 
 namespace platform {
 
@@ -19,8 +18,6 @@ namespace {
 // The toolkit is not told of every change (Xinerama has no events), so the
 // layout is also read again once a second.
 constexpr int kPollMs = 1000;
-// How often the poll looks for the X server's answers while they are out.
-constexpr int kCollectMs = 10;
 
 struct Layout {
   QRect desktop;
@@ -38,11 +35,9 @@ bool hasXinerama(xcb_connection_t* connection) {
   return extension && extension->present;
 }
 
-// The heads in the toolkit's pixels, in Xinerama's order; none when
-// Xinerama is off.
-QList<QRect> headsFrom(const xcb_xinerama_is_active_reply_t* active,
-                       const xcb_xinerama_query_screens_reply_t* screens) {
-  if (!active || !active->state || !screens) return {};
+// The heads in the toolkit's pixels, in Xinerama's order.
+QList<QRect> headsFrom(const xcb_xinerama_query_screens_reply_t* screens) {
+  if (!screens) return {};
   const xcb_xinerama_screen_info_t* info = xcb_xinerama_query_screens_screen_info(screens);
   const int count = xcb_xinerama_query_screens_screen_info_length(screens);
   QList<QRect> heads;
@@ -59,7 +54,7 @@ QList<QRect> xineramaHeads() {
   if (!active || !active->state) return {};
   const auto screens =
       xreply(xcb_xinerama_query_screens_reply(connection, xcb_xinerama_query_screens(connection), nullptr));
-  return headsFrom(active.get(), screens.get());
+  return headsFrom(screens.get());
 }
 
 // The root window of an X server with one screen: it holds every monitor,
@@ -117,85 +112,11 @@ Layout layoutOf(const QList<QRect>& monitors, const std::optional<QRect>& root) 
 
 Layout readLayout() { return layoutOf(monitorPlaces(), rootWindow()); }
 
-// The poll's questions to the X server, asked together and answered while
-// the program goes on: waiting for them, one after the other, held up
-// everything else (the strip's next frame) for as long as a busy server took
-// to come to them, once a second.
-class LayoutQuestions {
- public:
-  ~LayoutQuestions() { forget(); }
-
-  void ask(xcb_connection_t* connection) {
-    forget();
-    connection_ = connection;
-    if (hasXinerama(connection)) {
-      active_ = xcb_xinerama_is_active(connection).sequence;
-      screens_ = xcb_xinerama_query_screens(connection).sequence;
-    }
-    if (soleRoot(connection) != XCB_NONE) geometry_ = xcb_get_geometry(connection, soleRoot(connection)).sequence;
-    xcb_flush(connection);
-    asked_ = true;
-  }
-  bool asked() const { return asked_; }
-
-  // The layout once every answer is in, without waiting for them.
-  std::optional<Layout> answer() {
-    if (!asked_ || !in(active_, activeReply_) || !in(screens_, screensReply_) || !in(geometry_, geometryReply_))
-      return std::nullopt;
-    asked_ = false;
-    const QList<QRect> heads =
-        headsFrom(static_cast<const xcb_xinerama_is_active_reply_t*>(activeReply_.get()),
-                  static_cast<const xcb_xinerama_query_screens_reply_t*>(screensReply_.get()));
-    Layout layout = layoutOf(heads.isEmpty() ? toolkitScreens() : heads,
-                             rootFrom(static_cast<const xcb_get_geometry_reply_t*>(geometryReply_.get())));
-    activeReply_.reset();
-    screensReply_.reset();
-    geometryReply_.reset();
-    return layout;
-  }
-
- private:
-  using Reply = std::unique_ptr<void, decltype(&std::free)>;
-
-  // Whether the answer to a question is in (or there was no question); an
-  // error counts as an answer without a reply.
-  bool in(unsigned int& sequence, Reply& reply) {
-    if (sequence == 0) return true;
-    void* received = nullptr;
-    xcb_generic_error_t* error = nullptr;
-    if (!xcb_poll_for_reply(connection_, sequence, &received, &error)) return false;
-    std::free(error);
-    reply.reset(received);
-    sequence = 0;
-    return true;
-  }
-
-  // Answers still out are dropped, while the connection is still there.
-  void forget() {
-    const bool open = connection_ && connection_ == x11Connection();
-    for (unsigned int* sequence : {&active_, &screens_, &geometry_}) {
-      if (*sequence != 0 && open) xcb_discard_reply(connection_, *sequence);
-      *sequence = 0;
-    }
-    activeReply_.reset();
-    screensReply_.reset();
-    geometryReply_.reset();
-    asked_ = false;
-  }
-
-  xcb_connection_t* connection_ = nullptr;
-  unsigned int active_ = 0, screens_ = 0, geometry_ = 0;
-  Reply activeReply_{nullptr, &std::free}, screensReply_{nullptr, &std::free}, geometryReply_{nullptr, &std::free};
-  bool asked_ = false;
-};
-
 class DesktopMonitors : public Monitors {
  public:
   DesktopMonitors() {
     poll_.setInterval(kPollMs);
     QObject::connect(&poll_, &QTimer::timeout, this, [this] { poll(); });
-    collect_.setInterval(kCollectMs);
-    QObject::connect(&collect_, &QTimer::timeout, this, [this] { collect(); });
   }
 
   QRect desktop() override { return current().desktop; }
@@ -238,28 +159,43 @@ class DesktopMonitors : public Monitors {
     Q_EMIT changed();
   }
 
-  // Without an X server the layout is the toolkit's, read at once.
+  // Without an X server the layout is the toolkit's, read at once. The
+  // questions go out together and the layout is taken once every answer is
+  // in, while the program goes on.
   void poll() {
     xcb_connection_t* connection = x11Connection();
     if (!connection) return refresh();
-    if (questions_.asked()) return;
-    questions_.ask(connection);
-    collect_.start();
-  }
-
-  void collect() {
-    const std::optional<Layout> now = questions_.answer();
-    if (!now) return;
-    collect_.stop();
-    take(*now);
+    if (answers_.waiting()) return;
+    asked_ = {};
+    if (hasXinerama(connection)) {
+      answers_.ask<xcb_xinerama_is_active_reply_t>(
+          connection, xcb_xinerama_is_active(connection),
+          [this](const xcb_xinerama_is_active_reply_t* active) { asked_.xinerama = active && active->state; });
+      answers_.ask<xcb_xinerama_query_screens_reply_t>(
+          connection, xcb_xinerama_query_screens(connection),
+          [this](const xcb_xinerama_query_screens_reply_t* screens) { asked_.heads = headsFrom(screens); });
+    }
+    if (soleRoot(connection) != XCB_NONE) {
+      answers_.ask<xcb_get_geometry_reply_t>(
+          connection, xcb_get_geometry(connection, soleRoot(connection)),
+          [this](const xcb_get_geometry_reply_t* geometry) { asked_.root = rootFrom(geometry); });
+    }
+    answers_.whenAnswered([this] {
+      const QList<QRect> heads = asked_.xinerama ? asked_.heads : QList<QRect>();
+      take(layoutOf(heads.isEmpty() ? toolkitScreens() : heads, asked_.root));
+    });
   }
 
   Layout layout_;
   bool read_ = false;
   bool watching_ = false;
   QTimer poll_;
-  QTimer collect_;
-  LayoutQuestions questions_;
+  struct {
+    bool xinerama = false;
+    QList<QRect> heads;
+    std::optional<QRect> root;
+  } asked_;
+  XAnswers answers_;
 };
 
 }  // namespace

@@ -63,11 +63,12 @@ void apply(xcb_connection_t* connection, const Restack& request) {
 // Only what can be seen counts: a mapped window that draws, on the screen
 // (a window manager keeps windows of its own mapped off the screen, at the
 // top of its stack).
-bool shows(const xcb_get_window_attributes_reply_t* state, const xcb_get_geometry_reply_t* geometry,
-           const QRect& screen) {
-  if (!state || !geometry || state->map_state != XCB_MAP_STATE_VIEWABLE) return false;
-  if (state->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT) return false;
-  return screen.intersects(QRect(geometry->x, geometry->y, geometry->width, geometry->height));
+bool draws(const xcb_get_window_attributes_reply_t* state) {
+  return state && state->map_state == XCB_MAP_STATE_VIEWABLE && state->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT;
+}
+
+bool onScreen(const xcb_get_geometry_reply_t* geometry, const QRect& screen) {
+  return geometry && screen.intersects(QRect(geometry->x, geometry->y, geometry->width, geometry->height));
 }
 
 }  // namespace
@@ -109,7 +110,10 @@ void RunTimeStacking::bringToFront(QWidget* window) {
   for (Kept& kept : kept_) {
     if (kept.window != window) continue;
     kept.front = ++fronts_;
-    if (kept.role == WindowRole::Backdrop) backdropToFront_ = true;
+    if (kept.role == WindowRole::Backdrop) {
+      backdropToFront_ = true;
+      ++backdropFronts_;
+    }
     fillByServer(window);
     changed();
     return;
@@ -167,7 +171,9 @@ void RunTimeStacking::watchRoot(std::uint32_t window) {
   root_ = parents->root;
 }
 
+// A check asked for while a reading is out follows it.
 void RunTimeStacking::check() {
+  if (readingOut_) return;
   std::erase_if(kept_, [](const Kept& kept) { return kept.window.isNull(); });
   const std::vector<const Kept*> windows = shown();
   if (windows.empty()) {
@@ -176,17 +182,15 @@ void RunTimeStacking::check() {
   }
   if (!period_.isActive()) period_.start();
   changed_ = false;
-  if (x11Connection()) {
-    checkOnX(windows);
-  } else {
-    checkInToolkit(windows);
-  }
+  if (!x11Connection()) return checkInToolkit(windows);
+  if (!root_) watchRoot(idOf(windows.front()->window));
+  if (root_) readStack(windows);
 }
 
 std::vector<const RunTimeStacking::Kept*> RunTimeStacking::shown() {
   std::vector<const Kept*> windows;
   for (const Kept& kept : kept_) {
-    if (kept.window->isVisible()) windows.push_back(&kept);
+    if (kept.window && kept.window->isVisible()) windows.push_back(&kept);
   }
   return windows;
 }
@@ -209,101 +213,157 @@ const RunTimeStacking::Kept* RunTimeStacking::focusTarget(const std::vector<cons
   return nullptr;
 }
 
-// One round trip: the root's children from the bottom up, their map states
-// and places, and the focus, asked for together. Windows of another program
-// that were there when the backdrop was last brought to the front are noted.
-std::vector<StackedWindow> RunTimeStacking::readStack(const std::vector<const Kept*>& windows,
-                                                      std::uint32_t* focus) {
+// The root's children from the bottom up, their map states and places, and
+// the focus. Windows of another program that were there when the backdrop
+// was last brought to the front are noted.
+void RunTimeStacking::readStack(const std::vector<const Kept*>& windows) {
   xcb_connection_t* connection = x11Connection();
-  const auto treeCookie = xcb_query_tree(connection, root_);
-  const auto focusCookie = xcb_get_input_focus(connection);
-  const auto rootCookie = xcb_get_geometry(connection, root_);
-  const auto tree = xreply(xcb_query_tree_reply(connection, treeCookie, nullptr));
-  const auto focused = xreply(xcb_get_input_focus_reply(connection, focusCookie, nullptr));
-  const auto rootGeometry = xreply(xcb_get_geometry_reply(connection, rootCookie, nullptr));
-  if (!tree || !rootGeometry) return {};
-  *focus = focused ? focused->focus : XCB_NONE;
-  const QRect screen(0, 0, rootGeometry->width, rootGeometry->height);
-  const xcb_window_t* children = xcb_query_tree_children(tree.get());
-  const int count = xcb_query_tree_children_length(tree.get());
-  std::vector<xcb_get_window_attributes_cookie_t> attributes;
-  std::vector<xcb_get_geometry_cookie_t> geometries;
-  attributes.reserve(count);
-  geometries.reserve(count);
-  for (int i = 0; i < count; ++i) {
-    attributes.push_back(xcb_get_window_attributes(connection, children[i]));
-    geometries.push_back(xcb_get_geometry(connection, children[i]));
-  }
-
-  const bool snapshot = backdropToFront_;
-  if (snapshot) earlier_.clear();
-  std::vector<StackedWindow> stack;
-  stack.reserve(count);
-  for (int i = 0; i < count; ++i) {
-    const auto state = xreply(xcb_get_window_attributes_reply(connection, attributes[i], nullptr));
-    const auto geometry = xreply(xcb_get_geometry_reply(connection, geometries[i], nullptr));
-    StackedWindow entry{children[i], shows(state.get(), geometry.get(), screen), std::nullopt, false};
-    for (const Kept* kept : windows) {
-      if (idOf(kept->window) == children[i]) entry.role = kept->role;
-    }
-    if (!entry.role && snapshot) earlier_.insert(children[i]);
-    entry.cameLater = !entry.role && !earlier_.contains(children[i]) && ofTheSaverUnderneath(children[i]);
-    if (entry.role == WindowRole::Backdrop && entry.mapped) backdropToFront_ = false;
-    stack.push_back(entry);
-  }
-  return stack;
+  reading_ = {};
+  reading_.snapshot = backdropToFront_;
+  reading_.backdropFronts = backdropFronts_;
+  answers_.ask<xcb_query_tree_reply_t>(connection, xcb_query_tree(connection, root_),
+                                       [this](const xcb_query_tree_reply_t* tree) { takeTree(tree); });
+  answers_.ask<xcb_get_input_focus_reply_t>(connection, xcb_get_input_focus(connection),
+                                            [this](const xcb_get_input_focus_reply_t* focused) { takeFocus(focused); });
+  answers_.ask<xcb_get_geometry_reply_t>(connection, xcb_get_geometry(connection, root_),
+                                         [this](const xcb_get_geometry_reply_t* root) {
+                                           reading_.complete = reading_.complete && root;
+                                           if (root) reading_.screen = QRect(0, 0, root->width, root->height);
+                                         });
+  for (const Kept* kept : windows) reading_.kept.push_back({idOf(kept->window), false, kept->role, false});
+  readingOut_ = true;
+  answers_.whenAnswered([this] { putInPlace(); });
 }
 
-void RunTimeStacking::checkOnX(const std::vector<const Kept*>& windows) {
-  if (!root_) watchRoot(idOf(windows.front()->window));
-  if (!root_) return;
+// Each child that is one of this program's shown windows takes its role.
+void RunTimeStacking::takeTree(const xcb_query_tree_reply_t* tree) {
+  if (!tree) return;
+  reading_.complete = true;
   xcb_connection_t* connection = x11Connection();
-  std::uint32_t focus = XCB_NONE;
-  const std::vector<StackedWindow> stack = readStack(windows, &focus);
-  noteFocusBefore(focus);
-  noteRaisedAbove(stack);
-  for (const Restack& request : restackFor(stack)) apply(connection, request);
-
-  // The focus can only go to a window on the screen.
-  const Kept* target = focusTarget(windows, QWidget::find(focus));
-  const bool targetMapped = target && std::any_of(stack.begin(), stack.end(), [&](const StackedWindow& w) {
-    return w.mapped && w.id == idOf(target->window);
-  });
-  if (targetMapped && focus != idOf(target->window)) {
-    xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, idOf(target->window), XCB_CURRENT_TIME);
+  const xcb_window_t* children = xcb_query_tree_children(tree);
+  const int count = xcb_query_tree_children_length(tree);
+  if (reading_.snapshot) earlier_.clear();
+  reading_.stack.reserve(count);
+  reading_.draws.assign(count, false);
+  for (int i = 0; i < count; ++i) {
+    StackedWindow entry{children[i], false, std::nullopt, false};
+    for (const StackedWindow& kept : reading_.kept) {
+      if (kept.id == children[i]) entry.role = kept.role;
+    }
+    reading_.stack.push_back(entry);
+    const std::size_t place = reading_.stack.size() - 1;
+    answers_.ask<xcb_get_window_attributes_reply_t>(
+        connection, xcb_get_window_attributes(connection, children[i]),
+        [this, place](const xcb_get_window_attributes_reply_t* state) { reading_.draws[place] = draws(state); });
+    answers_.ask<xcb_get_geometry_reply_t>(connection, xcb_get_geometry(connection, children[i]),
+                                           [this, place](const xcb_get_geometry_reply_t* geometry) {
+                                             reading_.stack[place].mapped =
+                                                 reading_.draws[place] && onScreen(geometry, reading_.screen);
+                                           });
+    if (entry.role) continue;
+    if (reading_.snapshot) earlier_.insert(children[i]);
+    if (!earlier_.contains(children[i])) askIfOfTheSaverUnderneath(place);
   }
-  xcb_flush(connection);
+}
+
+// Whether the focus is on an ordinary window of another program is asked
+// only when the focus moved since the last reading.
+void RunTimeStacking::takeFocus(const xcb_get_input_focus_reply_t* focused) {
+  const std::uint32_t focus = focused ? focused->focus : XCB_NONE;
+  reading_.focus = focus;
+  if (focus == focusSeen_ || focus == XCB_NONE || focus == XCB_INPUT_FOCUS_POINTER_ROOT || focus == root_ ||
+      QWidget::find(focus)) {
+    return;
+  }
+  xcb_connection_t* connection = x11Connection();
+  answers_.ask<xcb_get_window_attributes_reply_t>(
+      connection, xcb_get_window_attributes(connection, focus), [this](const xcb_get_window_attributes_reply_t* state) {
+        reading_.focusOfAnApplication =
+            state && state->map_state == XCB_MAP_STATE_VIEWABLE && !state->override_redirect;
+      });
+  if (!serverTellsWindowOwners(connection)) return;
+  answers_.ask<xcb_res_query_client_ids_reply_t>(
+      connection, askWindowOwner(connection, focus), [this](const xcb_res_query_client_ids_reply_t* owner) {
+        if (madeByTheSaverUnderneath(owner)) reading_.focusOfAnApplication = false;
+      });
+}
+
+void RunTimeStacking::putInPlace() {
+  readingOut_ = false;
+  const std::vector<const Kept*> windows = shown();
+  if (reading_.complete && !windows.empty()) {
+    xcb_connection_t* connection = x11Connection();
+    const std::vector<StackedWindow>& stack = reading_.stack;
+    const bool backdropUp = std::any_of(stack.begin(), stack.end(), [](const StackedWindow& window) {
+      return window.role == WindowRole::Backdrop && window.mapped;
+    });
+    if (reading_.snapshot && backdropUp && reading_.backdropFronts == backdropFronts_) backdropToFront_ = false;
+    noteFocusBefore();
+    noteRaisedAbove(stack);
+    for (const Restack& request : restackFor(stack)) apply(connection, request);
+
+    // The focus can only go to a window on the screen.
+    const Kept* target = focusTarget(windows, QWidget::find(reading_.focus));
+    const bool targetMapped = target && std::any_of(stack.begin(), stack.end(), [&](const StackedWindow& w) {
+      return w.mapped && w.id == idOf(target->window);
+    });
+    if (targetMapped && reading_.focus != idOf(target->window)) {
+      xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, idOf(target->window), XCB_CURRENT_TIME);
+    }
+    xcb_flush(connection);
+  }
+  if (changed_) soon_.start();
 }
 
 // Once found, a window stays the saver's; a window manager's frame is asked
 // again until the window it frames is in it. A server that cannot tell who
 // made a window leaves every other program's window below the backdrop.
-bool RunTimeStacking::ofTheSaverUnderneath(std::uint32_t window) {
-  if (saverUnderneath_.contains(window)) return true;
+void RunTimeStacking::askIfOfTheSaverUnderneath(std::size_t place) {
+  const std::uint32_t window = reading_.stack[place].id;
+  if (saverUnderneath_.contains(window)) {
+    reading_.stack[place].cameLater = true;
+    return;
+  }
   xcb_connection_t* connection = x11Connection();
   if (!serverTellsWindowOwners(connection)) {
-    static const bool told = [] {
+    static const bool told [[maybe_unused]] = [] {
       std::fprintf(stderr,
                    "glimmerby: the X server does not tell which program made a window (no X-Resource 1.2); "
                    "every other program's window, the saver underneath's too, is kept below the screen\n");
       return true;
     }();
-    return !told;
+    return;
   }
-  bool ours = madeByTheSaverUnderneath(window);
-  if (!ours) {
-    const auto tree = xreply(xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr));
-    const xcb_window_t* children = tree ? xcb_query_tree_children(tree.get()) : nullptr;
-    const int count = tree ? xcb_query_tree_children_length(tree.get()) : 0;
-    for (int i = 0; i < count && !ours; ++i) ours = madeByTheSaverUnderneath(children[i]);
+  answers_.ask<xcb_res_query_client_ids_reply_t>(
+      connection, askWindowOwner(connection, window), [this, place, window](const xcb_res_query_client_ids_reply_t* owner) {
+        if (madeByTheSaverUnderneath(owner)) return takeAsTheSaverUnderneaths(place);
+        xcb_connection_t* connection = x11Connection();
+        answers_.ask<xcb_query_tree_reply_t>(
+            connection, xcb_query_tree(connection, window),
+            [this, place](const xcb_query_tree_reply_t* frame) { askIfInItsFrame(place, frame); });
+      });
+}
+
+// Another program's window, unless one the frame holds is the saver's.
+void RunTimeStacking::askIfInItsFrame(std::size_t place, const xcb_query_tree_reply_t* frame) {
+  const std::uint32_t window = reading_.stack[place].id;
+  foreign_.insert(window);
+  xcb_connection_t* connection = x11Connection();
+  const xcb_window_t* children = frame ? xcb_query_tree_children(frame) : nullptr;
+  const int count = frame ? xcb_query_tree_children_length(frame) : 0;
+  for (int i = 0; i < count; ++i) {
+    answers_.ask<xcb_res_query_client_ids_reply_t>(
+        connection, askWindowOwner(connection, children[i]), [this, place](const xcb_res_query_client_ids_reply_t* owner) {
+          if (madeByTheSaverUnderneath(owner)) takeAsTheSaverUnderneaths(place);
+        });
   }
-  if (ours) {
-    saverUnderneath_.insert(window);
-    foreign_.remove(window);
-  } else {
-    foreign_.insert(window);
-  }
-  return ours;
+}
+
+void RunTimeStacking::takeAsTheSaverUnderneaths(std::size_t place) {
+  StackedWindow& entry = reading_.stack[place];
+  entry.cameLater = true;
+  saverUnderneath_.insert(entry.id);
+  foreign_.remove(entry.id);
 }
 
 bool RunTimeStacking::applicationWindow(std::uint32_t window) {
@@ -317,10 +377,10 @@ bool RunTimeStacking::applicationWindow(std::uint32_t window) {
          !madeByTheSaverUnderneath(window);
 }
 
-void RunTimeStacking::noteFocusBefore(std::uint32_t focus) {
-  if (focus == focusSeen_) return;
-  focusSeen_ = focus;
-  if (applicationWindow(focus)) focusBefore_ = focus;
+void RunTimeStacking::noteFocusBefore() {
+  if (reading_.focus == focusSeen_) return;
+  focusSeen_ = reading_.focus;
+  if (reading_.focusOfAnApplication) focusBefore_ = reading_.focus;
 }
 
 // Straight to the server with its own time: the focus may have changed
@@ -356,11 +416,15 @@ void RunTimeStacking::putBackBelow(std::uint32_t window) {
 
 void RunTimeStacking::tellOfRaiser(std::uint32_t window) {
   if (++raisedAbove_[window] != kRaisesToTell) return;
-  const std::optional<std::int64_t> owner = windowOwner(x11Connection(), window);
-  std::fprintf(stderr,
-               "glimmerby: window 0x%x of another program (process %lld) keeps raising itself above the screen; "
-               "X lets it, so each time it is put back below at once\n",
-               window, static_cast<long long>(owner.value_or(0)));
+  xcb_connection_t* connection = x11Connection();
+  const auto tell = [window](const xcb_res_query_client_ids_reply_t* reply) {
+    std::fprintf(stderr,
+                 "glimmerby: window 0x%x of another program (process %lld) keeps raising itself above the screen; "
+                 "X lets it, so each time it is put back below at once\n",
+                 window, static_cast<long long>(ownerFrom(reply).value_or(0)));
+  };
+  if (!serverTellsWindowOwners(connection)) return tell(nullptr);
+  answers_.ask<xcb_res_query_client_ids_reply_t>(connection, askWindowOwner(connection, window), tell);
 }
 
 void RunTimeStacking::fillByServer(QWidget* window) {
@@ -372,6 +436,11 @@ void RunTimeStacking::fillByServer(QWidget* window) {
 
 bool RunTimeStacking::madeByTheSaverUnderneath(std::uint32_t window) {
   const std::optional<std::int64_t> owner = windowOwner(x11Connection(), window);
+  return owner && startedHere_ && startedHere_(*owner);
+}
+
+bool RunTimeStacking::madeByTheSaverUnderneath(const xcb_res_query_client_ids_reply_t* reply) {
+  const std::optional<std::int64_t> owner = ownerFrom(reply);
   return owner && startedHere_ && startedHere_(*owner);
 }
 

@@ -6,7 +6,8 @@
 // what is out of place. Checks run when the X server reports a change among
 // the desktop's windows or of the focus of these, when one of them comes up
 // or goes, and once a second besides; asking for one when nothing changed
-// costs nothing.
+// costs nothing. Nothing waits for the X server's answers: they are taken
+// as they come, so that a busy server never holds up the strip.
 #include <QAbstractNativeEventFilter>
 #include <QHash>
 #include <QObject>
@@ -20,6 +21,9 @@
 
 #include "platform/desktop/StackOrder.h"
 #include "platform/desktop/WindowRole.h"
+#include "platform/desktop/XAnswers.h"
+
+struct xcb_res_query_client_ids_reply_t;
 
 namespace platform {
 
@@ -61,21 +65,31 @@ class RunTimeStacking : public QObject, public QAbstractNativeEventFilter {
   void changed();
   void check();
   void watchRoot(std::uint32_t window);
+  // The kept windows on the screen; one gone while a reading was out is
+  // left out.
   std::vector<const Kept*> shown();
-  std::vector<StackedWindow> readStack(const std::vector<const Kept*>& windows, std::uint32_t* focus);
-  void checkOnX(const std::vector<const Kept*>& windows);
+  // The desktop's stacking and the focus are asked of the X server and
+  // taken as the answers come; the windows are put in place once all are in.
+  void readStack(const std::vector<const Kept*>& windows);
+  void takeTree(const xcb_query_tree_reply_t* tree);
+  void takeFocus(const xcb_get_input_focus_reply_t* focused);
+  void putInPlace();
   void checkInToolkit(const std::vector<const Kept*>& windows);
   // A window of another program that came up during the run belongs to the
   // saver underneath: the window itself, or (a window manager's frame) a
-  // window in it, was made by a process the run started.
-  bool ofTheSaverUnderneath(std::uint32_t window);
+  // window in it, was made by a process the run started. Asked for the
+  // stack's entry at that place.
+  void askIfOfTheSaverUnderneath(std::size_t place);
+  void askIfInItsFrame(std::size_t place, const xcb_query_tree_reply_t* frame);
+  void takeAsTheSaverUnderneaths(std::size_t place);
   bool madeByTheSaverUnderneath(std::uint32_t window);
+  bool madeByTheSaverUnderneath(const xcb_res_query_client_ids_reply_t* owner);
   // An ordinary window of another program, on the screen: not the root, not
   // one of this program's or the saver underneath's, not an unmanaged one
   // (a window manager's own, the idle watcher's cover).
   bool applicationWindow(std::uint32_t window);
   // The last such window that had the keyboard focus during the run.
-  void noteFocusBefore(std::uint32_t focus);
+  void noteFocusBefore();
   // When the run's last window goes, the focus goes back to the window that
   // had it, unless another such window (a window manager's choice) has it
   // now: on a bare server it would be left on the root, where keys reach
@@ -100,6 +114,21 @@ class RunTimeStacking : public QObject, public QAbstractNativeEventFilter {
   // program's that has it (nullptr: none of its windows).
   const Kept* focusTarget(const std::vector<const Kept*>& windows, QWidget* focused) const;
 
+  // The desktop's windows and the focus as the last reading found them.
+  struct Reading {
+    std::vector<StackedWindow> kept;   // this program's shown when asked, with their roles
+    std::vector<StackedWindow> stack;  // from the bottom up
+    std::vector<bool> draws;           // mapped and drawing, by place in the stack
+    QRect screen;
+    std::uint32_t focus = 0;
+    bool focusOfAnApplication = false;
+    bool complete = false;
+    // Taken when the backdrop was to be brought to the front, and how often
+    // it had been by then.
+    bool snapshot = false;
+    std::uint64_t backdropFronts = 0;
+  };
+
   std::vector<Kept> kept_;
   std::uint64_t fronts_ = 0;
   // Another program's windows that were there when the backdrop was last
@@ -113,6 +142,10 @@ class RunTimeStacking : public QObject, public QAbstractNativeEventFilter {
   std::uint32_t focusSeen_ = 0;
   std::uint32_t focusBefore_ = 0;
   bool backdropToFront_ = false;
+  std::uint64_t backdropFronts_ = 0;
+  Reading reading_;
+  bool readingOut_ = false;
+  XAnswers answers_;
   bool changed_ = true;
   bool filtering_ = false;
   std::uint32_t root_ = 0;

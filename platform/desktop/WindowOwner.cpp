@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/desktop/WindowOwner.h"
 
-#include <xcb/res.h>
-
 #include "platform/desktop/X11Connection.h"
 
 namespace platform {
@@ -27,12 +25,19 @@ bool serverTellsWindowOwners(xcb_connection_t* connection) {
 
 std::optional<std::int64_t> windowOwner(xcb_connection_t* connection, std::uint32_t window) {
   if (!serverTellsWindowOwners(connection)) return std::nullopt;
+  const auto reply = xreply(xcb_res_query_client_ids_reply(connection, askWindowOwner(connection, window), nullptr));
+  return ownerFrom(reply.get());
+}
+
+xcb_res_query_client_ids_cookie_t askWindowOwner(xcb_connection_t* connection, std::uint32_t window) {
   xcb_res_client_id_spec_t wanted{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-  const auto reply = xreply(
-      xcb_res_query_client_ids_reply(connection, xcb_res_query_client_ids(connection, 1, &wanted), nullptr));
+  return xcb_res_query_client_ids(connection, 1, &wanted);
+}
+
+std::optional<std::int64_t> ownerFrom(const xcb_res_query_client_ids_reply_t* reply) {
   if (!reply) return std::nullopt;
   // Only the process number was asked for, so each value is one.
-  for (auto ids = xcb_res_query_client_ids_ids_iterator(reply.get()); ids.rem > 0; xcb_res_client_id_value_next(&ids)) {
+  for (auto ids = xcb_res_query_client_ids_ids_iterator(reply); ids.rem > 0; xcb_res_client_id_value_next(&ids)) {
     if (xcb_res_client_id_value_value_length(ids.data) < 1) continue;
     return *xcb_res_client_id_value_value(ids.data);
   }

@@ -3,7 +3,10 @@
 // text has left the screen on the left.
 #include <SQLiteCpp/Database.h>
 
+#include <QImage>
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "platform/window/Controls.h"
 #include "platform/window/Twips.h"
@@ -27,6 +30,27 @@ class BannerScrollTest : public fixture::WindowTest {
   int Left() { return windows.banner.controlLeft(QStringLiteral("Picture1")); }
   int Width() { return windows.banner.controlWidth(QStringLiteral("Picture1")); }
   platform::PictureBox* Picture() { return windows.banner.control<platform::PictureBox>(QStringLiteral("Picture1")); }
+  // Whether the strip shows any of a text now, as drawn on the screen.
+  bool ShowsText() {
+    const QImage strip = windows.banner.window()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < strip.height(); ++y) {
+      const auto* row = reinterpret_cast<const QRgb*>(strip.constScanLine(y));
+      if (std::any_of(row, row + strip.width(), [](QRgb pixel) { return qGray(pixel) != 0 || qBlue(pixel) != 0; }))
+        return true;
+    }
+    return false;
+  }
+  // Runs the current pass to its end: whether each step showed text, the
+  // step that started the next pass last.
+  std::vector<bool> StepsUntilNextPass() {
+    std::vector<bool> shown;
+    const qint16 pass = windows.banner.passCount();
+    while (windows.banner.passCount() == pass && shown.size() < 100000) {
+      windows.banner.timer1Timer();
+      shown.push_back(ShowsText());
+    }
+    return shown;
+  }
   int TicksUntilNextPass() {
     int ticks = 0;
     const qint16 pass = windows.banner.passCount();
@@ -62,18 +86,34 @@ TEST_F(BannerScrollTest, EachTickMovesFiftyTwipsAndStaysOnTop) {
   EXPECT_GE(fakes.windows->topmost.size(), topmostBefore + 10u);
 }
 
+// A pass lasts until the last character has left the screen, and not a step
+// longer: every step shows some of a text but the one that starts the next
+// pass, with the new text just right of the screen; the step after shows its
+// first columns. The full stop's blank side bearing once kept the strip
+// empty for a step more.
 TEST_F(BannerScrollTest, APassLastsUntilTheLastCharacterHasLeft) {
-  windows.banner.timer1Timer();
-  const int expected = (platform::screenWidthTwips() + Width() + 49) / 50;
-  EXPECT_EQ(TicksUntilNextPass(), expected);
+  for (const QString& text : {QStringLiteral("Look before you leap."), QStringLiteral("Haste makes waste.")}) {
+    settings.StaticText = text;
+    TicksUntilNextPass();
+    const int expected = (platform::screenWidthTwips() + Width() + 49) / 50;
+    const std::vector<bool> shown = StepsUntilNextPass();
+    ASSERT_GE(shown.size(), 2u) << text.toStdString();
+    EXPECT_TRUE(std::all_of(shown.begin(), shown.end() - 1, [](bool lit) { return lit; })) << text.toStdString();
+    EXPECT_FALSE(shown.back()) << text.toStdString();
+    EXPECT_LE(static_cast<int>(shown.size()), expected) << text.toStdString();
+    windows.banner.timer1Timer();
+    EXPECT_TRUE(ShowsText()) << text.toStdString();
+  }
 }
 
 TEST_F(BannerScrollTest, AQuoteWiderThanTheScreenScrollsInFull) {
   settings.StaticText = QString(400, QLatin1Char('W'));
   windows.banner.timer1Timer();
   EXPECT_GT(Width(), platform::screenWidthTwips());
-  const int expected = (platform::screenWidthTwips() + Width() + 49) / 50;
-  EXPECT_EQ(TicksUntilNextPass(), expected);
+  const std::vector<bool> shown = StepsUntilNextPass();
+  EXPECT_GE(static_cast<int>(shown.size()), (platform::screenWidthTwips() + Width()) / 50 - 1);
+  EXPECT_TRUE(std::all_of(shown.begin(), shown.end() - 1, [](bool lit) { return lit; }));
+  EXPECT_FALSE(shown.back());
 }
 
 TEST_F(BannerScrollTest, EveryPassDrawsANewColourThatIsNeverBlack) {
