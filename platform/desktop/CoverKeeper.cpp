@@ -239,6 +239,16 @@ pid_t startCoverKeeper() {
   return pid;
 }
 
+void forgetDeadKeeper(xcb_connection_t* c, xcb_window_t root) {
+  const xcb_atom_t mark = atomNamed(c, kCoverKeeperMark);
+  const xcb_window_t keeper = windowProperty(c, root, mark);
+  if (keeper == XCB_NONE || windowExists(c, keeper)) return;
+  xcb_delete_property(c, root, mark);
+  xcb_flush(c);
+}
+
+int watchCoverKeeper(pid_t keeper) { return static_cast<int>(::syscall(SYS_pidfd_open, keeper, 0)); }
+
 // It ends by itself as the root's mark goes, taking its own mark along; one
 // that does not is killed.
 void endCoverKeeper(pid_t keeper) {

@@ -25,6 +25,12 @@ bool coverKeeperAlive(xcb_connection_t* connection, xcb_window_t root);
 // the root's kCoverMark goes.
 // Returns its process id, or -1 when it could not be started.
 pid_t startCoverKeeper();
+// Takes the root's kCoverKeeperMark away where it names a keeper that is
+// gone (killed, it could not take it along).
+void forgetDeadKeeper(xcb_connection_t* connection, xcb_window_t root);
+// A descriptor that turns readable once the keeper started here has ended
+// (killed, say, while the cover is up); -1 when it cannot be watched.
+int watchCoverKeeper(pid_t keeper);
 // Waits for the keeper started here to end, once the root's kCoverMark is
 // gone; ends it when it does not.
 void endCoverKeeper(pid_t keeper);

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QSocketNotifier>
 #include <QString>
 #include <memory>
 
@@ -123,18 +124,45 @@ class X11ScreenCover : public ScreenCover {
     if (box_) box_->handle(event);
   }
 
-  // This program holds the loose input itself only where no keeper can.
+  // This program holds the loose input itself only where no keeper can,
+  // or once the keeper it started is gone.
   void keepLooseInput() {
     if (coverKeeperAlive(client_.connection(), client_.root())) return;
     keeper_ = startCoverKeeper();
-    catchingHere_ = keeper_ < 0;
-    if (catchingHere_) catchLooseInput(client_.connection());
+    const int ended = keeper_ > 0 ? watchCoverKeeper(keeper_) : -1;
+    if (ended >= 0) {
+      keeperEnded_ = std::make_unique<QSocketNotifier>(ended, QSocketNotifier::Read);
+      QObject::connect(keeperEnded_.get(), &QSocketNotifier::activated, [this] { keeperLost(); });
+    }
+    if (keeper_ < 0) catchHere();
+  }
+
+  void keeperLost() {
+    stopWatchingKeeper();
+    endCoverKeeper(keeper_);
+    keeper_ = -1;
+    forgetDeadKeeper(client_.connection(), client_.root());
+    catchHere();
+  }
+
+  void catchHere() {
+    catchingHere_ = true;
+    catchLooseInput(client_.connection());
+  }
+
+  void stopWatchingKeeper() {
+    if (!keeperEnded_) return;
+    const int ended = static_cast<int>(keeperEnded_->socket());
+    keeperEnded_.reset();
+    ::close(ended);
   }
 
   // The keeper ends as the root's mark goes; one started here is waited for.
   void letLooseInputGo() {
+    stopWatchingKeeper();
     endCoverKeeper(keeper_);
     keeper_ = -1;
+    forgetDeadKeeper(client_.connection(), client_.root());
     if (catchingHere_) releaseLooseInput(client_.connection());
     catchingHere_ = false;
   }
@@ -210,6 +238,7 @@ class X11ScreenCover : public ScreenCover {
   bool locked_ = false;
   xcb_window_t previousFocus_ = XCB_NONE;
   pid_t keeper_ = -1;
+  std::unique_ptr<QSocketNotifier> keeperEnded_;
   bool catchingHere_ = false;
 };
 

@@ -49,6 +49,7 @@ class IdleWatch {
   // Stops it where it stands, or lets it go on: a watcher that hears late
   // of what happens.
   void freeze(bool frozen);
+  qint64 pid() const { return process_.processId(); }
   // What it has said on standard error so far.
   QString log();
   // Runs glimmerby-idle with these arguments to its end.

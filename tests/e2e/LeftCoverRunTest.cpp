@@ -323,6 +323,29 @@ TEST_F(LeftCoverRun, AScreenThatGrowsWhileNoWatcherIsUpIsCoveredAtOnce) {
   monitor.grab().save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/e2e-left-cover-grown.png"));
 }
 
+// The cover's keeper is killed while the watcher lives: the watcher holds
+// the keys nobody grabbed itself, so that none reaches a window that takes
+// the focus once the run is killed, however slow the watcher is to lock.
+TEST_F(LeftCoverRun, WithoutItsKeeperTheWatcherHoldsTheLooseInputItself) {
+  ASSERT_NO_FATAL_FAILURE(GuardedRunOverTheWitness());
+  const QList<qint64> keepers = childrenOf(watch.pid());
+  ASSERT_EQ(keepers.size(), 2) << "the run and the cover's keeper";
+  const qint64 run = watch.runs().first();
+  killProcess(keepers.first() == run ? keepers.last() : keepers.first());
+  pause(500);
+  const int keysBefore = witness.keysReceived();
+  watch.freeze(true);
+  killProcess(run);
+  ASSERT_TRUE(pollUntil([&] { return !keyboardGrabbedElsewhere(); }, kRunUpMs)) << "the run's grab outlived it";
+  EXPECT_TRUE(witness.focus());
+  ASSERT_TRUE(typeText(QStringLiteral("leak")));
+  EXPECT_EQ(desktopWindowPixels(grabScreen()), 0);
+  watch.freeze(false);
+  EXPECT_EQ(witness.keysReceived(), keysBefore) << "keys reached the witness";
+  watch.stop();
+  EXPECT_TRUE(pollUntil([] { return RootView().clear(); }, 1000));
+}
+
 // Stopped as its service manager stops it, with only its cover up: it takes
 // its cover along, and the root names none.
 TEST_F(LeftCoverRun, AnOrderlyStopLeavesNothingBehind) {
