@@ -12,7 +12,7 @@ packages=(
   xvfb xdotool xclip x11-utils fonts-urw-base35 fonts-dejavu-core fonts-liberation2 libxcb1-dev libxcb-sync-dev libxcb-xfixes0-dev
   libxcb-xtest0-dev libxcb-res0-dev libx11-dev procps
   openbox tint2 xserver-xephyr dbus-daemon libdbus-1-dev qt6-gtk-platformtheme
-  libxcb-xinerama0-dev libxcb-screensaver0-dev libxcb-dpms0-dev libxcb-xkb-dev libxkbcommon-x11-dev xscreensaver-data xscreensaver-data-extra
+  libxcb-randr0-dev libxcb-xinerama0-dev libxcb-screensaver0-dev libxcb-dpms0-dev libxcb-xkb-dev libxkbcommon-x11-dev xscreensaver-data xscreensaver-data-extra
   x11-xserver-utils xdg-utils python3-dbusmock libglib2.0-bin
   dpkg-dev lintian systemd
   wine wine64 wine32:i386 gcc-mingw-w64-i686 gcc-mingw-w64-x86-64 binutils-mingw-w64

@@ -29,9 +29,11 @@ add_executable(e2e_tests
   ${CMAKE_CURRENT_LIST_DIR}/e2e/DesktopSaverRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/PackageRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/GuessWaitRunTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/IdleProcessRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/IdleRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/IdleWatch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/LateWindowRunTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/e2e/LeftCoverRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/LogindMock.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/SystemSaverRunTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/e2e/MessageRunTest.cpp
@@ -64,7 +66,7 @@ target_link_libraries(e2e-desktop-window PRIVATE Qt6::Gui)
 # the desktop's kinds of screens, the configuration dialog's, the Windows
 # savers' through wine, and the rest.
 set(GLIM_E2E_DESKTOP_RUNS "RunOn/*:SaverRun.AMonitorAdded*")
-set(GLIM_E2E_IDLE_RUNS "IdleRun.*:IdleFirstUse.*")
+set(GLIM_E2E_IDLE_RUNS "IdleRun.*:IdleFirstUse.*:LeftCoverRun.*")
 set(GLIM_E2E_CONFIG_RUNS "Desktop/Config*")
 set(GLIM_E2E_SYSTEM_SAVER_RUNS "SystemSaverRun.*:LogindRun.*")
 set(GLIM_E2E_SCREEN_SAVER_RUNS "Desktop/ScreenSaverWindowRun.*")

@@ -6,6 +6,7 @@ glim_test(tools_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/tools/ExecutableRun.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tools/IdleCommandTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tools/IdleLinkTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tools/NoDisplayTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tools/InstallTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tools/ModuleDescriptionTest.cpp

@@ -9,8 +9,16 @@ namespace platform {
 
 class FakeScreenCover : public ScreenCover {
  public:
-  void show() override { shown_ = true; calls << QStringLiteral("show"); }
-  void lock() override { shown_ = locked_ = true; calls << QStringLiteral("lock"); }
+  void show() override {
+    shown_ = true;
+    left = false;
+    calls << QStringLiteral("show");
+  }
+  void lock() override {
+    shown_ = locked_ = true;
+    left = false;
+    calls << QStringLiteral("lock");
+  }
   void unlock() override { locked_ = false; calls << QStringLiteral("unlock"); }
   void askPassword(const QString& message, std::function<void(const QString&)> onEntry) override {
     calls << (onEntry ? QStringLiteral("ask") : QStringLiteral("wait"));
@@ -25,6 +33,7 @@ class FakeScreenCover : public ScreenCover {
   }
   bool shown() const override { return shown_; }
   bool locked() const override { return locked_; }
+  bool leftBehind() override { return left; }
 
   // Types an entry into the password box and presses Enter; false when the
   // box is not open for one.
@@ -37,6 +46,7 @@ class FakeScreenCover : public ScreenCover {
 
   QStringList calls;  // in order
   QString message;    // of the password box; empty when none is up
+  bool left = false;  // a dead copy's cover is up, until this one shows
 
  private:
   bool shown_ = false;

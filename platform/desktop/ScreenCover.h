@@ -15,9 +15,11 @@ class ScreenCover {
   // there now; the run's windows come above it, and it keeps itself above
   // every other window that comes up later. It takes the
   // keyboard focus from the window that had it, and every key and button
-  // that no other program grabs comes to it, so that keys typed the moment a
-  // run over it is gone reach no other program's window; it grabs nothing
-  // actively, so a run over it grabs as it wants.
+  // that no other program grabs is caught for it, so that keys typed the
+  // moment a run over it is gone reach no other program's window; it grabs
+  // nothing actively, so a run over it grabs as it wants. Should this
+  // program die meanwhile, the cover and that catch stay until a copy
+  // started again takes over (leftBehind).
   virtual void show() = 0;
   // Raises the cover above every window, gives it the keyboard focus and
   // grabs keyboard and pointer for it, retrying until had (InputLock.h).
@@ -37,10 +39,15 @@ class ScreenCover {
   virtual void hide() = 0;
   virtual bool shown() const = 0;
   virtual bool locked() const = 0;
+  // While this cover is hidden: a cover that a copy of this program left on
+  // the screen as it died is up there, so the screen was locked when it
+  // died. This cover showing ends it, once this one is over it.
+  virtual bool leftBehind() = 0;
 };
 
-// A Qt window that the window manager does not manage, locked with the
-// input lock of InputLock.h.
+// A window that the window manager does not manage, on a connection of the
+// cover's own. While it is up, the X server keeps it on the screen when this
+// program dies (LeftCover.h).
 std::unique_ptr<ScreenCover> makeX11ScreenCover();
 
 }  // namespace platform

@@ -184,7 +184,7 @@ class IdleRun : public SaverRun {
 
   void KillTheGuardedRun(const QString& picture, DesktopWindow& window, bool slowWatcher);
   void NoKeyReachesAWindowThatTookTheFocusDuringTheRun(const QString& picture);
-  void AWatcherStartedAgainTakesTheGuardedRunOver(const QString& picture);
+  void AWatcherStartedAgainTakesTheGuardedRunOver(const QString& picture, bool killed = false);
   void ARestartThatCannotReadItsDataFileLeavesTheScreenLockedUntilThePassword(DataFileLoss loss,
                                                                              const QString& picture);
   void AnotherScreenSaverOnTheBusKeepsItOffUntilItLeaves(const QString& screenshot);
@@ -665,15 +665,17 @@ TEST_F(IdleRun, AScreenThatGrowsWhileOnlyTheCoverIsUpIsCoveredAtOnce) {
   watch.stop();
 }
 
-// The watcher is ended as its service manager ends it, alone: the guarded
-// run it started goes on, and the copy started again takes it over. Killed,
+// The watcher is ended as its service manager ends it, alone (or killed):
+// the guarded run it started goes on, and the copy started again takes it
+// over. Killed,
 // the run leaves the screen covered, no key reaches the window under it, and
 // the watcher's box takes the password.
-void IdleRun::AWatcherStartedAgainTakesTheGuardedRunOver(const QString& picture) {
+void IdleRun::AWatcherStartedAgainTakesTheGuardedRunOver(const QString& picture, bool killed) {
   DesktopWindow window;
   ASSERT_NO_FATAL_FAILURE(GuardedRunOver(window));
   const qint64 run = watch.runs().first();
-  watch.stop();
+  if (killed) watch.kill();
+  else watch.stop();
   pause(500);
   ASSERT_TRUE(processRunning(run)) << "the run died with its watcher";
   EXPECT_TRUE(blankScreenShown());
@@ -714,6 +716,12 @@ void IdleRun::AWatcherStartedAgainTakesTheGuardedRunOver(const QString& picture)
 
 TEST_F(IdleRun, AWatcherStartedAgainTakesTheGuardedRunOver) {
   AWatcherStartedAgainTakesTheGuardedRunOver(QStringLiteral("e2e-idle-taken-over.png"));
+}
+
+// Killed, the watcher leaves its cover under the run: the copy started
+// again takes both over.
+TEST_F(IdleRun, AWatcherStartedAgainAfterAKillTakesTheGuardedRunOver) {
+  AWatcherStartedAgainTakesTheGuardedRunOver(QStringLiteral("e2e-idle-taken-over-after-kill.png"), true);
 }
 
 TEST_F(IdleRun, UnderAWindowManagerAWatcherStartedAgainTakesTheGuardedRunOver) {

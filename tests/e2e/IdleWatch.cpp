@@ -33,6 +33,12 @@ void IdleWatch::stop() {
   }
 }
 
+void IdleWatch::kill() {
+  if (process_.state() == QProcess::NotRunning) return;
+  process_.kill();
+  process_.waitForFinished(kStopTimeoutMs);
+}
+
 void IdleWatch::writeSettings(bool active, int timeoutSeconds) const {
   writeFile(drive_.root() + QStringLiteral("/WINDOWS/WIN.INI"),
             QStringLiteral("[Windows]\r\nScreenSaveActive=%1\r\nScreenSaveTimeOut=%2\r\n")

@@ -44,9 +44,12 @@ class IdleWatch {
   bool said(const QString& text, int timeoutMs = 10000);
   // Ends it, before the runs it would start again are ended.
   void stop();
+  // Kills it with SIGKILL, as a crash would end it: it does nothing more.
+  void kill();
   // Stops it where it stands, or lets it go on: a watcher that hears late
   // of what happens.
   void freeze(bool frozen);
+  qint64 pid() const { return process_.processId(); }
   // What it has said on standard error so far.
   QString log();
   // Runs glimmerby-idle with these arguments to its end.

@@ -4,6 +4,7 @@
 // idle count starts again.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QStringList>
 
 #include "platform/desktop/FakeDisplaySelections.h"
@@ -403,6 +404,82 @@ TEST_F(Watcher, ARunUpAtTheStartThatSaysAPasswordGuardsItIsTakenOver) {
   selections.setOwned(idle::kRunSelection, false);
   EXPECT_TRUE(cover.locked());
   EXPECT_TRUE(watcher.active());
+}
+
+// A copy of the watcher died with only its cover up (a restart's pause, or
+// its password box): the cover outlived it, and the copy started now locks
+// the screen at once and asks for the password the settings hold, with the
+// growing wait after a wrong one. No run starts over the box.
+TEST_F(Watcher, AScreenLeftLockedByACopyThatDiedStaysLockedUntilThePassword) {
+  drive.params({.UsePassword = -1, .Password = QStringLiteral("secret")});
+  cover.left = true;
+  watcher.start();
+  EXPECT_EQ(cover.calls, (QStringList{"lock", "ask"}));
+  EXPECT_TRUE(watcher.status().guarded);
+  EXPECT_TRUE(watcher.active());
+  EXPECT_FALSE(watcher.setActive(false));
+  idle.pass(2 * kTimeoutMs);
+  EXPECT_EQ(runsStarted(), 0u);
+  ASSERT_TRUE(cover.enter(QStringLiteral("guess")));
+  EXPECT_EQ(cover.calls.last(), QStringLiteral("wait"));
+  EXPECT_FALSE(cover.enter(QStringLiteral("secret"))) << "no wait after a wrong password";
+  EXPECT_TRUE(cover.locked());
+}
+
+TEST_F(Watcher, AScreenLeftLockedIsGivenBackByThePassword) {
+  drive.params({.UsePassword = -1, .Password = QStringLiteral("secret")});
+  cover.left = true;
+  watcher.start();
+  ASSERT_TRUE(cover.enter(QStringLiteral("secret")));
+  EXPECT_FALSE(cover.shown());
+  EXPECT_FALSE(watcher.active());
+  EXPECT_TRUE(nextRunAfterATimeout());
+}
+
+// Settings that hold no password now (laid out afresh after the data file
+// went) cannot open a screen that one locked; one stored later can.
+TEST_F(Watcher, AScreenLeftLockedStaysLockedWhileTheSettingsHoldNoPassword) {
+  drive.params({.UsePassword = 0});
+  cover.left = true;
+  watcher.start();
+  EXPECT_TRUE(cover.locked());
+  EXPECT_TRUE(cover.message.contains(QStringLiteral("hold no password"))) << cover.message.toStdString();
+  ASSERT_TRUE(cover.enter(QString()));
+  EXPECT_TRUE(cover.locked());
+  EXPECT_TRUE(cover.message.contains(QStringLiteral("hold no password")));
+  drive.params({.UsePassword = -1, .Password = QStringLiteral("secret")});
+  ASSERT_TRUE(cover.enter(QStringLiteral("secret")));
+  EXPECT_FALSE(cover.shown());
+}
+
+// Without its data file the password cannot be checked: the screen stays
+// covered and locked, and the box says why, whatever is typed.
+TEST_F(Watcher, AScreenLeftLockedStaysLockedWhileTheDataFileCannotBeRead) {
+  ASSERT_TRUE(QDir(drive.host(QStringLiteral("C:\\GLIMMER"))).removeRecursively());
+  cover.left = true;
+  watcher.start();
+  EXPECT_TRUE(cover.locked());
+  EXPECT_TRUE(cover.message.contains(QStringLiteral("cannot read its data file"))) << cover.message.toStdString();
+  ASSERT_TRUE(cover.enter(QStringLiteral("secret")));
+  EXPECT_TRUE(cover.message.contains(QStringLiteral("cannot be checked")));
+  EXPECT_TRUE(cover.locked());
+  EXPECT_TRUE(watcher.status().guarded);
+}
+
+// A run is up over the cover that the dead copy left: it is a guarded run,
+// whatever the settings say now, and its end leaves the screen locked.
+TEST_F(Watcher, ARunUpOverACoverLeftBehindIsTakenOverAsGuarded) {
+  drive.params({.UsePassword = 0});
+  cover.left = true;
+  selections.setOwned(idle::kRunSelection, true);
+  watcher.start();
+  EXPECT_EQ(cover.calls, (QStringList{"show"}));
+  EXPECT_TRUE(watcher.status().guarded);
+  selections.setOwned(idle::kRunSelection, false);
+  EXPECT_TRUE(cover.locked());
+  EXPECT_TRUE(watcher.active());
+  ASSERT_TRUE(cover.enter(QStringLiteral("anything")));
+  EXPECT_TRUE(cover.locked()) << "settings that guard nothing opened a screen locked by a password";
 }
 
 TEST_F(Watcher, AnUnguardedRunUpAtTheStartIsOnlyCounted) {

@@ -46,8 +46,18 @@ class Supervisor : public ::testing::Test {
   QStringList logged;
   // What the settings say when they are read again.
   idle::GuardReading reread = kLocked;
-  RunSupervisor supervisor{starter, cover, selections, clock, [this](const QString& line) { logged << line; },
-                           [this](const QString&) { return reread; }};
+  // The data file's count of wrong passwords in a row; nullopt: unreadable.
+  std::optional<glim::PasswordTries> storedTries = glim::PasswordTries{};
+  RunSupervisor supervisor{starter,
+                           cover,
+                           selections,
+                           clock,
+                           [this](const QString& line) { logged << line; },
+                           [this](const QString&) { return reread; },
+                           {[this] { return storedTries; },
+                            [this](const glim::PasswordTries& tries) {
+                              if (storedTries) storedTries = tries;
+                            }}};
   int finished = 0;
 };
 
@@ -206,6 +216,34 @@ TEST_F(Supervisor, AGuardedRunThatEndsAfterAnErrorItShowedLeavesTheScreenLockedU
     EXPECT_TRUE(logged.last().contains(QStringLiteral("the screen is given back"))) << logged.join('\n').toStdString();
     EXPECT_FALSE(logged.join('\n').contains(kSecret, Qt::CaseInsensitive)) << "the password or its hash was logged";
   }
+}
+
+// The wrong passwords in a row count with the module's: a wait the module's
+// box began goes on in the cover's box, each wrong one here is stored before
+// the box says so, and the right one sets the count back.
+TEST_F(Supervisor, TheCoversBoxSharesTheStoredCountOfWrongPasswords) {
+  storedTries = glim::PasswordTries{3, clock.time.addMSecs(-1000)};
+  supervisor.start(kRun, kGuarded);
+  starter.end(kEndedAfterError);
+  EXPECT_EQ(cover.calls.last(), QStringLiteral("wait"));
+  EXPECT_EQ(supervisor.passwordWaitMs(), 7000);
+  EXPECT_TRUE(cover.message.contains(QStringLiteral("7 seconds"))) << cover.message.toStdString();
+  supervisor.reopen();
+  ASSERT_TRUE(cover.enter(QStringLiteral("wrong")));
+  EXPECT_EQ(storedTries->Failed, 4);
+  EXPECT_EQ(supervisor.passwordWaitMs(), 16000);
+  supervisor.reopen();
+  ASSERT_TRUE(cover.enter(kSecret));
+  EXPECT_FALSE(cover.shown());
+  EXPECT_EQ(storedTries->Failed, 0);
+
+  // A count that cannot be read leaves the one in memory.
+  storedTries.reset();
+  supervisor.start(kRun, kGuarded);
+  starter.end(kEndedAfterError);
+  EXPECT_EQ(cover.calls.last(), QStringLiteral("ask"));
+  ASSERT_TRUE(cover.enter(QStringLiteral("wrong")));
+  EXPECT_EQ(supervisor.passwordWaitMs(), 2000);
 }
 
 // A run taken as guarded because its settings were locked: its password is

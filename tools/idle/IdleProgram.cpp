@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/idle/IdleProgram.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusServiceWatcher>
@@ -177,9 +177,10 @@ int runWatcher(int argc, char** argv, const QString& rootDir) {
   const QString sessionProblem = platform::x11SessionProblem();
   if (!sessionProblem.isEmpty()) return refuse(log, sessionProblem);
   platform::LongWait wait;
+  // The runs it starts draw on this X server, whatever the session names
+  // for Qt.
   qputenv("QT_QPA_PLATFORM", "xcb");
-  QApplication app(argc, argv);
-  QApplication::setQuitOnLastWindowClosed(false);
+  QCoreApplication app(argc, argv);
   if (!rootDir.isEmpty()) platform::setDriveRoot(rootDir);
   const QString display = platform::x11DisplayName();
 
@@ -223,7 +224,7 @@ int runWatcher(int argc, char** argv, const QString& rootDir) {
   const platform::TerminationRequest termination([] { QCoreApplication::exit(kExitError); });
   gate.start();
   settling.restart();
-  const int code = refused != 0 ? refused : QApplication::exec();
+  const int code = refused != 0 ? refused : QCoreApplication::exec();
   if (serving.watcher) serving.watcher->giveServerSaverBack();
   termination.endAsRequested();
   return code;

@@ -31,24 +31,38 @@ void IdleWatcher::start() {
   // A session idle already when this program starts is counted from now.
   decision_.restartCount(services_.idle.idleMs());
   loadSettings();
-  if (runOwned_) adoptRun();
+  const bool screenLocked = services_.cover.leftBehind();
+  if (runOwned_) adoptRun(screenLocked);
+  else if (screenLocked) lockLeftScreen();
   runStateChanged();
 }
 
 // A run up as this program starts was started by a copy of it that died
 // (its service manager starts it again, and leaves the run be): a guarded
-// one is watched over as this program's own.
-void IdleWatcher::adoptRun() {
+// one is watched over as this program's own. One over a cover that copy
+// left is guarded, whatever the settings say now.
+void IdleWatcher::adoptRun(bool screenLocked) {
   const QString command = settings_.runCommand();
-  const GuardReading guard = readRunGuard(command);
+  GuardReading guard = readRunGuard(command);
   if (!guard.problem.isEmpty()) log_(guard.problem);
+  guard.guarded = guard.guarded || screenLocked;
   if (!guard.guarded) {
     listenForGuard([this, command] { adoptMarkedRun(command); });
     return;
   }
-  supervisor_.adopt(command, guard);
+  supervisor_.adopt(command, guard, screenLocked);
   log_(QStringLiteral("took over the guarded run that is up; when it ends the screen stays locked until the password "
                       "is given"));
+}
+
+// The copy of this program that died had the screen locked, with no run up
+// (a run's restart was pending, or its box asked for the password): the
+// lock goes on with the password of Glimmerby's own settings.
+void IdleWatcher::lockLeftScreen() {
+  const QString command = firstuse::kDriveModule + QStringLiteral(" /s");
+  const GuardReading guard = readRunGuard(command);
+  if (!guard.problem.isEmpty()) log_(guard.problem);
+  supervisor_.lockLeftScreen(command, guard);
 }
 
 // The run says a password guards it: its password is read when needed.

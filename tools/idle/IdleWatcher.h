@@ -91,7 +91,8 @@ class IdleWatcher {
   void onActiveChanged(std::function<void(bool active)> handler) { onActiveChanged_ = std::move(handler); }
 
  private:
-  void adoptRun();
+  void adoptRun(bool screenLocked);
+  void lockLeftScreen();
   void adoptMarkedRun(const QString& command);
   // The run that comes up next is heard when it says a password guards it.
   void listenForGuard(std::function<void()> onGuarded);

@@ -19,6 +19,12 @@ const QString kAskPassword = QStringLiteral(
 const QString kAskAfterAdoptedRun = QStringLiteral(
     "The screen saver ended while the screen was locked.\n"
     "The screen stays locked: type the password and press Enter.");
+const QString kAskAfterLeftCover = QStringLiteral(
+    "Glimmerby's screen saver service ended while the screen was locked.\n"
+    "The screen stays locked: type the password and press Enter.");
+const QString kNoPasswordToCheck = QStringLiteral(
+    "Glimmerby's settings hold no password now, so the password cannot be checked.\n"
+    "The screen stays locked.");
 const QString kAskAgain = QStringLiteral("That is not the password.\nType it again and press Enter.");
 const QString kWaitAfterWrong = QStringLiteral("That is not the password.\nYou can try again in %1 seconds.");
 const QString kCannotCheck = QStringLiteral(
@@ -29,13 +35,14 @@ const QString kCannotCheck = QStringLiteral(
 
 RunSupervisor::RunSupervisor(platform::SupervisedStarter& starter, platform::ScreenCover& cover,
                              platform::DisplaySelections& selections, platform::Clock& clock, Log log,
-                             GuardReader readGuard)
+                             GuardReader readGuard, TriesStore tries)
     : starter_(starter),
       cover_(cover),
       selections_(selections),
       clock_(clock),
       log_(std::move(log)),
-      readGuard_(std::move(readGuard)) {
+      readGuard_(std::move(readGuard)),
+      triesStore_(std::move(tries)) {
   retryTimer_.setSingleShot(true);
   QObject::connect(&retryTimer_, &QTimer::timeout, [this] { retry(); });
   passwordTimer_.setSingleShot(true);
@@ -138,11 +145,12 @@ void RunSupervisor::runSaysGuarded() {
   log_(QStringLiteral("the run %1 says a password guards it; its screen is covered as a guarded run's").arg(command_));
 }
 
-void RunSupervisor::adopt(const QString& commandLine, const GuardReading& guard) {
+void RunSupervisor::adopt(const QString& commandLine, const GuardReading& guard, bool leftLocked) {
   if (running() || !guard.guarded) return;
   command_ = commandLine;
   guarded_ = true;
   password_ = guard.password;
+  passwordRequired_ = leftLocked;
   adopted_ = true;
   cover_.show();
 }
@@ -156,20 +164,47 @@ void RunSupervisor::adoptedRunEnded() {
   askPassword(kAskAfterAdoptedRun);
 }
 
+// The copy that died knew the password its lock was guarded by; this one
+// has only the settings. Settings that hold none (laid out afresh, as when
+// the data file was gone) cannot open a screen locked by one.
+void RunSupervisor::lockLeftScreen(const QString& commandLine, const GuardReading& guard) {
+  if (running() || adopted_) return;
+  command_ = commandLine;
+  guarded_ = true;
+  password_ = guard.password;
+  passwordRequired_ = true;
+  cover_.lock();
+  log_(QStringLiteral("the screen was left locked by a copy of this program that ended; it stays locked until the "
+                      "password is given"));
+  if (password_) askPassword(kAskAfterLeftCover);
+  else askPassword(guard.problem.isEmpty() ? kNoPasswordToCheck : kAskPassword);
+}
+
+// A wait that wrong passwords earned before (in the module's box, or before
+// a kill) goes on first. A count that cannot be read leaves the one in
+// memory: the password cannot be checked without the data file either,
+// unless this program kept it.
 void RunSupervisor::askPassword(const QString& message) {
   askingPassword_ = true;
-  nextPasswordWaitMs_ = kFirstWrongPasswordWaitMs;
+  if (const std::optional<glim::PasswordTries> stored = triesStore_.read()) tries_ = glim::LaterTries(tries_, *stored);
+  const qint64 left = glim::WaitLeft(tries_, clock_.now()).count();
+  if (left > 0) {
+    waitForNextTry(left);
+    return;
+  }
   cover_.askPassword(message, [this](const QString& entry) { passwordEntered(entry); });
 }
 
 void RunSupervisor::passwordEntered(const QString& entry) {
   if (!askingPassword_ || passwordWaitMs_) return;
-  if (!password_ && learnPassword()) {
+  const bool unguarded = !password_ && learnPassword();
+  if (unguarded && !passwordRequired_) {
     giveScreenBack();
     return;
   }
   if (!password_) {
-    cover_.askPassword(kCannotCheck, [this](const QString& again) { passwordEntered(again); });
+    cover_.askPassword(unguarded ? kNoPasswordToCheck : kCannotCheck,
+                       [this](const QString& again) { passwordEntered(again); });
     return;
   }
   if (!glim::PasswordMatches(entry, *password_)) {
@@ -177,16 +212,28 @@ void RunSupervisor::passwordEntered(const QString& entry) {
     return;
   }
   log_(QStringLiteral("the password was given; the screen is given back"));
+  rightPassword();
   giveScreenBack();
 }
 
 // Each wrong password makes the next one wait longer: guessing is slow.
+// The count is stored before the box says so: a kill now cannot undo it.
 void RunSupervisor::wrongPassword() {
-  const qint64 wait = nextPasswordWaitMs_;
-  nextPasswordWaitMs_ = std::min(wait * 2, kLongestWrongPasswordWaitMs);
-  passwordWaitMs_ = wait;
-  cover_.askPassword(kWaitAfterWrong.arg(wait / 1000), nullptr);
-  passwordTimer_.start(static_cast<int>(wait));
+  tries_ = {tries_.Failed + 1, clock_.now()};
+  triesStore_.store(tries_);
+  waitForNextTry(glim::WaitLeft(tries_, clock_.now()).count());
+}
+
+void RunSupervisor::waitForNextTry(qint64 waitMs) {
+  passwordWaitMs_ = waitMs;
+  cover_.askPassword(kWaitAfterWrong.arg((waitMs + 999) / 1000), nullptr);
+  passwordTimer_.start(static_cast<int>(waitMs));
+}
+
+void RunSupervisor::rightPassword() {
+  if (tries_.Failed == 0) return;
+  tries_ = {0, tries_.LastFailed};
+  triesStore_.store(tries_);
 }
 
 void RunSupervisor::reopen() {
@@ -204,6 +251,7 @@ bool RunSupervisor::learnPassword() {
 
 void RunSupervisor::giveScreenBack() {
   askingPassword_ = false;
+  passwordRequired_ = false;
   passwordWaitMs_.reset();
   passwordTimer_.stop();
   cover_.hide();

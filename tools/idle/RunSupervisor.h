@@ -20,6 +20,7 @@
 #include "platform/system/SupervisedStarter.h"
 #include "tools/idle/Log.h"
 #include "tools/idle/RunGuard.h"
+#include "tools/idle/SharedTries.h"
 
 namespace idle {
 
@@ -29,11 +30,6 @@ inline constexpr qint64 kSteadyRunMs = 10000;
 // each time, up to the last.
 inline constexpr qint64 kFirstPauseMs = 1000;
 inline constexpr qint64 kLongestPauseMs = 60000;
-// After a wrong password in the cover's box, the next entry waits: the first,
-// doubled after each wrong one, up to the last.
-inline constexpr qint64 kFirstWrongPasswordWaitMs = 2000;
-inline constexpr qint64 kLongestWrongPasswordWaitMs = 30000;
-
 // Reads the guard of a run's command line afresh (readRunGuard).
 using GuardReader = std::function<GuardReading(const QString& commandLine)>;
 
@@ -41,7 +37,8 @@ class RunSupervisor {
  public:
   RunSupervisor(platform::SupervisedStarter& starter, platform::ScreenCover& cover,
                 platform::DisplaySelections& selections, platform::Clock& clock, Log log,
-                GuardReader readGuard = [](const QString& commandLine) { return readRunGuard(commandLine); });
+                GuardReader readGuard = [](const QString& commandLine) { return readRunGuard(commandLine); },
+                TriesStore tries = dataFileTries());
 
   // Starts a run of the command line; a guarded one stays guarded until it
   // ends normally or its password is given. Returns the start code (32 or
@@ -82,13 +79,22 @@ class RunSupervisor {
   // copy of this program started it, and died): its screen is covered from
   // now on, and when it ends, however it ends (which cannot be known of a
   // run not one's own), the cover's box takes the password.
-  void adopt(const QString& commandLine, const GuardReading& guard);
+  // Over a cover that a copy of this program left (leftLocked), settings
+  // that guard nothing do not open the screen once the run has ended.
+  void adopt(const QString& commandLine, const GuardReading& guard, bool leftLocked = false);
   bool adopted() const { return adopted_; }
   void adoptedRunEnded();
+
+  // Takes over a screen that a copy of this program left locked as it died
+  // (its cover outlived it) with no run up: locked at once, and the cover's
+  // box takes the password that the settings hold. Without one there (the
+  // settings cannot be read, or hold none) it stays locked.
+  void lockLeftScreen(const QString& commandLine, const GuardReading& guard);
 
   // The cover's box takes the password, once a guarded run has ended after
   // an error, until the password is given; the wait after a wrong one, while
   // it lasts (the timer calls reopen() when it has passed; tests directly).
+  // The wrong ones in a row count with the module's own (TriesStore).
   bool askingPassword() const { return askingPassword_; }
   std::optional<qint64> passwordWaitMs() const { return passwordWaitMs_; }
   void reopen();
@@ -99,6 +105,8 @@ class RunSupervisor {
   void askPassword(const QString& message);
   void passwordEntered(const QString& entry);
   void wrongPassword();
+  void waitForNextTry(qint64 waitMs);
+  void rightPassword();
   // Reads the guard again when its password is not known (the settings were
   // locked): true when the run turns out unguarded after all.
   bool learnPassword();
@@ -119,9 +127,11 @@ class RunSupervisor {
   std::optional<QString> password_;  // of the guarded run, when known
   GuardReader readGuard_;
   bool askingPassword_ = false;
+  bool passwordRequired_ = false;  // settings that guard nothing do not open the screen
   bool adopted_ = false;
   std::optional<qint64> passwordWaitMs_;
-  qint64 nextPasswordWaitMs_ = kFirstWrongPasswordWaitMs;
+  TriesStore triesStore_;
+  glim::PasswordTries tries_;
   QTimer passwordTimer_;
   bool stopping_ = false;  // ended on request: however it ends, that is its normal end
   QDateTime startedAt_;
