@@ -700,15 +700,18 @@ void IdleRun::AWatcherStartedAgainTakesTheGuardedRunOver(const QString& picture,
   grabScreen().save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/") + picture);
   ASSERT_TRUE(typeText(QStringLiteral("secret")));
   ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
-  // A first wrong entry (the keys typed meanwhile) makes the next one wait.
+  // A first wrong entry (the keys typed meanwhile) makes the next one wait:
+  // the password goes in once the entry opens again, and once only.
+  const auto desktopBack = [] { return desktopWindowPixels(grabScreen()) > 360 * 240 / 2; };
   EXPECT_TRUE(pollUntil(
       [&] {
-        if (desktopWindowPixels(grabScreen()) > 360 * 240 / 2) return true;
+        if (desktopBack()) return true;
+        if (!coverPasswordEntryOpen(grabScreen(), grabScreen().rect())) return false;
         typeText(QStringLiteral("secret"));
         xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-        return false;
+        return pollUntil(desktopBack, 2000);
       },
-      8000))
+      20000))
       << "the password did not give the desktop back";
   EXPECT_EQ(window.keysReceived(), keysBefore) << "keys typed at the lock reached the window";
   again.stop();

@@ -218,7 +218,8 @@ class LeftCoverRun : public SaverRun {
     grabScreen().save(QStringLiteral(GLIM_E2E_OUTPUT_DIR "/") + picture);
 
     // The keys typed meanwhile were one wrong entry at most: its wait passes.
-    pause(2500);
+    ASSERT_TRUE(pollUntil([] { return coverPasswordEntryOpen(grabScreen(), grabScreen().rect()); }, 8000))
+        << "the password box stays shut";
     ASSERT_TRUE(typeText(QStringLiteral("secret")));
     ASSERT_TRUE(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
     EXPECT_TRUE(pollUntil([] { return desktopWindowPixels(grabScreen()) > 360 * 240 / 2; }, kRunUpMs))

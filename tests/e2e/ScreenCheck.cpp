@@ -158,6 +158,13 @@ bool stripOverStars(const QImage& screen) {
   return stripText(screen, QRect(0, strip.top, screen.width(), strip.height)) && starsAround(screen, strip);
 }
 
+bool coverPasswordEntryOpen(const QImage& screen, const QRect& monitor) {
+  QRect box(0, 0, 420, 240);
+  box.moveCenter(monitor.center());
+  // The entry is a white row across the box, some 380 by 20 pixels.
+  return pixelsOf(screen, box, qRgb(255, 255, 255)) > 2000;
+}
+
 bool greyWindowPainted(const QImage& screen, const QRect& area) {
   const QRect inside = area.intersected(screen.rect());
   if (inside.isEmpty()) return false;

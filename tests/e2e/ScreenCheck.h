@@ -68,6 +68,10 @@ bool stripOverStars(const QImage& screen);
 // A window of the run in the classic grey, with dark text, drawn in the area.
 bool greyWindowPainted(const QImage& screen, const QRect& area);
 
+// The screen cover's password box in the middle of the monitor has its white
+// entry open for typing, not shut (grey) for a wait after a wrong password.
+bool coverPasswordEntryOpen(const QImage& screen, const QRect& monitor);
+
 // The dark blue title strip with its white caption along the top of the area.
 bool titleStripPainted(const QImage& screen, const QRect& area);
 
