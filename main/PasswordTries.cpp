@@ -58,6 +58,10 @@ PasswordTries ReadPasswordTries(store::Database& db) {
 
 void StorePasswordTries(const PasswordTries& tries) {
   store::Database db = store::Database::open(databasePath());
+  StorePasswordTries(db, tries);
+}
+
+void StorePasswordTries(store::Database& db, const PasswordTries& tries) {
   db.addMissingTable(kTable);
   store::RecordSet record = db.openRecordset(kTable);
   if (record.eof()) {

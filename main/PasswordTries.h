@@ -40,6 +40,8 @@ PasswordTries LaterTries(const PasswordTries& kept, const PasswordTries& stored)
 // Reads the count from the open data file; a file from before the count was
 // kept has none. Throws store::Error when it cannot be read.
 PasswordTries ReadPasswordTries(store::Database& db);
+// Stores the count in the open data file; throws store::Error.
+void StorePasswordTries(store::Database& db, const PasswordTries& tries);
 // Stores the count in the data file (DataDir); throws store::Error.
 void StorePasswordTries(const PasswordTries& tries);
 

@@ -10,5 +10,6 @@ glim_test(idle_tests
     ${CMAKE_CURRENT_LIST_DIR}/idle/RunSupervisorTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/idle/SaverSettingsTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/idle/SessionGateTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/idle/SharedTriesTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/idle/SystemSaverTest.cpp
   LIBS glim_idle)

@@ -5,13 +5,24 @@
 
 #include "store/Database.h"
 #include "store/FindDataDir.h"
+#include "store/Schema.h"
 
 namespace idle {
+
+namespace {
+
+// The data file that the drive's settings name: this program does not run
+// the module's start, which sets DataDir.
+store::Database openDataFile() {
+  return store::Database::open(store::readDataDir() + QStringLiteral("\\") + store::kDatabaseFile);
+}
+
+}  // namespace
 
 TriesStore dataFileTries() {
   return {[]() -> std::optional<glim::PasswordTries> {
             try {
-              store::Database db = store::Database::open(store::readDataDir() + QStringLiteral("\\GLIMRBY.MDB"));
+              store::Database db = openDataFile();
               return glim::ReadPasswordTries(db);
             } catch (const std::exception&) {
               return std::nullopt;
@@ -19,7 +30,8 @@ TriesStore dataFileTries() {
           },
           [](const glim::PasswordTries& tries) {
             try {
-              glim::StorePasswordTries(tries);
+              store::Database db = openDataFile();
+              glim::StorePasswordTries(db, tries);
             } catch (const std::exception&) {
               // Kept in memory: this box still waits, and the stored count is not lowered.
             }
