@@ -14,6 +14,7 @@
 #include "platform/desktop/InstanceGuard.h"
 #include "platform/desktop/LeftCover.h"
 #include "platform/desktop/X11LooseInput.h"
+#include "platform/desktop/XcbReply.h"
 
 namespace platform {
 
@@ -29,14 +30,9 @@ xcb_atom_t atomNamed(xcb_connection_t* c, const char* name) {
   return atom;
 }
 
-xcb_window_t windowProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property) {
-  xcb_get_property_reply_t* reply =
-      xcb_get_property_reply(c, xcb_get_property(c, 0, window, property, XCB_ATOM_WINDOW, 0, 1), nullptr);
-  xcb_window_t named = XCB_NONE;
-  if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == sizeof named)
-    named = *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
-  std::free(reply);
-  return named;
+// The window the property names; none when it names none.
+xcb_window_t namedWindow(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property) {
+  return windowProperty(c, window, property).value_or(XCB_NONE);
 }
 
 bool windowExists(xcb_connection_t* c, xcb_window_t window) {
@@ -67,7 +63,7 @@ struct Keeper {
   int programEnded = -1;
   bool grabbed = false;
 
-  xcb_window_t cover() const { return windowProperty(c, root, coverMark); }
+  xcb_window_t cover() const { return namedWindow(c, root, coverMark); }
 
   void fit(uint16_t width, uint16_t height) {
     const uint32_t values[] = {0, 0, width, height};
@@ -95,7 +91,7 @@ struct Keeper {
         const auto& changed = reinterpret_cast<const xcb_property_notify_event_t&>(event);
         if (changed.atom == coverMark && changed.state == XCB_PROPERTY_DELETE) return false;
         if (changed.atom == coverMark) followProgramOf(cover());
-        if (changed.atom == keeperMark) return windowProperty(c, root, keeperMark) == own;
+        if (changed.atom == keeperMark) return namedWindow(c, root, keeperMark) == own;
         return true;
       }
       case XCB_CONFIGURE_NOTIFY: {
@@ -215,7 +211,7 @@ void leaveTheProgramsFiles() {
   if (!windowExists(c, keeper.cover())) ::_exit(0);
   keeper.followProgramOf(keeper.cover());
   serve(keeper);
-  if (windowProperty(c, keeper.root, keeper.keeperMark) == keeper.own)
+  if (namedWindow(c, keeper.root, keeper.keeperMark) == keeper.own)
     xcb_delete_property(c, keeper.root, keeper.keeperMark);
   // Had by the server before the connection goes, which may drop what it
   // has not read yet.
@@ -227,7 +223,7 @@ void leaveTheProgramsFiles() {
 }  // namespace
 
 bool coverKeeperAlive(xcb_connection_t* c, xcb_window_t root) {
-  const xcb_window_t keeper = windowProperty(c, root, atomNamed(c, kCoverKeeperMark));
+  const xcb_window_t keeper = namedWindow(c, root, atomNamed(c, kCoverKeeperMark));
   return keeper != XCB_NONE && windowExists(c, keeper);
 }
 
@@ -241,7 +237,7 @@ pid_t startCoverKeeper() {
 
 void forgetDeadKeeper(xcb_connection_t* c, xcb_window_t root) {
   const xcb_atom_t mark = atomNamed(c, kCoverKeeperMark);
-  const xcb_window_t keeper = windowProperty(c, root, mark);
+  const xcb_window_t keeper = namedWindow(c, root, mark);
   if (keeper == XCB_NONE || windowExists(c, keeper)) return;
   xcb_delete_property(c, root, mark);
   xcb_flush(c);

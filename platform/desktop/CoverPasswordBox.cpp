@@ -3,9 +3,9 @@
 
 #include <QList>
 #include <algorithm>
-#include <cstdlib>
-#include <memory>
 #include <string>
+
+#include "platform/desktop/XcbReply.h"
 
 namespace platform {
 
@@ -28,14 +28,6 @@ constexpr const char* kFonts[] = {
 
 // The arrow of the standard cursor font, and its mask.
 constexpr uint16_t kArrowGlyph = 68;
-
-template <class Reply>
-using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template <class Reply>
-Owned<Reply> owned(Reply* reply) {
-  return Owned<Reply>(reply, &std::free);
-}
 
 // What a core font can draw of the text: Latin-1, '?' for any other
 // character, a space for a control character; line breaks kept.
@@ -80,7 +72,7 @@ void CoverPasswordBox::openFont() {
   for (const char* name : kFonts) {
     const xcb_font_t font = xcb_generate_id(connection_);
     const auto length = static_cast<uint16_t>(std::char_traits<char>::length(name));
-    if (!owned(xcb_request_check(connection_, xcb_open_font_checked(connection_, font, length, name)))) {
+    if (!xreply(xcb_request_check(connection_, xcb_open_font_checked(connection_, font, length, name)))) {
       font_ = font;
       return;
     }
@@ -90,8 +82,8 @@ void CoverPasswordBox::openFont() {
 // Widths of Latin-1 characters; a character the font lacks takes its
 // default character's width.
 void CoverPasswordBox::measureFont() {
-  const Owned<xcb_query_font_reply_t> font =
-      owned(xcb_query_font_reply(connection_, xcb_query_font(connection_, font_), nullptr));
+  const XReply<xcb_query_font_reply_t> font =
+      xreply(xcb_query_font_reply(connection_, xcb_query_font(connection_, font_), nullptr));
   if (!font) {
     measure_.ascent = 10;
     measure_.descent = 3;
@@ -117,8 +109,8 @@ void CoverPasswordBox::measureFont() {
 
 // A pixel of the cover's own colour map; otherwise when it has no room.
 uint32_t CoverPasswordBox::colour(uint16_t red, uint16_t green, uint16_t blue, uint32_t otherwise) {
-  const Owned<xcb_alloc_color_reply_t> reply =
-      owned(xcb_alloc_color_reply(connection_, xcb_alloc_color(connection_, colormap_, red, green, blue), nullptr));
+  const XReply<xcb_alloc_color_reply_t> reply =
+      xreply(xcb_alloc_color_reply(connection_, xcb_alloc_color(connection_, colormap_, red, green, blue), nullptr));
   return reply ? reply->pixel : otherwise;
 }
 
@@ -126,8 +118,8 @@ uint32_t CoverPasswordBox::colour(uint16_t red, uint16_t green, uint16_t blue, u
 // paint; only the text is drawn, on Expose.
 void CoverPasswordBox::makeWindows() {
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
-  const Owned<xcb_get_window_attributes_reply_t> parent =
-      owned(xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, parent_), nullptr));
+  const XReply<xcb_get_window_attributes_reply_t> parent =
+      xreply(xcb_get_window_attributes_reply(connection_, xcb_get_window_attributes(connection_, parent_), nullptr));
   colormap_ = parent && parent->colormap != XCB_NONE ? parent->colormap : screen->default_colormap;
   cursor_ = arrowCursor();
   window_ = xcb_generate_id(connection_);
@@ -151,7 +143,7 @@ void CoverPasswordBox::makeWindows() {
 
 xcb_cursor_t CoverPasswordBox::arrowCursor() {
   const xcb_font_t glyphs = xcb_generate_id(connection_);
-  if (owned(xcb_request_check(connection_, xcb_open_font_checked(connection_, glyphs, 6, "cursor")))) return XCB_NONE;
+  if (xreply(xcb_request_check(connection_, xcb_open_font_checked(connection_, glyphs, 6, "cursor")))) return XCB_NONE;
   const xcb_cursor_t cursor = xcb_generate_id(connection_);
   xcb_create_glyph_cursor(connection_, cursor, glyphs, glyphs, kArrowGlyph, kArrowGlyph + 1, 0, 0, 0, 0xffff, 0xffff,
                           0xffff);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/desktop/XcbClient.h"
+#include "platform/desktop/XcbReply.h"
 
 namespace platform {
 
@@ -13,13 +14,7 @@ namespace {
 xcb_atom_t markAtom(XcbClient& client) { return client.atom(QString::fromLatin1(kCoverMark)); }
 
 std::optional<xcb_window_t> windowIn(XcbClient& client, xcb_window_t window) {
-  xcb_connection_t* c = client.connection();
-  const XReply<xcb_get_property_reply_t> property = xreply(xcb_get_property_reply(
-      c, xcb_get_property(c, 0, window, markAtom(client), XCB_ATOM_WINDOW, 0, 1), nullptr));
-  if (!property || property->type != XCB_ATOM_WINDOW || property->format != 32 ||
-      xcb_get_property_value_length(property.get()) != sizeof(xcb_window_t))
-    return std::nullopt;
-  return *static_cast<const xcb_window_t*>(xcb_get_property_value(property.get()));
+  return windowProperty(client.connection(), window, markAtom(client));
 }
 
 bool ownWindow(XcbClient& client, xcb_window_t window) {

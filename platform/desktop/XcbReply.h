@@ -28,4 +28,17 @@ inline std::optional<xcb_atom_t> internAtom(xcb_connection_t* connection, const 
   return reply->atom;
 }
 
+// The one window that a property of type WINDOW names; nullopt when the
+// property is missing or holds anything else. Plain xcb: usable where
+// nothing of Qt may run (the cover's keeper, a fork).
+inline std::optional<xcb_window_t> windowProperty(xcb_connection_t* connection, xcb_window_t window,
+                                                  xcb_atom_t property) {
+  const XReply<xcb_get_property_reply_t> reply = xreply(xcb_get_property_reply(
+      connection, xcb_get_property(connection, 0, window, property, XCB_ATOM_WINDOW, 0, 1), nullptr));
+  if (!reply || reply->type != XCB_ATOM_WINDOW || reply->format != 32 ||
+      xcb_get_property_value_length(reply.get()) != sizeof(xcb_window_t))
+    return std::nullopt;
+  return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+}
+
 }  // namespace platform
